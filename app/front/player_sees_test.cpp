@@ -866,6 +866,7 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
 // comes, the status line shows the server's figures at once, and the window
 // shows what changed without a new login.
 TEST_F(PlayerSeesTest, EachPriceShownIsWhatGoesAndTheFiguresFollowAtOnce) {
+  server_->EditGuilds([](testkit::DevGuildWorld& w) { w.blessTotal = 8; });  // two prayers short of the first box
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   auto held = [this](int32_t item) { return testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, item); };
@@ -884,6 +885,7 @@ TEST_F(PlayerSeesTest, EachPriceShownIsWhatGoesAndTheFiguresFollowAtOnce) {
       {"a grand prayer", {"Guild", "Prayer", "Grand prayer", "Yes"},
        {"Grand prayer Guild exp +100, contribution +200, activity +50 100 Crystal"}, 0, -100,
        {"Close", "Guild"}, [] { return std::string("Lv.58 Morwick Power: 10347 Contribution: 5620"); }},
+      {"the first prayer box", {"Guild", "Prayer", "Reward box"}, {"Guild prayers: 10", "Prayers needed: 10"}, 1000, 0},
       {"a bounty finished at once", {"Tasks", "Bounties", "Finish now", "Confirm"},
        {"Gold ×900", "Finish this bounty now for 40 crystals?"}, 900, -40, {"Go on"}},
       {"the first gold pack", {"Shop", " Gold ", "$20"}, {"$20", "2000 Gold", "Gold 2000 extra on the first purchase"},
