@@ -568,6 +568,24 @@ TEST_F(PlayerSeesTest, TheCreaturesButtonsComeBackAfterTheStudyBox) {
         << own << ": " << Dump(abilities);
 }
 
+// A characteristic study under way says what its count-down is.
+TEST_F(PlayerSeesTest, TheStudysCountDownSaysWhatItCounts) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Creature centre")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Characteristic study")) << Dump(See());
+  Answered();
+  const ScreenModel study = See();
+  ASSERT_TRUE(study.top) << Dump(study);
+  const std::vector<std::string>& texts = study.top->texts;
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("Time left: "); }))
+      << Dump(study);
+  EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("Tip"); })) << Dump(study);
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:
