@@ -586,6 +586,34 @@ TEST_F(PlayerSeesTest, TheStudysCountDownSaysWhatItCounts) {
   EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("Tip"); })) << Dump(study);
 }
 
+// The peak level's attribute rows read each stat before its points, in
+// the order of their add buttons, and a point added goes to its row.
+TEST_F(PlayerSeesTest, APeakPointGoesToTheRowItIsAddedTo) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Peak level")) << Dump(See());
+  Answered();
+  auto rows = [this] {
+    const ScreenModel peak = See();
+    const std::vector<std::string> t = peak.top ? peak.top->texts : std::vector<std::string>{};
+    const auto hp = std::find(t.begin(), t.end(), "HP"), crit = std::find(t.begin(), t.end(), "Critical");
+    return std::pair{hp != t.end() && hp + 1 != t.end() ? *(hp + 1) : "", crit != t.end() && crit + 1 != t.end() ? *(crit + 1) : ""};
+  };
+  const ScreenModel before = See();
+  ASSERT_TRUE(before.top) << Dump(before);
+  EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"3/50", "1/20"})) << Dump(before);
+  std::vector<int> adds;
+  for (const Tappable& t : before.top->tappables)
+    if (t.text == "Add a point") adds.push_back(t.number);
+  ASSERT_EQ(adds.size(), 2u) << Dump(See());
+  std::string why;
+  ASSERT_TRUE(eyes_->TapNumber(adds[1], &why)) << why;
+  Answered();
+  EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"3/50", "2/20"})) << Dump(See());
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:
