@@ -219,7 +219,7 @@ protocol::BattlePassInfoSC DevSamplePass() {
   pass.maxLevel = 15;
   pass.totalMissionDate = 3;
   pass.remainTime = 90061;
-  pass.tips = "Season of <b>Embers</b>";
+  pass.tips = "Season of Embers";
   auto& info = pass.info.emplace();
   info.isBuyPass = false;
   info.level = 3;

@@ -614,7 +614,7 @@ TEST_F(PlayerSeesTest, APeakPointGoesToTheRowItIsAddedTo) {
   EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"3/50", "2/20"})) << Dump(See());
 }
 
-// The pass says what its experience figure is.
+// The pass says what its experience figure is, under its season's name.
 TEST_F(PlayerSeesTest, ThePassNamesItsExperience) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -623,6 +623,7 @@ TEST_F(PlayerSeesTest, ThePassNamesItsExperience) {
   const ScreenModel pass = See();
   ASSERT_TRUE(pass.top) << Dump(pass);
   EXPECT_TRUE(Reads(pass, "Pass experience: 50/300")) << Dump(pass);
+  EXPECT_TRUE(Reads(pass, "Season of Embers")) << Dump(pass);
   EXPECT_FALSE(std::any_of(pass.top->texts.begin(), pass.top->texts.end(), [](const std::string& t) { return t.starts_with("Exp Show"); }))
       << Dump(pass);
 }

@@ -82,7 +82,8 @@ class QuarterlyPassTest : public SignInPassTest {
 };
 
 TEST_F(QuarterlyPassTest, TheTrackComesInPagesOfSevenWithItsLevelExperienceAndCountDown) {
-  LogInWithPass();
+  // The server's text shows as it stands, markup-like signs and all.
+  LogInWithPass([](protocol::BattlePassInfoSC& p) { p.tips = "Season of <b>Embers</b>"; });
   OpenPass();
   ASSERT_EQ(Pass()->m_centerObj.size(), 3u);
   std::vector<size_t> columns;
