@@ -18,9 +18,18 @@ std::vector<protocol::RankingsItem> InventedBoard(const DevAccount& acc, int32_t
   std::vector<protocol::RankingsItem> rows;
   for (int32_t place = 1; place <= 4; ++place)
     rows.push_back(DevGymRankedPlayer(830000 + gymId * 10 + place, place, kInvented[place - 1], 2000 - place * 100));
-  protocol::RankingsItem own = DevGymRankedPlayer(acc.playerId, 0, acc.playerName, acc.gymRankings.ownScore);
-  own.pinfo->lv = acc.level;
-  rows.push_back(std::move(own));
+  // In his own gym he stands where his gym info (1721) says, with its score.
+  const protocol::GetGymInfo& gym = acc.pvp.gym;
+  const bool own = gym.gymId == gymId && gym.ranking > 0;
+  protocol::RankingsItem row =
+      DevGymRankedPlayer(acc.playerId, own ? gym.ranking : 0, acc.playerName, own ? gym.score : acc.gymRankings.ownScore);
+  row.pinfo->lv = acc.level;
+  if (own && static_cast<size_t>(gym.ranking) <= rows.size()) {
+    for (size_t i = static_cast<size_t>(gym.ranking) - 1; i < rows.size(); ++i) rows[i].ranking = static_cast<int32_t>(i) + 2;
+    rows.insert(rows.begin() + (gym.ranking - 1), std::move(row));
+  } else {
+    rows.push_back(std::move(row));
+  }
   return rows;
 }
 

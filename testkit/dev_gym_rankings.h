@@ -1,7 +1,8 @@
 #pragma once
 // The dev server's gym rankings (1723): each gym's leaderboard as the test
-// scripts it, or invented players ranked 1 to 4 followed by the account's
-// own entry, unranked. Ranked players can be looked at (8100) once a ranking
+// scripts it, or invented players ranked 1 to 4 and the account's own entry:
+// in his own gym at the rank and score of his gym info, elsewhere unranked
+// after them. Ranked players can be looked at (8100) once a ranking
 // named them. The gyms asked for are logged for the tests.
 
 #include <cstdint>

@@ -271,7 +271,7 @@ TEST_F(TabsReadOneOn, TheServerPickersSections) {
   Answered();
   ExpectOnlyOn(tabs, "Southreach", "at opening");
   TapEachIn({"Northreach", "Southreach", "Northreach"});
-  ASSERT_TRUE(Press("Brassholm")) << Dump(See());
+  ASSERT_TRUE(Press("2· Brassholm")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Choose a server")) << Dump(See());
   Answered();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -343,6 +344,14 @@ std::string StateOf(const engine::GameObject* go) {
   if (const auto* toggle = go->GetComponent<uikit::UIToggle>()) return toggle->value() ? " (on)" : " (off)";
   if (const auto* slider = go->GetComponent<uikit::UISlider>())
     return fmt::format(" ({}%)", static_cast<int>(std::lround(slider->value() * 100)));
+  // A tab drawn by two looks of its own, the chosen ("Click") and the other ("UnClick").
+  const engine::GameObject* chosen = nullptr;
+  const engine::GameObject* other = nullptr;
+  for (const engine::GameObject* c : go->children()) {
+    if (c->name() == "Click") chosen = c;
+    if (c->name() == "UnClick") other = c;
+  }
+  if (chosen && other && chosen->activeSelf() != other->activeSelf()) return chosen->activeSelf() ? " (on)" : " (off)";
   return "";
 }
 
@@ -518,8 +527,17 @@ const engine::GameObject* WindowRoot(const engine::GameObject* camera) {
   if (root->name() == "UIWindowRoot")
     if (const engine::GameObject* stack = camera->FindChild("ChildRoot"))
       if (const engine::GameObject* top = TopChild(stack)) {
-        if (top->name() == "QVUISystem")
+        if (top->name() == "QVUISystem") {
           if (const engine::GameObject* inner = TopChild(top)) top = inner;
+        } else if (const engine::GameObject* system = stack->FindChild("QVUISystem"); system && system->activeInHierarchy()) {
+          // A pop-up of the UI system drawn over the stack's window (a panel
+          // of its own, deeper) is what the player sees on top.
+          auto depth = [](const engine::GameObject* go) {
+            const auto* panel = go->GetComponent<uikit::UIPanel>();
+            return panel ? panel->depth : std::numeric_limits<int>::min();
+          };
+          if (const engine::GameObject* inner = TopChild(system); inner && depth(inner) > depth(top)) top = inner;
+        }
         return top;
       }
   return root;
@@ -789,8 +807,13 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     t.number = static_cast<int>(reading_.size()) + 1;
     reading_.emplace_back(go);
     auto* input = go->GetComponent<uikit::UIInput>();
+    // The buttons inside a button (a card's places on the cover that closes
+    // it) are read as their own, not as its words too.
+    std::vector<const engine::GameObject*> inner;
+    for (const engine::GameObject* other : shownTaps)
+      if (other != go && screen::Within(other, go)) inner.push_back(other);
     std::vector<Piece> inside;
-    Pieces(go, {}, input != nullptr, inside);
+    Pieces(go, inner, input != nullptr, inside);
     std::string texts;
     for (const Piece& piece : inside) {
       if (piece.fallback) Note(*piece.fallback, w.name, piece.text, piece.from);

@@ -138,7 +138,8 @@ class StockWindowsTest : public testing::Test {
 
   // The login window as a player fills it, the agreements and the notice
   // passed, the server started: the trainer stands in his city.
-  void LogIn(const testkit::DevAccount& trainer) {
+  // `beforeStart`: what the player looks at on the login window before he starts.
+  void LogIn(const testkit::DevAccount& trainer, const std::function<void()>& beforeStart = {}) {
     // The field keeps the account last played: cleared first, as a player clears it.
     auto fill = [this](const std::string& text) {
       for (int i = 0; i < 64; ++i) reader_->Backspace();
@@ -163,6 +164,10 @@ class StockWindowsTest : public testing::Test {
       for (const char* next : {"Agree", "Close", "Start"})
         if (std::any_of(model.top->tappables.begin(), model.top->tappables.end(),
                         [next](const Tappable& t) { return t.text.rfind(next, 0) == 0; })) {
+          if (std::string_view(next) == "Start" && beforeStart) {
+            beforeStart();
+            if (HasFatalFailure()) return;
+          }
           ASSERT_TRUE(TapText(next, "the login"));
           started = std::string_view(next) == "Start";
           break;
@@ -665,6 +670,130 @@ TEST_F(StockWindowsTest, OnTheChampionRoadTheCellsNameTheirCreaturesAndItsPeople
   reader_->ReleaseJoystick();
   ASSERT_TRUE(stopped) << "no stand calls him out; he is " << screen::Where();
   EXPECT_EQ(speech(), "\"None passes this stand unbeaten. Show me your team!\"");
+}
+
+}  // namespace
+}  // namespace front
+
+namespace front {
+namespace {
+
+// The live-battle windows as the long-time trainer meets them, from the
+// server list before he starts to the battle modes' second page: each reads
+// its title, its buttons and its figures in words with their captions, the
+// gym's board shows him where his gym info does, and nothing in them reads
+// by an object's name.
+class PvpWindowsReadTest : public StockWindowsTest {
+ protected:
+  struct Shown {
+    std::string title;
+    std::vector<std::string> texts, taps;
+    std::string standIns;
+  };
+  Shown Now() {
+    const ScreenModel model = reader_->Read("dev");
+    reader_->Seen();
+    Shown out;
+    if (!model.top) return out;
+    out.title = model.top->name;
+    out.texts = model.top->texts;
+    for (const Tappable& t : model.top->tappables) out.taps.push_back(t.text);
+    for (const Fallback& f : reader_->fallbacks())
+      if (f.window == out.title) out.standIns += "\n  " + std::string(KindName(f.kind)) + " \"" + f.shown + "\" (" + f.object + ")";
+    return out;
+  }
+  static std::string Listed(const Shown& s) {
+    std::string out = s.title + ":";
+    for (const std::string& t : s.texts) out += " \"" + t + "\"";
+    for (const std::string& t : s.taps) out += " [" + t + "]";
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& all, const std::string& one) {
+    return std::find(all.begin(), all.end(), one) != all.end();
+  }
+  // Back in his city, each window left by its close.
+  void BackToCity() {
+    for (int i = 0; i < 6; ++i) {
+      const ScreenModel model = Look("leaving");
+      if (!model.top || model.top->name == "City" || !TapText("Close", "leaving")) break;
+      Settle();
+    }
+  }
+  // The city's fold list is opened by its Menu, which a second tap folds again.
+  void OpenMenu() {
+    for (const Tappable& t : TappablesOf(Look("the city")))
+      if (t.text == "Friends") return;
+    ASSERT_TRUE(TapText("Menu", "the city"));
+    Settle();
+  }
+  void Taps(const std::vector<std::string>& route) {
+    for (const std::string& tap : route) {
+      ASSERT_TRUE(TapText(tap, tap)) << "no \"" << tap << "\" to tap; " << Listed(Now());
+      Settle();
+    }
+  }
+};
+
+TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
+  const testkit::DevAccount trainer = *dev_->Account(testkit::kLongTimeAccount);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  LogIn(trainer, [this] {
+    const Shown login = Now();
+    EXPECT_TRUE(Has(login.texts, "Mossgate (open)")) << Listed(login);
+    ASSERT_TRUE(TapText("Choose a server", "the login"));
+    Settle();
+    const Shown list = Now();
+    EXPECT_TRUE(Has(list.taps, "1· Mossgate")) << Listed(list);
+    EXPECT_TRUE(Has(list.texts, "Last played: 1·Mossgate")) << Listed(list);
+    ASSERT_TRUE(TapText("Close", "the server list"));
+    Settle();
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  CloseGreetings();
+
+  struct Case {
+    std::vector<std::string> route;
+    std::string title;
+    std::vector<std::string> texts, taps;
+  };
+  const auto& gym = trainer.pvp.gym;
+  const auto& royal = trainer.royal.season;
+  const std::vector<Case> cases = {
+      {{"Battles", "Battles", "League"},
+       "League",
+       {"League hours: 19:00-22:00", "Entry fee in crystals: 50"},
+       {"Rewards", "Rules", "Team", "Join"}},
+      {{"Battles", "Battles", "Royal Battles"},
+       "Royal Battles",
+       {"Rank: " + std::to_string(royal.ranking), "Score: " + std::to_string(royal.score)},
+       {"Royal team", "Start"}},
+      {{"Battles", "Live Battles", "Team"}, "My team", {}, {}},
+      {{"Battles", "Gym Battles", "Challenge"}, "Gym match", {}, {"Find a match", "Team", "Rules", "Rewards"}},
+      {{"Battles", "Gym Battles", "Rewards"}, "Gym rewards", {"Rank needed: 1", "Title won:", "None"}, {}},
+      {{"Battles", "Gym Battles", "Rankings"},
+       "Gym rankings",
+       {},
+       {"Ranking: " + std::to_string(gym.ranking) + " Lv." + std::to_string(trainer.level) + " " + trainer.playerName +
+        " Score: " + std::to_string(gym.score)}},
+      // A ranked player's profile: its places are buttons of their own.
+      {{"Battles", "Gym Battles", "Rankings", "Lv.21 Tamsin Vell"},
+       "Gym rankings",
+       {},
+       {"Level: 21 VIP: 0 Tamsin Vell Power: 0 Score: 0 Rank: 1 Close", "Empty place"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.route.back());
+    OpenMenu();
+    Taps(c.route);
+    if (HasFatalFailure()) return;
+    const Shown shown = Now();
+    EXPECT_EQ(shown.title, c.title) << Listed(shown);
+    for (const std::string& t : c.texts) EXPECT_TRUE(Has(shown.texts, t)) << "no \"" << t << "\": " << Listed(shown);
+    for (const std::string& t : c.taps) EXPECT_TRUE(Has(shown.taps, t)) << "no [" << t << "]: " << Listed(shown);
+    EXPECT_TRUE(shown.standIns.empty()) << "stand-ins:" << shown.standIns << "\n" << Listed(shown);
+    BackToCity();
+  }
 }
 
 }  // namespace

@@ -587,7 +587,7 @@ TEST_F(LoginSceneTest, ServerChooserShowsRolesSectionsAndRefusesAServerUnderMain
   EXPECT_EQ(QVLoginWindow::m_currSelectedServerInfo->srvId, 3);
   EXPECT_EQ(QVLoginWindow::serverName, "Brassholm");
   EXPECT_FALSE(win->activeSelf());
-  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label")), "Brassholm(full)");
+  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label")), "Brassholm (full)");
   // Opening again shows the same window; closing destroys it.
   Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
   EXPECT_EQ(qvServerSelect::m_self->window(), win);
@@ -634,7 +634,7 @@ TEST_F(LoginSceneTest, APickedServerStaysPickedThroughARefreshWithItsNewState) {
   EXPECT_EQ(QVLoginWindow::m_currSelectedServerInfo->srvId, 3);
   EXPECT_EQ(QVLoginWindow::m_currSelectedServerInfo->state, 1);
   EXPECT_EQ(QVLoginWindow::serverName, "Brassholm");
-  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label")), "Brassholm(open)");
+  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label")), "Brassholm (open)");
 }
 
 // A registration is logged in by the account server's own reply: the client
@@ -664,7 +664,7 @@ TEST_F(LoginSceneTest, ASectionNameFromTheServerShowsAsWritten) {
   Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
   engine::GameObject* name = scene->Find("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1/Name");
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->GetComponent<uikit::UILabel>()->plainText(), "[ff0000]North[-]reach(recommended)");
+  EXPECT_EQ(name->GetComponent<uikit::UILabel>()->plainText(), "[ff0000]North[-]reach (recommended)");
 }
 
 // The chosen server's label takes the colour of its state; a state without

@@ -248,6 +248,8 @@ TEST_F(RoadMuseumChartTest, RowsAskForThePlayerWhoseInformationFillsOnePanelAndR
     auto* shown = panel->GetComponent<QVPlayerInfoShowWindow>();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_PlayerInfo.id, row->m_RankingItem.pinfo->id);
+    ASSERT_TRUE(Tap(panel));  // the panel lies over the rows: a tap on it puts it away
+    EXPECT_FALSE(panel->activeSelf());
   }
 
   // The own entry is no one the server shows; its refusal pops up and the rows stay.
