@@ -135,6 +135,33 @@ void UseDevProfileTables(DevServer& server, std::shared_ptr<const LocalDataProto
   }
 }
 
+namespace {
+
+// A trainer of this server (a friend, a requester); needs the server's lock.
+const DevAccount* TrainerById(DevServer& server, int32_t playerId) {
+  for (const auto& [name, other] : server.AccountsLocked())
+    if (other.playerId == playerId && playerId != 0 && !other.playerName.empty()) return &other;
+  return nullptr;
+}
+
+// His profile as others see it: his figures, his arena standing and his
+// first three creatures.
+protocol::ChallengeTarget ProfileOf(const DevAccount& other) {
+  protocol::ChallengeTarget t;
+  t.id = t.playerId = other.playerId;
+  t.name = other.playerName;
+  t.level = other.level;
+  t.iconUrl = "1";
+  t.fightingCapacity = DevTrainerPower(other);
+  t.vipLevel = other.vipLv;
+  t.ranking = other.arena.ranking;
+  t.arenaScore = other.arena.score;
+  for (size_t i = 0; i < other.game.creatures.size() && i < 3; ++i) t.defCards.push_back(other.game.creatures[i]);
+  return t;
+}
+
+}  // namespace
+
 void InstallDevProfiles(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_MOUNT_1440), Ride);
   server.SetHandler(ToInt(ProtocolId::E_GET_MOUNT_INFO_251008), OwnedMounts);
@@ -146,14 +173,16 @@ void InstallDevProfiles(DevServer& server) {
                     [map](DevServer& s, DevAccount& acc, const ReceivedRequest& req) -> ScriptReply {
                       protocol::SeeOtherPlayerInfoCS see;
                       if (!protocol::Decode(req.body, see)) return Refuse(req, "bad request");
-                      auto it = acc.profiles.others.find(see.playerId);
-                      if (it == acc.profiles.others.end()) {
+                      protocol::HPSeeOtherPlayerInfoSC rsp;
+                      if (auto it = acc.profiles.others.find(see.playerId); it != acc.profiles.others.end()) {
+                        rsp.playerInfo.emplace() = it->second;
+                      } else if (const DevAccount* other = see.playerId != acc.playerId ? TrainerById(s, see.playerId) : nullptr) {
+                        rsp.playerInfo.emplace() = ProfileOf(*other);
+                        rsp.isFriend = acc.friends.friends.count(other->playerId) > 0;
+                      } else {
                         if (map) return map(s, acc, req);
                         return Refuse(req, "No such player.");
                       }
-                      protocol::HPSeeOtherPlayerInfoSC rsp;
-                      rsp.playerInfo.emplace() = it->second;
-                      rsp.isFriend = false;
                       return s.Reply(acc, Frame(req.id, rsp), {});
                     });
 }

@@ -798,3 +798,45 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
 
 }  // namespace
 }  // namespace front
+
+namespace front {
+namespace {
+
+// A friend's details as the long-time trainer opens them from his friend
+// list: the profile comes over the friends window and names the friend, and
+// a tap on it takes it away; the add-friend tab reads as the one chosen.
+TEST_F(PvpWindowsReadTest, AFriendsDetailsComeOverTheFriendList) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  LogIn(*dev_->Account(testkit::kLongTimeAccount));
+  ASSERT_FALSE(HasFatalFailure());
+  CloseGreetings();
+  OpenMenu();
+  Taps({"Friends"});
+  ASSERT_FALSE(HasFatalFailure());
+  const Shown list = Now();
+  ASSERT_TRUE(Has(list.taps, "My friends (on)")) << Listed(list);
+  const std::string friendName = list.texts.size() > 2 ? list.texts[2] : "";
+  Taps({"Player details"});
+  ASSERT_FALSE(HasFatalFailure());
+  const Shown profile = Now();
+  EXPECT_EQ(profile.title, "Player details") << Listed(profile);
+  EXPECT_TRUE(Has(profile.texts, friendName)) << friendName << ": " << Listed(profile);
+  // The profile's whole card takes the tap that closes it.
+  std::string card;
+  for (const std::string& t : profile.taps)
+    if (t.find(friendName) != std::string::npos && t.ends_with("Close")) card = t;
+  ASSERT_FALSE(card.empty()) << Listed(profile);
+  Taps({card});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(Now().title, "Friends");
+
+  Taps({"Add friends"});
+  ASSERT_FALSE(HasFatalFailure());
+  const Shown add = Now();
+  EXPECT_TRUE(Has(add.taps, "Add friends (on)")) << Listed(add);
+  EXPECT_TRUE(Has(add.taps, "My friends (off)")) << Listed(add);
+}
+
+}  // namespace
+}  // namespace front

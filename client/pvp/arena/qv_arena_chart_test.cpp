@@ -372,6 +372,11 @@ TEST_F(ArenaChartTest, TheCrossServerTabNamesServersAndRanksTheOwnEntryByItsLate
   ASSERT_TRUE(Tap(Layout()->m_Look[0].Get()));
   ASSERT_TRUE(Replied(8100));
   EXPECT_EQ(looks.back().serverId, 2);
+  // The profile lies over the boards until a tap puts it away.
+  engine::GameObject* profile = QVUISystem::Instance()->parentTran.Get()->Find("QVArenaRoleDetailed(Clone)");
+  ASSERT_NE(profile, nullptr);
+  ASSERT_TRUE(Tap(profile));
+  engine::Engine::RunFor(0.1);
   CloseChart();
 
   // A later list without the trainer further down: unranked, not the old rank.
