@@ -108,12 +108,14 @@ class HousePlayersTest : public PvpWindowTest {
   // offered after the other side's faint declined. A tap at most every half
   // second, as a person taps.
   void ActAsPlayer() {
+    if (QVBattleHpBar* mine = QVBattleScreen::PlayerBar(); chosen_ && mine && mine->owner() == chosen_.Get()) switched_ = true;
     const double now = engine::Time::realtimeSinceStartup();
     if (now < nextTapAt_) return;
     auto tap = [&](engine::GameObject* go) {
       uikit::TouchDriver::Press(go);
       nextTapAt_ = now + 0.5;
     };
+    if (acceptSwitch_ && !switched_ && TakeOfferedSwitch(tap)) return;
     if (QVUICharacterChangeWindow* change = QVUICharacterChangeWindow::Current()) return tap(change->m_closeBtn.Get());
     if (QVQueryWindow* ask = QVQueryWindow::m_self; ask && ask->gameObject()->activeInHierarchy() && ask->canClick())
       return tap(ask->m_twoBtnLeftGo.Get());
@@ -125,6 +127,38 @@ class HousePlayersTest : public PvpWindowTest {
     if (button && button->owner() && button->gameObject()->activeInHierarchy()) tap(button->gameObject());
   }
   double nextTapAt_ = 0;
+  // The switch offered after the other side's faint, taken: Yes, then a
+  // creature of the bench and its Replace. True when it tapped.
+  template <class Tap>
+  bool TakeOfferedSwitch(Tap&& tap) {
+    if (QVUICharacterChangeWindow* change = QVUICharacterChangeWindow::Current(); change && switchOffered_) {
+      if (change->IsSkillPanelShown()) {
+        tap(change->m_skillPanelReplaceBtn.Get());
+        return true;
+      }
+      QVCharacterEntity* fighting = QVBattleScreen::PlayerBar() ? QVBattleScreen::PlayerBar()->owner() : nullptr;
+      for (QVUICharacterItemUsingListItem* row : change->Rows())
+        if (QVCharacterEntity* c = row->entity(); c && c != fighting && !c->IsDead()) {
+          chosen_ = c;
+          chose_ = true;
+          tap(row->gameObject());
+          return true;
+        }
+    }
+    QVQueryWindow* ask = QVQueryWindow::m_self;
+    if (!ask || !ask->gameObject()->activeInHierarchy() || !ask->canClick()) return false;
+    if (uikit::ShowsText(ask->gameObject(), uikit::Localization::Get("BATTLE_TIP_IF_CHANGE_VX"))) {
+      switchOffered_ = true;
+      tap(ask->m_twoBtnRightGo.Get());
+      return true;
+    }
+    return false;
+  }
+  bool acceptSwitch_ = false;
+  bool switchOffered_ = false;
+  bool switched_ = false;
+  bool chose_ = false;
+  engine::Handle<QVCharacterEntity> chosen_;
 
   // Plays the one-to-one battle that opens to its end as a player does and
   // leaves the result page by its way back; the result (1904) the server
@@ -193,6 +227,23 @@ class HousePlayersTest : public PvpWindowTest {
     std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd(resultPage);
     Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opponent);
     return {result, opponent};
+  }
+  // The long-time player joins the league from its window and starts a
+  // match; nobody else is queued, so one of the server's players comes.
+  void JoinTheLeagueAndMatch(QVJdlsWindowRun*& wnd) {
+    LogInAsLongTimePlayer();
+    QVUISystem::Instance()->ShowUI(QVJdlsWindowRun::kUIName);
+    engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
+    engine::GameObject* root = parent ? parent->FindChild(QVJdlsWindowRun::kUIName) : nullptr;
+    wnd = root ? root->GetComponent<QVJdlsWindowRun>() : nullptr;
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(Replied(2701));
+    ASSERT_TRUE(Tap(wnd->m_obj[8]));
+    ASSERT_TRUE(Replied(2704));
+    ASSERT_EQ(dev.Account(testkit::kLongTimeAccount)->pvp.league.state, 1) << Popup();
+    ASSERT_TRUE(Tap(wnd->m_obj[9]));
+    ASSERT_TRUE(Replied(2705));
+    NobodyElseComes();
   }
   static bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
   // The match window back at rest: no search, the start button up, no opponent.
@@ -312,19 +363,8 @@ TEST_F(HousePlayersTest, TheGymMemberJoinsFromTheGymWindowAndFightsAGymMatchToIt
 // The league: a join pays its crystals, the match press waits, one of the
 // server's players sits down, and the battle counts for the run.
 TEST_F(HousePlayersTest, ALeagueMatchAgainstOneOfTheServersPlayersCountsForTheRun) {
-  LogInAsLongTimePlayer();
-  QVUISystem::Instance()->ShowUI(QVJdlsWindowRun::kUIName);
-  engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
-  engine::GameObject* root = parent ? parent->FindChild(QVJdlsWindowRun::kUIName) : nullptr;
-  QVJdlsWindowRun* wnd = root ? root->GetComponent<QVJdlsWindowRun>() : nullptr;
-  ASSERT_NE(wnd, nullptr);
-  ASSERT_TRUE(Replied(2701));
-  ASSERT_TRUE(Tap(wnd->m_obj[8]));
-  ASSERT_TRUE(Replied(2704));
-  ASSERT_EQ(dev.Account(testkit::kLongTimeAccount)->pvp.league.state, 1) << Popup();
-  ASSERT_TRUE(Tap(wnd->m_obj[9]));
-  ASSERT_TRUE(Replied(2705));
-  NobodyElseComes();
+  QVJdlsWindowRun* wnd = nullptr;
+  ASSERT_NO_FATAL_FAILURE(JoinTheLeagueAndMatch(wnd));
   const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->battleType, 3);
@@ -333,6 +373,18 @@ TEST_F(HousePlayersTest, ALeagueMatchAgainstOneOfTheServersPlayersCountsForTheRu
   EXPECT_EQ(run.wins, result->result == 1 ? 1 : 0);
   // Back from the battle the window asks for the run again and shows it.
   ASSERT_TRUE(FramesUntil([&] { return wnd->gameObject()->activeInHierarchy() && wnd->m_jdlsState == JdlsState::JDLS_WINTIMES; }));
+}
+
+// A league match in which the switch offered after the opponent's faint is
+// taken: Yes, a creature of the bench, Replace; that creature comes in.
+TEST_F(HousePlayersTest, ALeagueMatchsOfferedSwitchBringsInTheChosenCreature) {
+  QVJdlsWindowRun* wnd = nullptr;
+  ASSERT_NO_FATAL_FAILURE(JoinTheLeagueAndMatch(wnd));
+  acceptSwitch_ = true;
+  ASSERT_TRUE(PlayOneToOneToTheEnd());
+  ASSERT_TRUE(switchOffered_) << "no switch was offered";
+  ASSERT_TRUE(chose_) << "the switch window offered no creature";
+  EXPECT_TRUE(switched_) << "the chosen creature never came in";
 }
 
 // A friendly fight with a friend the server plays: the invitation from her
