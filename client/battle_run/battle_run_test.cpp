@@ -144,6 +144,23 @@ INSTANTIATE_TEST_SUITE_P(WholeBattle, KeptTranscripts,
                                            KeptRun{"HeadlessAtFiftyFrames", false, 0.0f, 50}),
                          [](const ::testing::TestParamInfo<KeptRun>& info) { return std::string(info.param.name); });
 
+// A stat change is told right after the move that made it, before the next
+// move's lines (seed 1: Froth Spray lowers speed again and again).
+TEST_F(WholeBattle, AStatDropIsToldBeforeTheNextMove) {
+  battle_sim::Options options;
+  options.seed = 1;
+  const battle_sim::Result result = battle_sim::Run(options);
+  ASSERT_TRUE(result.finished);
+  const std::vector<std::string>& lines = result.transcript;
+  int drops = 0;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].find(" speed -1]") == std::string::npos) continue;
+    ++drops;
+    EXPECT_TRUE(lines[i + 1].ends_with("'s Speed fell!")) << "after line " << i << ": " << lines[i + 1];
+  }
+  EXPECT_GT(drops, 0);
+}
+
 TEST_F(WholeBattle, PacingAndRepetitionDoNotChangeTheRules) {
   battle_sim::Options options = SmallBattle();
   options.levelId = 10104;
