@@ -15,6 +15,7 @@
 #include "client/core/qv_creature_screens.h"
 #include "client/core/qv_window_services.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/config/creature_rules.h"
@@ -546,9 +547,6 @@ class WildRoadTest : public ClientRoadTest {
     VxMapDataMgr::LocalMapInfo.reset();
     QVSceneDataMgr::SharedInstance();
 
-    // He has grown to his starter's level: a creature above its trainer's
-    // level gains no experience.
-    dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.level = std::max(acc.level, 5); });
     Type("Camera/LoginPanel/AccountInput", kAccount);
     Type("Camera/LoginPanel/PasswordInput", kPassword);
     Tap("Camera/LoginPanel/ConfirmBtn");
@@ -649,10 +647,37 @@ TEST_F(WildRoadTest, AfterTheFirstBattleAWildBattleShowsItsOwnSkillsPpClockAndBa
   const int32_t before = QVCharacterDataMgr::SharedInstance()->GetPbCard(starter)->exp;
   ASSERT_TRUE(battle_ui_test::PlayToEnd());
   EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
-  // Its experience moves the starter's bar, answered with the result.
+  // Its experience moves the new trainer's starter's bar, answered with the
+  // result and kept by the server for his next login.
   ASSERT_TRUE(FramesUntil([&] { return Idle(); }));
-  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(starter)->exp, before + foe->m_exp);
-  EXPECT_EQ(dev.Account(kAccount)->game.creatures.front().exp, before + foe->m_exp);
+  const int32_t after = before + foe->m_exp;
+  ASSERT_GT(foe->m_exp, 0);
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(starter)->exp, after);
+  EXPECT_EQ(dev.Account(kAccount)->game.creatures.front().exp, after);
+  // Back on the map his creature window reads the new figure.
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; }, 60));
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [] { return uikit::Press(QVBattleScreen::ResultContinueButton()) == QVBattleScreen::ResultContinueButton(); }, 30));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(110000001); }, 30));
+  auto* city = engine::FindObjectOfType<QVCityMainScreen>();
+  ASSERT_NE(city, nullptr);
+  // The window stack's root, as the client's start-up makes it; the heroes
+  // button of the folded row (this fixture lays no button rows out, so the
+  // tap goes to the button itself).
+  engine::GameObject* root = qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "WildRoadTest");
+  ASSERT_NE(root, nullptr);
+  root->set_name("UIWindowRoot");
+  engine::GameObject* creatures = city->m_characterBtn.Get();
+  ASSERT_NE(creatures, nullptr);
+  creatures->SetActive(true);
+  ASSERT_TRUE(uikit::SendTouchMessage(creatures, "OnClick"));
+  const std::string bar = std::to_string(after) + "/" +
+                          std::to_string(QVCharacterDataMgr::SharedInstance()->GetCurrLvNeedExp(
+                              QVCharacterDataMgr::SharedInstance()->GetPbCard(starter)->level));
+  EXPECT_TRUE(FramesUntil([&] {
+    QVCharacterWindow* window = QVCharacterWindow::GetInstance();
+    return window && uikit::ShowsText(window->gameObject(), bar);
+  })) << bar << ": " << (QVCharacterWindow::GetInstance() ? uikit::DumpTree(QVCharacterWindow::GetInstance()->gameObject()) : "no creature window");
 }
 
 // A ball thrown in the wild catches the creature, and the catch counts for
