@@ -15,6 +15,8 @@
 
 #include "app/front/screen_reader.h"
 #include "app/screen/client_boot.h"
+#include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/net/http_mgr.h"
 #include "client/startup/qv_client_startup.h"
@@ -144,6 +146,18 @@ class PlayerSeesTest : public testing::Test {
       if (!model.top || model.top->name == "City" || !Press("Close", 1)) break;
       Answered();
     }
+  }
+
+  // From the city through the menu's battle modes to the royal lobby.
+  void ToTheRoyalLobby() {
+    ASSERT_TRUE(Press("Menu")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("Battles")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("Battles")) << Dump(See());  // the window's own tab
+    Answered();
+    ASSERT_TRUE(Press("Royal Battles")) << Dump(See());
+    Answered();
   }
 
   // Sent from the map's list of people to the one at `row` (from 1).
@@ -852,14 +866,7 @@ TEST_F(PlayerSeesTest, TheSettingsButtonsAnswerTheirTaps) {
 TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
   InTheCity("quenra", "not-a-real-pw-2");
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Menu")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Battles")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Battles")) << Dump(See());  // the window's own tab
-  Answered();
-  ASSERT_TRUE(Press("Royal Battles")) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(ToTheRoyalLobby());
   const ScreenModel lobby = See();
   ASSERT_TRUE(lobby.top);
   EXPECT_EQ(lobby.top->name, "Royal Battles") << Dump(lobby);
@@ -891,7 +898,33 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
   EXPECT_EQ(trainers, (std::vector<std::string>{"Corla Fenwright", "Dagny Reedmoor", "Ivo Marchbank"}));
   EXPECT_TRUE(fight.battle->turn.starts_with("Royal battle, turn ")) << fight.battle->turn;
 
-  // Each choice is left to the count-down; the battle plays faster than the wall's time.
+  // Her first move is her own: a move's button, then its target; the battle tells it.
+  std::string move;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel now = See();
+        if (!now.battle || now.battle->turn.find("choose your move") == std::string::npos) return false;
+        const QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
+        const QVBattleSkillBtn* first = panel ? panel->Button(0) : nullptr;
+        if (!first || !first->skill() || !first->gameObject()->activeInHierarchy()) return false;
+        move = first->m_nameLabel->plainText();
+        const std::vector<Tappable> buttons = Buttons(now);
+        return std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text.starts_with(move + " PP: "); });
+      },
+      60))
+      << Dump(See());
+  ASSERT_TRUE(Press(move)) << Dump(See());
+  ASSERT_TRUE(Press("Target ")) << move << ": " << Dump(See());
+  const std::string told = fight.battle->mine->name + " used " + move + "!";
+  EXPECT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel now = See();
+        return now.battle && std::find(now.battle->lines.begin(), now.battle->lines.end(), told) != now.battle->lines.end();
+      },
+      120))
+      << told << ": " << Dump(See());
+
+  // Each later choice is left to the count-down; the battle plays faster than the wall's time.
   bool asked = false, hurt = false;
   ScreenModel end;
   const bool settled = engine::Engine::RunUntil(

@@ -398,6 +398,14 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
   if (const QVSystemSettingWindow* settings = QVSystemSettingWindow::GetInstance())
     for (size_t i = 0; i < settings->m_frameList.size(); ++i)
       if (settings->m_frameList[i].Get() == go) return fmt::format("Frame {}", i + 1);
+  // A target marker over a creature's bar: that creature, with its trainer's name where it has one.
+  if (const auto* bar = go->GetComponentInParent<QVBattleHpBar>();
+      bar && bar->owner() && bar->m_SelectTargetObj && screen::Within(go, bar->m_SelectTargetObj.Get())) {
+    const QVCharacterEntity* target = bar->owner();
+    const QVBattlePlayerEntity* side = target->GetPlayerEntity();
+    if (side && !side->m_playerName.empty()) return fmt::format("Target {}'s {}", side->m_playerName, target->m_characterName);
+    return "Target " + target->m_characterName;
+  }
   const std::string& name = go->name();
   std::int32_t id = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);

@@ -480,6 +480,9 @@ void QVBattleManager::OpenScene() {
       DoCloseScene();
       return;
     }
+    // The battle screen first: its bars and creature slots take the sides
+    // the royal controller builds as it is made.
+    QVBattleScreenView::Get().OpenBattleScreen(nullptr);
     engine::GameObject* root = engine::Instantiate(royal, gameObject());
     if (!root) {
       engine::Debug::LogError(std::string("Royal battle scene could not be made from ") + kRoyalRootPath);

@@ -93,6 +93,8 @@ void QVBattleHpBar::Awake() {
   Messenger::AddListener(QVMacro::BATTLE_USE_ITEM_SUCC, this, &QVBattleHpBar::UpdateBallStatus);
   Messenger::AddListener(QVMacro::BATTLE_CHANGE_TYPE, this, &QVBattleHpBar::ChangeFirstElement);
   Messenger::AddListener(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, &QVBattleHpBar::ShowSkillPanelProc);
+  // A royal move's targets: the markers of the bars it may aim at.
+  Messenger::AddListener(QVMacro::BATTLE_SELECT_TARGET_VISIBLE, this, &QVBattleHpBar::OnSetSelectTargetVisible);
   m_listening = true;
 
   // The stat-stage item: the first item of the row, never counted.
@@ -139,6 +141,7 @@ void QVBattleHpBar::OnDestroy() {
   Messenger::RemoveListener(QVMacro::BATTLE_USE_ITEM_SUCC, this, &QVBattleHpBar::UpdateBallStatus);
   Messenger::RemoveListener(QVMacro::BATTLE_CHANGE_TYPE, this, &QVBattleHpBar::ChangeFirstElement);
   Messenger::RemoveListener(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, &QVBattleHpBar::ShowSkillPanelProc);
+  Messenger::RemoveListener(QVMacro::BATTLE_SELECT_TARGET_VISIBLE, this, &QVBattleHpBar::OnSetSelectTargetVisible);
 }
 
 bool QVBattleHpBar::IsTeamLockstep() const {

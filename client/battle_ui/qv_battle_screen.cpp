@@ -1,7 +1,10 @@
 #include "client/battle_ui/qv_battle_screen.h"
 
+#include <fmt/format.h>
+
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle/flow/qv_battle_screen_view.h"
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
@@ -21,6 +24,7 @@
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/layout.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 
@@ -56,12 +60,38 @@ void QVBattleScreen::RegisterLayoutKinds() {
   });
 }
 
+namespace {
+
+// A royal battle shows a bar for each of its four seats: the layout's two
+// take seats 1 and 2, copies of the foe's bar from the layout seats 3 and 4.
+void AddRoyalSeatBars(engine::GameObject* root) {
+  if (QVBattleDataMgr::SharedInstance()->GetCurrInstanceType() != QVInstanceType::E_PVP_ROYAL) return;
+  const engine::GameObject* layout = engine::Resources::Load(QVBattleScreen::kAsset);
+  const engine::GameObject* foe = layout ? qvui::At(layout, "Camera/HpBars/EnemyHpBar") : nullptr;
+  engine::GameObject* bars = qvui::At(root, "Camera/HpBars");
+  if (!foe || !bars) {
+    engine::Debug::LogError("battle screen: no foe's bar to copy; a royal battle shows two seats' bars");
+    return;
+  }
+  constexpr float kRowHeight = 90;
+  for (std::int32_t seat : {3, 4}) {
+    engine::GameObject* bar = engine::Instantiate(foe, bars);
+    if (!bar) continue;
+    bar->set_name(fmt::format("EnemyHpBar{}", seat));
+    bar->transform().localPosition = foe->transform().localPosition - engine::Vector3{0, kRowHeight * (seat - 2), 0};
+    if (QVBattleHpBar* hp = bar->GetComponent<QVBattleHpBar>()) hp->m_posIndex = seat;
+  }
+}
+
+}  // namespace
+
 engine::GameObject* QVBattleScreen::Open() {
   if (Screen()) return Screen().Get();
   RegisterLayoutKinds();
   engine::GameObject* root = qvui::CreateOverlay(kAsset, {0, 0, 0});
   if (!root) return nullptr;
   Screen() = root;
+  AddRoyalSeatBars(root);
   QVBattleBottomRightBarPanel::Attach(root);
   if (QVBattleSkillPanel* panel = SkillPanel()) panel->Show();
   battle_ui::OpenFeedbackPanels(root);
