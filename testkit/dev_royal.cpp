@@ -107,7 +107,8 @@ void MatchSeats(DevServer& server, RoyalMatchmaker& mm) {
     house.pvpLevel = oldest.royal.season.level;
     teams.teams.emplace_back().players.push_back(std::move(house));
   }
-  for (size_t seat = 0; seat < kSeats; ++seat) teams.dmScores.push_back(static_cast<int32_t>(10 * (seat + 1)));
+  // The score each place gives, the winner's first.
+  for (size_t place = 0; place < kSeats; ++place) teams.dmScores.push_back(static_cast<int32_t>(10 * (kSeats - place)));
   std::vector<std::vector<protocol::Card>> houseTeams;
   for (size_t seat = real; seat < kSeats; ++seat) houseTeams.push_back(teams.teams[seat].players.front().defCards);
   auto battle = std::make_unique<LoopbackRoyalServer>(mm.nextSeed++, std::move(teams));
@@ -131,6 +132,36 @@ void SeatHouse(DevServer& server, RoyalMatchmaker& mm) {
   if (joined != mm.since.end() && server.NowMsLocked() - joined->second >= kHouseSeatWaitMs) MatchSeats(server, mm);
 }
 
+// The royal level a score stands at: the level table's row that holds it
+// (its top score the last row's), as the client's level badges read it.
+int32_t RoyalLevelOf(const DevServer& server, int32_t score) {
+  const auto& user = server.economy().user;
+  if (!user || user->m_royalSDDataList.empty()) return 1;
+  const auto& rows = user->m_royalSDDataList;
+  const LocalDataProto::QVLocalRoyalDataInfo* ceiling = nullptr;
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+    if (row->m_minScore <= score && score < row->m_maxScore) return row->m_lv;
+    if (score == row->m_maxScore && !ceiling) ceiling = &*row;
+  }
+  if (ceiling) return ceiling->m_lv;
+  return score < rows.front().m_minScore ? rows.front().m_lv : rows.back().m_lv;
+}
+
+// Each place a battle server has decided is credited to its player's season
+// line once: the place's score, the level it reaches and a win.
+void CreditPlaces(DevServer& server, RoyalMatchmaker& mm) {
+  auto& accounts = server.AccountsLocked();
+  for (const std::unique_ptr<LoopbackRoyalServer>& match : mm.matches)
+    for (const LoopbackRoyalServer::Placement& p : match->TakePlacements()) {
+      auto acc = std::find_if(accounts.begin(), accounts.end(), [&](const auto& a) { return a.second.playerId == p.playerId; });
+      if (acc == accounts.end()) continue;  // one of the server's own players
+      protocol::RoyalSDBattleSC& line = acc->second.royal.season;
+      line.score = static_cast<int32_t>(std::max<int64_t>(0, int64_t{line.score} + p.gainScore));
+      line.level = RoyalLevelOf(server, line.score);
+      if (p.place == 0) line.winTimes += 1;
+    }
+}
+
 void Enqueue(DevServer& server, RoyalMatchmaker& mm, DevAccount& acc) {
   acc.royal.queued = true;
   if (std::find(mm.queue.begin(), mm.queue.end(), acc.account) == mm.queue.end()) {
@@ -146,7 +177,10 @@ void InstallDevRoyal(DevServer& server) {
   auto mm = std::make_shared<RoyalMatchmaker>();
   Matchmakers().Put(server, mm);
   server.AddClockWatch([weak = std::weak_ptr<RoyalMatchmaker>(mm)](DevServer& s) {
-    if (auto held = weak.lock()) SeatHouse(s, *held);
+    if (auto held = weak.lock()) {
+      CreditPlaces(s, *held);
+      SeatHouse(s, *held);
+    }
   });
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
     return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922, acc.royal.season), {});

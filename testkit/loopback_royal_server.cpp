@@ -1,6 +1,7 @@
 #include "testkit/loopback_royal_server.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -63,6 +64,21 @@ void LoopbackRoyalServer::SetHouseSeat(int seat, HousePlayer player) {
   s.ready = true;
 }
 
+std::vector<LoopbackRoyalServer::Placement> LoopbackRoyalServer::TakePlacements() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(placements_, {});
+}
+
+std::int32_t LoopbackRoyalServer::GainAt(int place) const {
+  return place >= 0 && static_cast<size_t>(place) < teams_.dmScores.size() ? teams_.dmScores[static_cast<size_t>(place)] : 0;
+}
+
+void LoopbackRoyalServer::Place(Seat& s) {
+  if (s.place >= 0) return;
+  s.place = static_cast<int>(std::count_if(seats_.begin(), seats_.end(), [&](const Seat& o) { return &o != &s && Live(o); }));
+  placements_.push_back({s.playerId, s.place, GainAt(s.place)});
+}
+
 size_t LoopbackRoyalServer::Scripts() const {
   std::lock_guard lock(mutex_);
   return scripts_;
@@ -118,7 +134,10 @@ void LoopbackRoyalServer::Handle(int fd, int& seat, std::int32_t id, const std::
     for (Seat& s : seats_) {
       if (s.battleIndex != k.targetBattleIndex || !s.cards.contains(k.targetCardId)) continue;
       s.fainted.insert(k.targetCardId);
-      if (s.fainted.size() == s.cards.size()) s.out = true;
+      if (s.fainted.size() == s.cards.size() && !s.out) {
+        Place(s);
+        s.out = true;
+      }
     }
   }
   const protocol::PVPActionCS cue = cmd;
@@ -161,12 +180,19 @@ void LoopbackRoyalServer::RelayIfComplete() {
   if (standing <= 1) {
     protocol::PVPBattleResult2 result;
     result.battleType = 5;
+    for (Seat& s : seats_)
+      if (Live(s)) Place(s);
     for (const Seat& s : seats_) {
       protocol::PVPBattleResultItem& item = result.items.emplace_back();
       item.playerId = s.playerId;
       item.name = s.name;
       item.index = s.battleIndex;
-      item.result = Live(s) ? 1 : 2;
+      item.result = s.place == 0 ? 1 : 2;
+      // The score before the battle and what its place gives.
+      for (const protocol::PVPTeam& team : teams_.teams)
+        for (const protocol::PVPPlayer& p : team.players)
+          if (p.battleIndex == s.battleIndex) item.score = p.score;
+      item.gainScore = GainAt(s.place);
     }
     result.endDesc = "one seat is left";
     resultSent_ = true;
@@ -240,6 +266,7 @@ void LoopbackRoyalServer::RelayIfComplete() {
 void LoopbackRoyalServer::Drop(int seat) {
   Seat& s = seats_[static_cast<size_t>(seat)];
   const bool wasLive = Live(s);
+  if (wasLive && started_ && !resultSent_) Place(s);
   s.connected = false;
   s.left = true;
   s.fd = -1;

@@ -7,7 +7,9 @@
 // A seat is out when its socket closes (the others get a 10022 just before
 // the next script, and the next round's end answer names it in `indexes`)
 // or when reported faintings cover its team; with one seat
-// left the result (1905) goes to everyone still connected. Rankings (10031)
+// left the result (1905) goes to everyone still connected, each seat with the
+// score its place gives (the teams' `dmScores`); the places are kept for the
+// game server to credit (TakePlacements). Rankings (10031)
 // follow every round's end. A seat may be the server's own (HousePlayer):
 // it answers each phase a player opens. Binds 127.0.0.1 on a port the OS
 // chooses.
@@ -44,6 +46,15 @@ class LoopbackRoyalServer : public LoopbackSeatServer {
   // Call before Start: the server plays the seat itself; it takes no login,
   // is ready at once and answers each phase the players open.
   void SetHouseSeat(int seat, HousePlayer player);
+  // One player's place in the battle: 0 the winner, 3 the first out of four.
+  struct Placement {
+    std::int32_t playerId = 0;
+    int place = 0;
+    std::int32_t gainScore = 0;  // the teams' `dmScores` at that place, 0 without one
+  };
+  // The places decided since the last call, in the order they were decided:
+  // a seat's when its team is out or its socket closes, the winner's with the result.
+  std::vector<Placement> TakePlacements();
 
  private:
   struct Seat {
@@ -60,6 +71,7 @@ class LoopbackRoyalServer : public LoopbackSeatServer {
     std::set<std::int32_t> cards, fainted;
     std::vector<protocol::PVPActionCS> pending;
     std::optional<HousePlayer> house;
+    int place = -1;  // decided when the seat is out, or with the result
   };
   void Handle(int fd, int& seat, std::int32_t id, const std::string& body) override;
   void Closed(int fd, int seat) override;
@@ -68,6 +80,8 @@ class LoopbackRoyalServer : public LoopbackSeatServer {
   void RelayIfComplete();                                                            // needs mutex_
   void AnswerForHouse(const protocol::PVPActionCS& cue);                             // needs mutex_
   bool Live(const Seat& s) const { return s.connected && !s.out; }
+  void Place(Seat& s);  // needs mutex_: the seat leaves the standing ones
+  std::int32_t GainAt(int place) const;
 
   protocol::PVPGetBattleSC teams_;
   std::vector<Seat> seats_;
@@ -76,6 +90,7 @@ class LoopbackRoyalServer : public LoopbackSeatServer {
   size_t scripts_ = 0;
   std::vector<int> dropped_;
   std::function<void(size_t)> onScript_;
+  std::vector<Placement> placements_;  // decided, not yet taken
 };
 
 }  // namespace testkit

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -146,6 +147,17 @@ class PlayerSeesTest : public testing::Test {
       if (!model.top || model.top->name == "City" || !Press("Close", 1)) break;
       Answered();
     }
+  }
+
+  // The client starts again on the same data folder, against the same server.
+  void StartAgain() {
+    eyes_.reset();
+    engine::Application::Quit();
+    engine::Engine::Reset();
+    QVClientStartup::Uninstall();
+    boot::FreshProcess(folder_, false, silent_);
+    ASSERT_TRUE(boot::BringUp(silent_));
+    eyes_ = std::make_unique<ScreenReader>();
   }
 
   // From the city through the menu's battle modes to the royal lobby.
@@ -945,13 +957,28 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
   EXPECT_TRUE(asked) << "the battle never asked for a move";
   EXPECT_TRUE(hurt) << "no foe was ever hit";
   EXPECT_TRUE(Reads(end, "Quenra")) << Dump(end);
+  // The score line: the season score before the battle and what her place gave.
+  int before = -1, gain = 0;
+  for (const std::string& text : end.top->texts)
+    if (std::sscanf(text.c_str(), "Score: %d(%d)", &before, &gain) == 2) break;
+  ASSERT_GE(before, 0) << Dump(end);
+  EXPECT_NE(gain, 0) << Dump(end);
+  const std::string after = std::to_string(before + gain);
 
   ASSERT_TRUE(Press("Close")) << Dump(end);
   Answered();
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Royal Battles"; }, 20)) << Dump(See());
+  // The lobby reads the season score the battle made, and so it stays.
+  ASSERT_FALSE(Reads(lobby, after)) << after << ": " << Dump(lobby);
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), after); }, 10)) << after << ": " << Dump(See());
   ASSERT_TRUE(Press("Close")) << Dump(See());
   Answered();
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Battle modes"; }, 10)) << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(ToTheRoyalLobby());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), after); }, 10)) << after << ": " << Dump(See());
 }
 
 // The prices and gains the windows show, each taken as a player takes it
