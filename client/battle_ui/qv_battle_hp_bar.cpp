@@ -95,6 +95,7 @@ void QVBattleHpBar::Awake() {
   Messenger::AddListener(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, &QVBattleHpBar::ShowSkillPanelProc);
   // A royal move's targets: the markers of the bars it may aim at.
   Messenger::AddListener(QVMacro::BATTLE_SELECT_TARGET_VISIBLE, this, &QVBattleHpBar::OnSetSelectTargetVisible);
+  Messenger::AddListener(QVMacro::E_ROYAL_PLAYER_OFFLINE, this, &QVBattleHpBar::OnOffLinePlayer);
   m_listening = true;
 
   // The stat-stage item: the first item of the row, never counted.
@@ -142,6 +143,7 @@ void QVBattleHpBar::OnDestroy() {
   Messenger::RemoveListener(QVMacro::BATTLE_CHANGE_TYPE, this, &QVBattleHpBar::ChangeFirstElement);
   Messenger::RemoveListener(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, &QVBattleHpBar::ShowSkillPanelProc);
   Messenger::RemoveListener(QVMacro::BATTLE_SELECT_TARGET_VISIBLE, this, &QVBattleHpBar::OnSetSelectTargetVisible);
+  Messenger::RemoveListener(QVMacro::E_ROYAL_PLAYER_OFFLINE, this, &QVBattleHpBar::OnOffLinePlayer);
 }
 
 bool QVBattleHpBar::IsTeamLockstep() const {
@@ -508,6 +510,13 @@ void QVBattleHpBar::OnClickSelectTarget() {
 }
 
 void QVBattleHpBar::OnOffLinePlayer(QVCharacterEntity* entity) {
+  // The balls of a side that leaves point at its pools, which go with it.
+  const QVBattlePlayerEntity* side = entity ? entity->GetPlayerEntity() : nullptr;
+  if (side && IsTeamLockstep() && side->m_posIndex == m_posIndex) {
+    for (BallItem& ball : m_ballItemList)
+      if (ball.m_ballSprite) engine::DestroyImmediate(ball.m_ballSprite->gameObject());
+    m_ballItemList.clear();
+  }
   if (IsOwner(entity)) gameObject()->SetActive(false);
 }
 
