@@ -963,7 +963,7 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
     if (std::sscanf(text.c_str(), "Score: %d(%d)", &before, &gain) == 2) break;
   ASSERT_GE(before, 0) << Dump(end);
   EXPECT_NE(gain, 0) << Dump(end);
-  const std::string after = std::to_string(before + gain);
+  const std::string after = "Score: " + std::to_string(before + gain);
 
   ASSERT_TRUE(Press("Close")) << Dump(end);
   Answered();
