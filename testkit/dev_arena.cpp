@@ -86,7 +86,10 @@ ScriptReply End(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     if (beaten && beaten->ranking > 0 && beaten->ranking < a.ranking) std::swap(beaten->ranking, a.ranking);
     else if (a.ranking > 1) --a.ranking;
   }
-  a.glory += end.isWin ? 10 : 2;
+  // Honour is the arena books the honour shop spends: the answer names the
+  // honour after the battle, and the notice after it credits the gain.
+  const int32_t honourGain = end.isWin ? 10 : 2;
+  const int32_t honourAfter = DevOwned(acc.game, kDevArenaBooks) + honourGain;
   protocol::BattleRecord record;
   record.id = static_cast<int64_t>(a.records.size()) + 1;
   record.isAttackerWin = end.isWin;
@@ -107,8 +110,11 @@ ScriptReply End(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   protocol::EndChallengeSC msg;
   msg.level = DevArenaState::LevelOf(a.score);
   msg.score = a.score;
-  msg.glory = a.glory;
-  return Answer(s, acc, req, msg);
+  msg.glory = honourAfter;
+  ScriptReply reply;
+  reply.frames.push_back(Frame(req.id, msg));
+  reply.frames.push_back(BackpackChange(acc.game, {DevItem(kDevArenaBooks, honourGain)}));
+  return reply;
 }
 
 // The trainer's entry on the boards: his own figures as the server holds them.

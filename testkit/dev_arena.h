@@ -30,7 +30,6 @@ struct DevArenaState {
   int32_t coolDownPerChallenge = 600;
   int32_t refreshTime = 3600;       // seconds to the ranking refresh
   int32_t resetTimes = 0;           // priced and allowed by the VIP tables
-  int32_t glory = 0;
   std::vector<protocol::ChallengeTarget> rivals = SampleRivals();
   std::vector<protocol::BattleRecord> records;
   int32_t pendingTarget = 0;        // the rival of the running challenge

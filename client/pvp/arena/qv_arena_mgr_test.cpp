@@ -176,6 +176,9 @@ TEST_F(ArenaTest, AnArenaBattleFromAChallengeShowsThePromotionAndRefreshesInfoRe
   QVBattleResultArenaPanel* panel = QVBattleScreen::ResultPanel()->m_arenaPanel.Get();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->m_currRankSprite->spriteName(), "3");
+  // The honour won is the honour shop's currency: shown as gained and held.
+  EXPECT_EQ(panel->m_honorLabel->text(), "Honour +10");
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetPvpBook(), 510);
   EXPECT_EQ(Arena()->GetArenaData().m_Dan, 3);
   EXPECT_EQ(Label(10), "2005");
   EXPECT_EQ(Label(17), "4/5");
