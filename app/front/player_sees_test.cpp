@@ -30,6 +30,8 @@
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_arena.h"
 #include "testkit/dev_house_players.h"
+#include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "platform/engine/scheduler.h"
 
 namespace front {
@@ -738,6 +740,29 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
       << Dump(profile);
 }
 
+// The honour shop sells for the honour the arena gives (the arena tickets)
+// and a purchase takes the offer price its entry shows.
+TEST_F(ArenaSeen, TheHonourShopChargesTheShownPriceInArenaTickets) {
+  server_->EditAccount(testkit::kLongTimeAccount,
+                       [](testkit::DevAccount& a) { a.game.Apply(testkit::DevItem(testkit::kDevArenaBooks, 500)); });
+  OpenArena();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Honour Shop")) << Dump(See());
+  Answered();
+  const ScreenModel shop = See();
+  ASSERT_TRUE(Reads(shop, "Offer price: 80")) << Dump(shop);
+  ASSERT_TRUE(Press("Potion \u00d71")) << Dump(shop);
+  Answered();
+  ASSERT_TRUE(Press("Yes")) << Dump(See());
+  Answered();
+  const ScreenModel after = See();
+  EXPECT_EQ(after.toast.find("Not enough"), std::string::npos) << Dump(after);
+  EXPECT_TRUE(Reads(after, "Potion x1")) << Dump(after);
+  const std::vector<Tappable> cells = Buttons(after);
+  EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const Tappable& t) { return t.text == "Potion \u00d70"; })) << Dump(after);
+  EXPECT_EQ(testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevArenaBooks), 420);
+}
+
 // What the town's people open reads in words: the tower herald's rings
 // name their refresh once, the trader's exchange its refill.
 TEST_F(PlayerSeesTest, TheTownsPeoplesWindowsReadInWords) {
@@ -758,6 +783,15 @@ TEST_F(PlayerSeesTest, TheTownsPeoplesWindowsReadInWords) {
   const ScreenModel exchange = See();
   EXPECT_FALSE(Reads(exchange, "REFRESH")) << Dump(exchange);
   EXPECT_TRUE(Reads(exchange, "Refill")) << Dump(exchange);
+  // The wish buttons open the chooser of the creature wished for.
+  const std::vector<Tappable> offers = Buttons(exchange);
+  EXPECT_FALSE(std::any_of(offers.begin(), offers.end(), [](const Tappable& t) { return t.text.rfind("Top up", 0) == 0; }))
+      << Dump(exchange);
+  ASSERT_TRUE(Press("Wish")) << Dump(exchange);
+  Answered();
+  ASSERT_TRUE(Press("Confirm")) << Dump(See());
+  Answered();
+  EXPECT_EQ(See().toast, "Choose the creature to wish for.") << Dump(See());
 }
 
 // The creature window's value page is named for what it does, and its help
@@ -778,6 +812,30 @@ TEST_F(PlayerSeesTest, TheCreaturesValuePageSaysWhatItDoes) {
   EXPECT_TRUE(std::any_of(help.top->texts.begin(), help.top->texts.end(),
                           [](const std::string& t) { return t.rfind("Each creature has six values", 0) == 0; }))
       << Dump(help);
+}
+
+// The pass reads its experience and the previewed reward's count by their
+// captions, and names its claim-all button once.
+TEST_F(PlayerSeesTest, ThePassReadsItsFiguresByTheirCaptions) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Pass")) << Dump(See());
+  Answered();
+  const ScreenModel pass = See();
+  ASSERT_TRUE(pass.top) << Dump(pass);
+  for (const std::string& t : pass.top->texts) {
+    EXPECT_EQ(t.find("Exp Show"), std::string::npos) << Dump(pass);
+    EXPECT_EQ(t.find("Item Show"), std::string::npos) << Dump(pass);
+  }
+  EXPECT_TRUE(std::any_of(pass.top->texts.begin(), pass.top->texts.end(),
+                          [](const std::string& t) { return t.rfind("Pass experience: ", 0) == 0; }))
+      << Dump(pass);
+  EXPECT_TRUE(std::any_of(pass.top->texts.begin(), pass.top->texts.end(), [](const std::string& t) { return t.rfind("Owned: ", 0) == 0; }))
+      << Dump(pass);
+  for (const Tappable& t : pass.top->tappables) EXPECT_EQ(t.text.find("Claim all Claim all"), std::string::npos) << Dump(pass);
+  EXPECT_TRUE(std::any_of(pass.top->tappables.begin(), pass.top->tappables.end(),
+                          [](const Tappable& t) { return t.text.rfind("Claim all", 0) == 0; }))
+      << Dump(pass);
 }
 
 // The bag's tabs and buttons read as words, not in capitals.
