@@ -153,8 +153,9 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
   AddTimedCall(method, it->second, delaySeconds, rateSeconds);
 }
 
-void Component::InvokeMember(std::string_view method, std::function<void(Component&)> call, float delaySeconds) {
-  if (!destroying_) AddTimedCall(method, std::move(call), delaySeconds, -1.0f);
+void Component::InvokeMember(std::string_view method, void (Component::*call)(), float delaySeconds) {
+  // The callable is made in place on the list: no std::function in between.
+  if (!destroying_) AddTimedCall(method, [call](Component& self) { (self.*call)(); }, delaySeconds, -1.0f);
 }
 
 void Component::CancelInvoke() {

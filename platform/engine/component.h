@@ -101,7 +101,7 @@ class Component : public Object {
   template <class C>
   void Invoke(std::string_view method, void (C::*call)(), float delaySeconds) {
     static_assert(std::is_base_of_v<Component, C>);
-    InvokeMember(method, [call](Component& self) { (static_cast<C&>(self).*call)(); }, delaySeconds);
+    InvokeMember(method, static_cast<void (Component::*)()>(call), delaySeconds);
   }
   void InvokeRepeating(std::string_view method, float delaySeconds, float rateSeconds);
   void CancelInvoke();                         // every pending call
@@ -178,7 +178,8 @@ class Component : public Object {
   // Takes the routine's frame, leaving it empty.
   RoutineHandle BeginRoutine(std::string_view name, Routine& routine);
   void StopNamedRoutines(std::string_view name);
-  void InvokeMember(std::string_view method, std::function<void(Component&)> call, float delaySeconds);
+  // `call` is a member of this component's own class, seen as a Component's.
+  void InvokeMember(std::string_view method, void (Component::*call)(), float delaySeconds);
   // The timed call's entry (rate < 0: once); `fn` is copied or moved in.
   template <class Fn>
   void AddTimedCall(std::string_view method, Fn&& fn, float delaySeconds, float rateSeconds);
