@@ -248,6 +248,28 @@ TEST_F(Formula, TheBattleSourceAnswersTheFormula) {
   EXPECT_FALSE(source.GetCharacterAbility(unknown, nullptr));
 }
 
+// The battle's record bounds follow the tables loaded when it asks, a
+// reloaded table included.
+TEST_F(Formula, TheBattleSourceBoundsRecordsByTheLoadedTables) {
+  const QVCreatureBattleSource source;
+  const auto effortTop = [](std::int32_t cap) {
+    auto table = std::make_shared<LocalDataProto::QVLocalEffortValueInfo>();
+    table->m_EffortValueInfo.emplace_back().m_BaseStatMaxCount = cap;
+    return table;
+  };
+  QVEffortValueDataMgr::GetInstance()->SetTable(effortTop(150));
+  EXPECT_EQ(source.RecordLimits().maxEffort, 150);
+  EXPECT_EQ(source.RecordLimits().maxLevel, 100);
+  QVEffortValueDataMgr::GetInstance()->SetTable(effortTop(250));
+  auto& creatures = UseTable();
+  creatures.m_enemyList.emplace_back().m_lv = 130;
+  creatures.m_characterResetList.emplace_back().m_resetMax = 40;
+  const QVBattleRecordLimits limits = source.RecordLimits();
+  EXPECT_EQ(limits.maxEffort, 250);
+  EXPECT_EQ(limits.maxLevel, 130);
+  EXPECT_EQ(limits.maxIndividual, 40);
+}
+
 // The battle takes a card's berry (slot 1) and held item (slot 2) from the
 // creature manager's item look-ups.
 TEST_F(Formula, TheBattleSourceGivesTheCardsBerryAndHeldItem) {

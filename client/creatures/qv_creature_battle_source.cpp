@@ -1,6 +1,8 @@
 #include "client/creatures/qv_creature_battle_source.h"
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_effort_value_data_mgr.h"
@@ -63,19 +65,39 @@ std::optional<QVBattleAbilityStats> QVCreatureBattleSource::GetCharacterAbilityA
   return ToBattle(Mgr().GetCharacterAbility(atLevel, *species));
 }
 
+namespace {
+
+template <class T>
+bool SameTable(const std::weak_ptr<T>& seen, const std::shared_ptr<T>& now) {
+  return !seen.owner_before(now) && !now.owner_before(seen);
+}
+
+}  // namespace
+
 QVBattleRecordLimits QVCreatureBattleSource::RecordLimits() const {
+  // The tables' tops are read once per loaded table: every creature of every
+  // battle asks.
+  const auto creatures = Mgr().TableRoot();
+  const auto& effortTable = QVEffortValueDataMgr::GetInstance()->TableRoot();
+  LimitsCache& c = m_limitsCache;
+  if (!c.filled || !SameTable(c.creatures, creatures) || !SameTable(c.effortTable, effortTable)) {
+    c.filled = true;
+    c.creatures = creatures;
+    c.effortTable = effortTable;
+    c.enemyLevel = std::numeric_limits<std::int32_t>::min();
+    for (const auto& enemy : Mgr().Table().m_enemyList) c.enemyLevel = std::max(c.enemyLevel, enemy.m_lv);
+    c.individual = 0;
+    for (const auto& row : Mgr().Table().m_characterResetList) c.individual = std::max(c.individual, row.m_resetMax);
+    c.effort = 0;
+    for (const auto& tier : QVEffortValueDataMgr::GetInstance()->Table().m_EffortValueInfo)
+      c.effort = std::max(c.effort, tier.m_BaseStatMaxCount);
+  }
   QVBattleRecordLimits limits;
   // The cap of the player's creatures, or an enemy record's level above it.
-  limits.maxLevel = Mgr().m_maxLv;
-  for (const auto& enemy : Mgr().Table().m_enemyList) limits.maxLevel = std::max(limits.maxLevel, enemy.m_lv);
+  limits.maxLevel = std::max(Mgr().m_maxLv, c.enemyLevel);
   // The tables' tops, where they are loaded.
-  std::int32_t individual = 0;
-  for (const auto& row : Mgr().Table().m_characterResetList) individual = std::max(individual, row.m_resetMax);
-  if (individual > 0) limits.maxIndividual = individual;
-  std::int32_t effort = 0;
-  for (const auto& tier : QVEffortValueDataMgr::GetInstance()->Table().m_EffortValueInfo)
-    effort = std::max(effort, tier.m_BaseStatMaxCount);
-  if (effort > 0) limits.maxEffort = effort;
+  if (c.individual > 0) limits.maxIndividual = c.individual;
+  if (c.effort > 0) limits.maxEffort = c.effort;
   return limits;
 }
 

@@ -4,6 +4,8 @@
 // rows and a card's berry and held item; and of the teams and enemy cards.
 // Installed as both sources by QVCharacterDataMgr::Install.
 
+#include <memory>
+
 #include "client/battle/state/qv_battle_creature_source.h"
 #include "client/battle/rules/qv_battle_team_source.h"
 
@@ -37,4 +39,16 @@ class QVCreatureBattleSource : public QVBattleCreatureSource, public QVBattleTea
   std::vector<protocol::Card> GetAnimalTrialCardList() const override;
   std::vector<protocol::Card> GetUnionPveCardList() const override;
   protocol::Formation PackChampionFormation(const std::vector<protocol::Card>& cards) const override;
+
+ private:
+  // RecordLimits' reading of the tables it last saw.
+  struct LimitsCache {
+    bool filled = false;
+    std::weak_ptr<LocalDataProto::QVLocalCharacterList> creatures;
+    std::weak_ptr<const LocalDataProto::QVLocalEffortValueInfo> effortTable;
+    std::int32_t enemyLevel = 0;  // the enemy records' top
+    std::int32_t individual = 0;
+    std::int32_t effort = 0;
+  };
+  mutable LimitsCache m_limitsCache;
 };

@@ -24,6 +24,7 @@ class QVEffortValueDataMgr : public HXFramework::Singleton<QVEffortValueDataMgr>
   // Takes a decoded table in place of the file's (tests, tools).
   void SetTable(std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> table);
   const LocalDataProto::QVLocalEffortValueInfo& Table() const;
+  const std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo>& TableRoot() const { return m_table; }
 
   std::vector<const EffortValue*> GetEffortValueInfoByType(int32_t type) const;
   int32_t GetEffortValueMaxPhase(int32_t type) const;
