@@ -295,6 +295,9 @@ class QVBattleEntityManager : public engine::Component {
     }
   };
   SideHandle m_heroSide, m_enemySide;
+  // The stage generation at which ASideHasNobodyOnStage last found both
+  // sides with creatures on stage.
+  mutable std::uint64_t m_bothSidesOnStageAt = ~std::uint64_t{0};
   std::int32_t m_enemyPropertySeq = 0;
   // Set aside at a turn's end and taken up at the next turn's start, as if
   // restarted; kept so its stop needs no search by name.

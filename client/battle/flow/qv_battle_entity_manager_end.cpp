@@ -42,7 +42,12 @@ bool NobodyOnStage(const engine::Handle<QVBattlePlayerEntity>& side) {
 }  // namespace
 
 bool QVBattleEntityManager::ASideHasNobodyOnStage() const {
-  return NobodyOnStage(m_enemySide) || NobodyOnStage(m_heroSide);
+  // Both sides were seen with creatures on stage and nothing moved since.
+  const std::uint64_t now = QVBattlePlayerEntity::StageGeneration();
+  if (now == m_bothSidesOnStageAt) return false;
+  if (NobodyOnStage(m_enemySide) || NobodyOnStage(m_heroSide)) return true;
+  m_bothSidesOnStageAt = now;
+  return false;
 }
 
 void QVBattleEntityManager::StartCheckWaveEndRoutine() {
