@@ -74,7 +74,7 @@ void QVShotProfile::Take(std::shared_ptr<const Record> record) {
   m_buffInfoList.insert(m_buffInfoList.end(), r.m_buffInfoList.begin(), r.m_buffInfoList.end());
 }
 
-void QVShotProfile::SpareEntries() {
+void QVShotProfile::GiveEntriesRoom() {
   if (m_buffInfoList.capacity() > SpareRoom().capacity()) {
     m_buffInfoList.clear();
     m_buffInfoList.swap(SpareRoom());

@@ -52,12 +52,16 @@ class QVShotProfile {
   void Take(std::shared_ptr<const Record> record);
   // Once nothing reads the carried entries again: their room goes to the
   // next record taken.
-  void SpareEntries();
+  // (Most shots carry none: no call then.)
+  void SpareEntries() {
+    if (m_buffInfoList.capacity() != 0) GiveEntriesRoom();
+  }
   // The config record (an empty one before Take).
   const Record& record() const { return m_record ? *m_record : Empty(); }
 
  private:
   static const Record& Empty();
+  void GiveEntriesRoom();
 
   std::shared_ptr<const Record> m_record;
 };
