@@ -104,7 +104,10 @@ void QVCharacterEntity::StateMachineChanged() {
                        (!current || !current->Steps(this)));
 }
 
-void QVCharacterEntity::BattleFlagsHeard() { StateMachineChanged(); }
+// The flags move only an idle combatant's answer above.
+void QVCharacterEntity::BattleFlagsHeard() {
+  if (m_battleState == QVEntityBattleState::E_IDLE) StateMachineChanged();
+}
 
 // ---- global state ----
 
