@@ -150,6 +150,10 @@ void UseDevCentreTables(DevServer& server, const DevCreatureTables& tables,
   if (!tables.species) return;
   auto seed = [tables, property](DevAccount& acc) {
     DevCentreState& centre = acc.centre;
+    // Finishing early costs what the study window asks: the last settings row's price a minute.
+    if (centre.minutePrice == 0)
+      centre.minutePrice = property && !property->m_RoughResearchSysList.empty()
+                               ? property->m_RoughResearchSysList.rbegin()->m_acceleratePrice : 1;
     if (centre.levelNeed.empty())
       for (const auto& row : tables.species->m_lvExpList)
         if (row.m_needExp > 0) centre.levelNeed.emplace(row.m_lv, row.m_needExp);
@@ -187,7 +191,8 @@ void UseDevCentreTables(DevServer& server, const DevCreatureTables& tables,
         }
   };
   for (ProtocolId id : {ProtocolId::E_ELF_CENTER_1682, ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406,
-                        ProtocolId::E_RECHARGE_PROPERTY_MSG_9501, ProtocolId::E_RECHARGE_PROPERTY_MSG_9507,
+                        ProtocolId::E_RECHARGE_PROPERTY_MSG_9500, ProtocolId::E_RECHARGE_PROPERTY_MSG_9501,
+                        ProtocolId::E_RECHARGE_PROPERTY_MSG_9507,
                         ProtocolId::E_RECHARGE_PROPERTY_MSG_9508}) {
     DevServer::Handler inner = server.HandlerOf(ToInt(id));
     if (!inner) continue;

@@ -57,7 +57,7 @@ struct DevCentreState {
   std::map<int32_t, int32_t> studyStone;
   std::map<int32_t, int64_t> studySince;  // column id -> clock when its study began
   int32_t columnPrice = 0;
-  int32_t minutePrice = 1;
+  int32_t minutePrice = 0;  // crystals a minute of finishing early; 0 until the settings table gives it
   // Characteristics: each one's stone; by stone the pieces one breaks into,
   // the pieces and gold one costs; the piece item; the second slot's price.
   std::map<int32_t, int32_t> stoneOf;

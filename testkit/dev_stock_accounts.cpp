@@ -560,6 +560,7 @@ DevAccount DevLongTimePlayer() {
     c.level = 1;
     if (column == 1) a.centre.studySince[column] = a.centre.nowMs - 30 * 60 * 1000;
   }
+  a.centre.studiesBegun = 1;  // the study under way was begun today
 
   // Dispatch: a task ready to claim, one running, one back with success.
   a.dispatch.tasks = {Dispatch(1, 1, 3, 0), Dispatch(2, 2, 0, 2400), Dispatch(3, 3, 1, 0)};

@@ -273,7 +273,7 @@ ScriptReply FinishEarly(DevServer& server, DevAccount& acc, const ReceivedReques
     if (c.itemId == col->itemId) runMs = c.trainingTime;
   const int64_t left = (StudyMs(acc.centre, col->roughId) - runMs) / 1000;
   const int64_t minutes = left / 60 + (left % 60 > 0 ? 1 : 0);
-  const int64_t price = minutes * acc.centre.minutePrice;
+  const int64_t price = minutes * std::max(acc.centre.minutePrice, 1);
   if (acc.game.crystal < price) return Refuse(req, "Not enough crystals.");
   acc.centre.studySince[col->itemId] = acc.centre.nowMs - StudyMs(acc.centre, col->roughId);
   protocol::TrainingByTakeAShortcutSC msg;

@@ -88,12 +88,17 @@ class PlayerSeesTest : public testing::Test {
   }
 
   // Waits on the game's clock until a button starting with `text` is listed, then taps it.
-  bool Press(const std::string& text, double seconds = 10) {
+  // "Finish now#3" taps the second button of those words.
+  bool Press(const std::string& words, double seconds = 10) {
+    const size_t mark = words.find('#');
+    const std::string text = words.substr(0, mark);
+    const int nth = mark == std::string::npos ? 1 : std::stoi(words.substr(mark + 1));
     std::optional<int> number;
     engine::Engine::RunUntil(
         [&] {
+          int seen = 0;
           for (const Tappable& t : Buttons(See()))
-            if (t.text.rfind(text, 0) == 0) {
+            if (t.text.rfind(text, 0) == 0 && ++seen == nth) {
               number = t.number;
               return true;
             }
@@ -1072,6 +1077,8 @@ TEST_F(PlayerSeesTest, EachPriceShownIsWhatGoesAndTheFiguresFollowAtOnce) {
       {"a seven-day goal", {"Seven-day targets", "Collect"}, {"Catch 2 wild creatures this week.", "Gold ×500"}, 500, 0},
       {"a spin of the lucky wheel", {"Lucky wheel", "Spin"}, {"Gold ×300"}, 300, -10, {},
        [&] { return "Your crystals: " + std::to_string(held(testkit::kDevCrystal)); }},
+      {"a study finished at once", {"Creature centre", "Characteristic study", "Finish now#3", "Confirm"},
+       {"Studies left today: 3/4", "Pay 270 crystals to finish this study now?"}, 0, -270},
       {"a discount offer", {"Discount market", "Grab it"}, {"Now 60 crystals", "You may buy 3; 10 left in all"}, 0, -60,
        {}, [] { return std::string("You may buy 2; 9 left in all"); }},
   };
