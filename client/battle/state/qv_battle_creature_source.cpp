@@ -48,18 +48,17 @@ void IndexRows(const std::vector<Row>& rows, Id Row::*listId,
 
 const SkillListIndex* IndexOf(const std::shared_ptr<const LocalDataProto::QVLocalCharacterList>& pets) {
   if (!pets) return nullptr;
-  static SkillListIndex* index = nullptr;
-  const bool same = index && !index->table.expired() && !index->table.owner_before(pets) &&
-                    !pets.owner_before(index->table);
-  if (!same) {
-    delete index;
-    index = new SkillListIndex{pets, {}, {}};
+  // A weak pointer keeps its table's control block, so no later table can
+  // share it: a different owner is a reloaded table.
+  static SkillListIndex index;
+  if (index.table.owner_before(pets) || pets.owner_before(index.table)) {
+    index = SkillListIndex{pets, {}, {}};
     IndexRows(pets->m_characterGrowSkillList, &LocalDataProto::QVLocalCharacterGrowSkillInfo::m_growSkillId,
-              index->grow);
+              index.grow);
     IndexRows(pets->m_characterStudySkillList, &LocalDataProto::QVLocalCharacterStudySkillInfo::m_studySkillId,
-              index->study);
+              index.study);
   }
-  return index;
+  return &index;
 }
 
 void CopyList(const std::unordered_map<std::int32_t, std::vector<std::int32_t>>& lists, std::int32_t id,
