@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -112,8 +113,11 @@ void MatchSeats(DevServer& server, RoyalMatchmaker& mm) {
   std::vector<std::vector<protocol::Card>> houseTeams;
   for (size_t seat = real; seat < kSeats; ++seat) houseTeams.push_back(teams.teams[seat].players.front().defCards);
   auto battle = std::make_unique<LoopbackRoyalServer>(mm.nextSeed++, std::move(teams));
+  std::set<int32_t> barred;
+  if (const auto& user = server.economy().user)
+    barred.insert(user->m_realPvpNotSupportSkills.begin(), user->m_realPvpNotSupportSkills.end());
   for (size_t seat = real; seat < kSeats; ++seat)
-    battle->SetHouseSeat(static_cast<int>(seat), HousePlayer(houseTeams[seat - real]));
+    battle->SetHouseSeat(static_cast<int>(seat), HousePlayer(houseTeams[seat - real], barred));
   if (!battle->Start()) {
     engine::Debug::LogError("DevRoyal: the battle server of a royal match could not listen; no match");
     for (auto it = players.rbegin(); it != players.rend(); ++it) mm.queue.push_front(*it);

@@ -10,7 +10,8 @@ std::int32_t Low32(std::int64_t id) { return static_cast<std::int32_t>(id & 0xff
 
 }  // namespace
 
-HousePlayer::HousePlayer(std::vector<protocol::Card> team) : team_(std::move(team)) {
+HousePlayer::HousePlayer(std::vector<protocol::Card> team, std::set<std::int32_t> barred)
+    : team_(std::move(team)), barred_(std::move(barred)) {
   // The first creature standing goes out first, as the clients put it out.
   for (size_t i = 0; i < team_.size(); ++i)
     if (team_[i].hp > 0) {
@@ -39,7 +40,7 @@ std::int32_t HousePlayer::NextSkill() {
   const protocol::Card& card = team_[static_cast<size_t>(onField_)];
   std::vector<const protocol::Skill*> inUse;
   for (const protocol::Skill& s : card.skills)
-    if (s.using_) inUse.push_back(&s);
+    if (s.using_ && !barred_.contains(s.skillId)) inUse.push_back(&s);
   std::stable_sort(inUse.begin(), inUse.end(), [](const auto* a, const auto* b) { return a->order < b->order; });
   for (const protocol::Skill* s : inUse) {
     std::int32_t& used = used_[{card.id, s->skillId}];

@@ -18,7 +18,9 @@ namespace testkit {
 
 class HousePlayer {
  public:
-  explicit HousePlayer(std::vector<protocol::Card> team);
+  // `barred`: the skills real-time battles do not allow (the player table's
+  // list), which a player's client refuses and so the seat never uses.
+  explicit HousePlayer(std::vector<protocol::Card> team, std::set<std::int32_t> barred = {});
 
   // One-to-one: a turn end answers a turn end, a wave end's switch (skill
   // -2) a switch (the next creature standing when the own one fainted, else
@@ -33,8 +35,8 @@ class HousePlayer {
   const std::vector<protocol::Card>& team() const { return team_; }
 
  private:
-  // A skill of the creature on the field with PP left, in the card's order;
-  // -1 (the creature has nothing to use) when none is left.
+  // A skill of the creature on the field with PP left, in the card's order,
+  // but a barred one; -1 (the creature has nothing to use) when none is left.
   std::int32_t NextSkill();
   // The first creature in team order, but the one on the field, that stands
   // and is not among `down`; -1 when none does.
@@ -44,6 +46,7 @@ class HousePlayer {
   std::int64_t ReplaceIfDown(const std::set<std::int64_t>& down);
 
   std::vector<protocol::Card> team_;
+  std::set<std::int32_t> barred_;
   int onField_ = 0;
   std::map<std::pair<std::int64_t, std::int32_t>, std::int32_t> used_;  // PP used, by card and skill
 };

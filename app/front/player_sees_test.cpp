@@ -179,6 +179,41 @@ class PlayerSeesTest : public testing::Test {
     Answered();
   }
 
+  // Alone in the royal queue: the server's three players sit down, the
+  // scene opens and the first choice is the player's, its moves listed.
+  void IntoARoyalBattle(const std::string& account, const std::string& password) {
+    InTheCity(account, password);
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(ToTheRoyalLobby());
+    ASSERT_TRUE(Press("Start")) << Dump(See());
+    Answered();
+    server_->AdvanceClock(testkit::kHouseSeatWaitMs);  // nobody else comes
+    ASSERT_TRUE(engine::Engine::RunUntil(
+        [&] {
+          const ScreenModel now = See();
+          return now.battle && now.battle->mine && now.battle->rivals.size() == 3;
+        },
+        120))
+        << Dump(See());
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return !RoyalMoves().empty(); }, 60)) << Dump(See());
+  }
+  // The moves a royal battle's choice offers, by name, while it is the player's to make.
+  std::vector<std::string> RoyalMoves() {
+    const ScreenModel now = See();
+    if (!now.battle || now.battle->turn.find("choose your move") == std::string::npos) return {};
+    const QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
+    const std::vector<Tappable> buttons = Buttons(now);
+    std::vector<std::string> moves;
+    for (int i = 0; panel && i < 4; ++i) {
+      const QVBattleSkillBtn* button = panel->Button(i);
+      if (!button || !button->skill() || !button->gameObject()->activeInHierarchy()) continue;
+      const std::string move = button->m_nameLabel->plainText();
+      if (std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text.starts_with(move + " PP: "); }))
+        moves.push_back(move);
+    }
+    return moves;
+  }
+
   // Sent from the map's list of people to the one at `row` (from 1).
   void GoToPerson(size_t row) {
     ASSERT_TRUE(Press("Map")) << Dump(See());
@@ -1131,6 +1166,75 @@ TEST_F(PlayerSeesTest, EachRankingReadsHisTotalInHisRowAsInHisOwnLine) {
     EXPECT_EQ(own->substr(own->find(": ") + 2), row[1].substr(row[1].find(": ") + 2)) << Dump(model);
     BackToTheCity();
   }
+}
+
+// A royal move aimed at one foe offers every foe standing, each its own
+// tap; the one tapped, not the last seated, is the one the move hits.
+TEST_F(PlayerSeesTest, ARoyalMoveIsAimedAtWhicheverFoeThePlayerTaps) {
+  ASSERT_NO_FATAL_FAILURE(IntoARoyalBattle("quenra", "not-a-real-pw-2"));
+  ASSERT_TRUE(Press("Brook Jet")) << Dump(See());
+  std::vector<std::string> targets;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        targets.clear();
+        for (const Tappable& t : Buttons(See()))
+          if (t.text.starts_with("Target ")) targets.push_back(t.text);
+        return targets.size() == 3;
+      },
+      5))
+      << Dump(See());
+  std::sort(targets.begin(), targets.end());
+  EXPECT_EQ(targets, (std::vector<std::string>{"Target Corla Fenwright's Tidepup", "Target Dagny Reedmoor's Emberkit",
+                                               "Target Ivo Marchbank's Sproutle"}));
+  ASSERT_TRUE(Press("Target Dagny Reedmoor's Emberkit")) << Dump(See());
+  // The round played, the next choice is asked for. The server's players aim
+  // at the one person at the table: only her move hurts a foe. They keep to
+  // the moves live battles allow (Ivo's Sproutle leads with Drowse Dust, which they bar).
+  ScreenModel after;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        after = See();
+        return after.battle && std::count(after.battle->lines.begin(), after.battle->lines.end(), "What will Tidepup do?") == 2;
+      },
+      120))
+      << Dump(after);
+  for (const Fighter& f : after.battle->rivals)
+    EXPECT_EQ(f.hp < f.maxHp, f.trainer == "Dagny Reedmoor") << f.trainer << "'s " << f.name << " " << f.hp << "/" << f.maxHp;
+  for (const std::string& line : after.battle->lines) EXPECT_EQ(line.find("used Drowse Dust!"), std::string::npos) << line;
+}
+
+// A move live battles do not allow is refused with its reason and offers
+// no target; the move then chosen is the one played, and the server's own
+// players keep to the allowed moves as well.
+TEST_F(PlayerSeesTest, ARoyalMoveLiveBattlesBarIsRefusedAndTheMoveChosenIsPlayed) {
+  // Her Sproutle, whose Drowse Dust live battles do not allow, leads her royal team.
+  server_->EditAccount("quenra", [](testkit::DevAccount& a) {
+    for (protocol::Formation& f : a.game.formations)
+      if (f.type == 12) f.info = "20003,20001,20002,0,0,0";
+  });
+  ASSERT_NO_FATAL_FAILURE(IntoARoyalBattle("quenra", "not-a-real-pw-2"));
+  const std::vector<std::string> moves = RoyalMoves();
+  ASSERT_NE(std::find(moves.begin(), moves.end(), "Drowse Dust"), moves.end()) << Dump(See());
+  ASSERT_NE(moves.back(), "Drowse Dust") << Dump(See());
+  ASSERT_TRUE(Press("Drowse Dust"));
+  engine::Engine::RunFor(0.5);
+  const ScreenModel refused = See();
+  EXPECT_EQ(refused.toast, "This move is not allowed in live battles.") << Dump(refused);
+  for (const Tappable& t : Buttons(refused)) EXPECT_FALSE(t.text.starts_with("Target ")) << Dump(refused);
+
+  const std::string chosen = moves.back();
+  ASSERT_TRUE(Press(chosen)) << Dump(See());
+  ASSERT_TRUE(Press("Target ")) << chosen << ": " << Dump(See());
+  const std::string told = "Sproutle used " + chosen + "!";
+  ScreenModel played;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        played = See();
+        return played.battle && std::find(played.battle->lines.begin(), played.battle->lines.end(), told) != played.battle->lines.end();
+      },
+      120))
+      << told << ": " << Dump(played);
+  for (const std::string& line : played.battle->lines) EXPECT_EQ(line.find("used Drowse Dust!"), std::string::npos) << line;
 }
 
 }  // namespace

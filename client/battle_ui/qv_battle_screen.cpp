@@ -62,6 +62,16 @@ void QVBattleScreen::RegisterLayoutKinds() {
 
 namespace {
 
+// A bar slides in to its parent's origin: each royal seat's bar stands on an
+// anchor at its own row, so the four never land on one spot, where only the
+// topmost one's target marker could be tapped.
+void AnchorSeatBar(engine::GameObject* bars, engine::GameObject* bar, std::int32_t seat) {
+  engine::GameObject* anchor = engine::GameObject::Create(fmt::format("Seat{}", seat), bars);
+  anchor->transform().localPosition = bar->transform().localPosition;
+  bar->SetParent(anchor, false);
+  bar->transform().localPosition = {0, 0, 0};
+}
+
 // A royal battle shows a bar for each of its four seats: the layout's two
 // take seats 1 and 2, copies of the foe's bar from the layout seats 3 and 4.
 void AddRoyalSeatBars(engine::GameObject* root) {
@@ -80,7 +90,10 @@ void AddRoyalSeatBars(engine::GameObject* root) {
     bar->set_name(fmt::format("EnemyHpBar{}", seat));
     bar->transform().localPosition = foe->transform().localPosition - engine::Vector3{0, kRowHeight * (seat - 2), 0};
     if (QVBattleHpBar* hp = bar->GetComponent<QVBattleHpBar>()) hp->m_posIndex = seat;
+    AnchorSeatBar(bars, bar, seat);
   }
+  if (engine::GameObject* own = qvui::At(bars, "PlayerHpBar")) AnchorSeatBar(bars, own, 1);
+  if (engine::GameObject* seat2 = qvui::At(bars, "EnemyHpBar")) AnchorSeatBar(bars, seat2, 2);
 }
 
 }  // namespace
