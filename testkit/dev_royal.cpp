@@ -108,8 +108,7 @@ void MatchSeats(DevServer& server, RoyalMatchmaker& mm) {
     house.pvpLevel = oldest.royal.season.level;
     teams.teams.emplace_back().players.push_back(std::move(house));
   }
-  // The score each place gives, the winner's first.
-  for (size_t place = 0; place < kSeats; ++place) teams.dmScores.push_back(static_cast<int32_t>(10 * (kSeats - place)));
+  teams.dmScores.assign(kDevRoyalPlaceScores.begin(), kDevRoyalPlaceScores.end());
   std::vector<std::vector<protocol::Card>> houseTeams;
   for (size_t seat = real; seat < kSeats; ++seat) houseTeams.push_back(teams.teams[seat].players.front().defCards);
   auto battle = std::make_unique<LoopbackRoyalServer>(mm.nextSeed++, std::move(teams));

@@ -9,6 +9,7 @@
 // account under an escape penalty is answered with the penalty (251048)
 // instead of being queued.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct DevRoyalState {
   std::vector<protocol::PVPRequestMatchCS> matchRequests;
   int32_t cancels = 0;
 };
+
+// The score each place of a royal match gives, the winner's first: only the
+// winner gains; the others lose, the first out the most.
+inline constexpr std::array<std::int32_t, 4> kDevRoyalPlaceScores{40, -10, -20, -30};
 
 void InstallDevRoyal(DevServer& server);
 // Queues an account for royal matching as its 1901 would.

@@ -188,10 +188,13 @@ void LoopbackRoyalServer::RelayIfComplete() {
       item.name = s.name;
       item.index = s.battleIndex;
       item.result = s.place == 0 ? 1 : 2;
-      // The score before the battle and what its place gives.
+      // The score before the battle, the royal level it stands at, and what its place gives.
       for (const protocol::PVPTeam& team : teams_.teams)
         for (const protocol::PVPPlayer& p : team.players)
-          if (p.battleIndex == s.battleIndex) item.score = p.score;
+          if (p.battleIndex == s.battleIndex) {
+            item.score = p.score;
+            item.level = p.pvpLevel;
+          }
       item.gainScore = GainAt(s.place);
     }
     result.endDesc = "one seat is left";

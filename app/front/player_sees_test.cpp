@@ -23,6 +23,7 @@
 #include "client/startup/qv_client_startup.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -974,6 +975,7 @@ TEST_F(PlayerSeesTest, TheSettingsButtonsAnswerTheirTaps) {
 // creature with its HP and the phase, and it is fought to the settlement,
 // whose close leads back to the lobby and on to the city.
 TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
+  server_->EditAccount("quenra", [](testkit::DevAccount& a) { a.royal.season.score = 1120; });
   InTheCity("quenra", "not-a-real-pw-2");
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NO_FATAL_FAILURE(ToTheRoyalLobby());
@@ -987,6 +989,7 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
         << button << ": " << Dump(lobby);
   EXPECT_TRUE(eyes_->fallbacks().empty()) << eyes_->fallbacks().front().shown;
 
+  engine::LogCapture log;
   ASSERT_TRUE(Press("Start")) << Dump(See());
   Answered();
   server_->AdvanceClock(testkit::kHouseSeatWaitMs);  // nobody else comes
@@ -1055,13 +1058,18 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
   EXPECT_TRUE(asked) << "the battle never asked for a move";
   EXPECT_TRUE(hurt) << "no foe was ever hit";
   EXPECT_TRUE(Reads(end, "Quenra")) << Dump(end);
-  // The score line: the season score before the battle and what her place gave.
+  // The score line: the season score before the battle and what her place
+  // gave: the winner gains, the others lose.
   int before = -1, gain = 0;
   for (const std::string& text : end.top->texts)
     if (std::sscanf(text.c_str(), "Score: %d(%d)", &before, &gain) == 2) break;
-  ASSERT_GE(before, 0) << Dump(end);
+  EXPECT_EQ(before, 1120) << Dump(end);
+  const bool won = !end.top->texts.empty() && end.top->texts.front() == "Won";
+  EXPECT_EQ(gain > 0, won) << Dump(end);
   EXPECT_NE(gain, 0) << Dump(end);
   const std::string after = "Score: " + std::to_string(before + gain);
+  // The battle screen's own result reads her royal level from the result.
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Royal result")) << log.Dump();
 
   ASSERT_TRUE(Press("Close")) << Dump(end);
   Answered();

@@ -451,7 +451,7 @@ TEST_F(RoyalLobbyTest, FourPlayersFillTheBoardsBySeatAndTheBattleOpensAfterTheIl
   EXPECT_TRUE(launched->m_IsSD);
   ASSERT_EQ(launched->m_allPlayerList.size(), 4u);
   EXPECT_EQ(launched->m_allPlayerList[0].players.at(0).playerId, dev.Account(kAccount)->playerId) << "own team first";
-  EXPECT_EQ(launched->m_dmScores, (std::vector<int32_t>{40, 30, 20, 10}));
+  EXPECT_EQ(launched->m_dmScores, std::vector<int32_t>(testkit::kDevRoyalPlaceScores.begin(), testkit::kDevRoyalPlaceScores.end()));
   EXPECT_EQ(dev.Account(kAccount)->royal.season.remainingChallengeTimes, 2);
   events::Messenger::RemoveListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, &launched);
   events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &launched);
