@@ -43,6 +43,18 @@ protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   return card;
 }
 
+// Individual values as the server rolled them, different per creature and
+// stat and each within its reset stage's range (the sample table's first
+// stage tops at 10, the second runs from 10 to 20).
+void RollIndividualValues(protocol::Card& c, bool secondStage) {
+  for (int32_t type = 1; type <= 6; ++type) {
+    protocol::Ability& v = c.individualAbility.emplace_back();
+    v.type = type;
+    const int32_t spread = static_cast<int32_t>((c.id * 7 + type * 11) % (secondStage ? 11 : 8));
+    v.value = secondStage ? 10 + spread : 3 + spread;
+  }
+}
+
 // The same creatures stand in every team the account keeps: adventure (1),
 // real-time (3), gym (5), league (7) and royal (12).
 void SameTeamEverywhere(DevGameState& g, const std::string& team) {
@@ -398,21 +410,9 @@ DevAccount DevLongTimePlayer() {
   for (int round = 0; round < 4; ++round)
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
   g.nextInstanceId = serial + 1000;
-  // Individual values as the server rolled them, different per creature
-  // and stat and each within its reset stage's range (the sample table's
-  // first stage tops at 10, the second runs from 10 to 20): his leader and
-  // every other creature in the first stage, the rest in the second; reset
-  // tokens for rerolls.
-  for (size_t i = 0; i < g.creatures.size(); ++i) {
-    protocol::Card& c = g.creatures[i];
-    const bool second = i % 2 == 1;
-    for (int32_t type = 1; type <= 6; ++type) {
-      protocol::Ability& v = c.individualAbility.emplace_back();
-      v.type = type;
-      const int32_t spread = static_cast<int32_t>((c.id * 7 + type * 11) % (second ? 11 : 8));
-      v.value = second ? 10 + spread : 3 + spread;
-    }
-  }
+  // His leader and every other creature in the first reset stage, the rest
+  // in the second; reset tokens for rerolls.
+  for (size_t i = 0; i < g.creatures.size(); ++i) RollIndividualValues(g.creatures[i], i % 2 == 1);
   g.backpack.push_back(DevItem(140001, 6));
   // Effort values: every creature at the first tier of each stat, the leader
   // trained to the top of his first HP tier and some way into attack; points
@@ -810,6 +810,9 @@ void AddDevStockAccounts(DevServer& server) {
   brannoch.pvp.season.ranking = 31;
   brannoch.pvp.season.level = 2;
   brannoch.pvp.season.winTimes = 7;
+  // Others see their creatures' individual values in the creature detail.
+  for (DevAccount* a : {&ysolde, &brannoch})
+    for (protocol::Card& c : a->game.creatures) RollIndividualValues(c, false);
   server.AddAccount(std::move(ysolde));
   server.AddAccount(std::move(brannoch));
 

@@ -563,9 +563,15 @@ bool IsButton(const engine::GameObject* go) {
       words = words || (Shown(l) && !l->plainText().empty());
     if (!words) return false;
   }
-  for (const engine::Component* k : go->components())
-    if (k->isActiveAndEnabled() && dynamic_cast<const uikit::TouchTarget*>(k) && !dynamic_cast<const uikit::UIDragScrollView*>(k))
-      return true;
+  for (const engine::Component* k : go->components()) {
+    if (!k->isActiveAndEnabled() || !dynamic_cast<const uikit::TouchTarget*>(k) || dynamic_cast<const uikit::UIDragScrollView*>(k))
+      continue;
+    // A surface that only turns a model when dragged takes no tap.
+    if (const auto* l = dynamic_cast<const uikit::UIEventListener*>(k);
+        l && !l->onClick && !l->onDoubleClick && !l->onPress && !l->onDrop && (l->onDrag || l->onDragStart || l->onDragEnd))
+      continue;
+    return true;
+  }
   return false;
 }
 

@@ -830,6 +830,40 @@ TEST_F(PvpWindowsReadTest, AFriendsDetailsComeOverTheFriendList) {
   const Shown profile = Now();
   EXPECT_EQ(profile.title, "Player details") << Listed(profile);
   EXPECT_TRUE(Has(profile.texts, friendName)) << friendName << ": " << Listed(profile);
+  // One of the friend's creatures: its detail reads in words, its figures
+  // under their names, and closing it brings the profile back.
+  std::string creature;
+  for (const std::string& t : profile.taps)
+    if (t.find(" Lv.") != std::string::npos) creature = t.substr(0, t.find(" Lv."));
+  ASSERT_FALSE(creature.empty()) << Listed(profile);
+  Taps({creature});
+  ASSERT_FALSE(HasFatalFailure());
+  const auto withPrefix = [](const std::vector<std::string>& texts, const std::string& prefix) {
+    for (const std::string& t : texts)
+      if (t.starts_with(prefix)) return t;
+    return std::string();
+  };
+  const Shown detail = Now();
+  EXPECT_TRUE(detail.title.starts_with(creature)) << Listed(detail);
+  for (const char* tab : {"Info", "Stats", "Skills", "About stats", "About natures", "Close"})
+    EXPECT_TRUE(Has(detail.taps, tab)) << "no [" << tab << "]: " << Listed(detail);
+  EXPECT_TRUE(Has(detail.texts, friendName)) << Listed(detail);
+  EXPECT_NE(withPrefix(detail.texts, "Aptitude: "), "") << Listed(detail);
+  EXPECT_NE(withPrefix(detail.texts, "Handbook No.: "), "") << Listed(detail);
+  // Its individual values as the server rolled them, not zero.
+  const std::string value = withPrefix(detail.texts, "Speed: ");
+  EXPECT_TRUE(!value.empty() && value != "Speed: 0") << Listed(detail);
+  EXPECT_TRUE(detail.standIns.empty()) << "stand-ins:" << detail.standIns << "\n" << Listed(detail);
+  Taps({"Stats"});
+  ASSERT_FALSE(HasFatalFailure());
+  const Shown stats = Now();
+  const std::string health = withPrefix(stats.texts, "Health: ");
+  EXPECT_TRUE(health.find('/') != std::string::npos && !health.starts_with("Health: 0")) << Listed(stats);
+  EXPECT_NE(withPrefix(stats.texts, "Attack: "), "Attack: 0") << Listed(stats);
+  EXPECT_TRUE(stats.standIns.empty()) << "stand-ins:" << stats.standIns << "\n" << Listed(stats);
+  Taps({"Close"});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(Now().title, "Player details") << Listed(Now());
   // The profile's whole card takes the tap that closes it.
   std::string card;
   for (const std::string& t : profile.taps)
