@@ -263,7 +263,9 @@ bool CaptionsAFigure(const uikit::UILabel* caption) {
 std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   std::string text = label->plainText();
   if (IsBareFigure(text)) {
-    if (const std::int32_t coin = CurrencyBeside(label)) {
+    // A goods row's amount sits beside its price's coin but counts pieces.
+    const bool amount = label->gameObject()->name().find("Amount") != std::string::npos;
+    if (const std::int32_t coin = amount ? 0 : CurrencyBeside(label)) {
       if (std::string currency = ItemName(coin); !currency.empty()) return text + " " + currency;
     }
     if (const uikit::UILabel* caption = CaptionBeside(label)) {

@@ -272,7 +272,8 @@ constexpr const char* kShop = R"({
       {"name": "Tip", "position": [0, 0, 0], "components": [{"kind": "UILabel", "text": "SHOP_TIP_3", "depth": 2}]},
       {"name": "Price", "position": [0, -100, 0], "children": [
           {"name": "Coin", "components": [{"kind": "UISprite", "spriteName": "common_icon_gold", "width": 30, "height": 30, "depth": 2}]},
-          {"name": "Num", "components": [{"kind": "UILabel", "text": "200", "depth": 3}]}]},
+          {"name": "Num", "components": [{"kind": "UILabel", "text": "200", "depth": 3}]},
+          {"name": "AmountLabel", "components": [{"kind": "UILabel", "text": "5", "depth": 3}]}]},
       {"name": "ZzzNum", "position": [0, -150, 0], "components": [{"kind": "UILabel", "text": "4", "depth": 2}]},
       {"name": "Sleep", "position": [0, -200, 0], "children": [
           {"name": "Caption", "components": [{"kind": "UILabel", "text": "Naps", "depth": 2}]},
@@ -292,7 +293,7 @@ constexpr const char* kShop = R"({
 
 TEST_F(ScreenReaderTest, WhatTheReaderStandsInForIsReportedAndWhatIsOutOfSightIsNotListed) {
   root_->SetActive(false);
-  uikit::Localization::Set("en", {{"CLOSE", "Close"}, {"SHOP_TIP_3", "Goods change daily."}, {"NAPS", "Naps"}});
+  uikit::Localization::Set("en", {{"CLOSE", "Close"}, {"SHOP_TIP_3", "Goods change daily."}, {"NAPS", "Naps"}, {"AMOUNT", "Amount"}});
   uikit::Localization::set_language("en");
   auto table = std::make_shared<LocalDataProto::QVLocalItemList>();
   table->m_itemList.emplace_back().m_id = 100000001;
@@ -319,7 +320,7 @@ TEST_F(ScreenReaderTest, WhatTheReaderStandsInForIsReportedAndWhatIsOutOfSightIs
   std::vector<std::string> taps = TapTexts(*model.top);
   std::sort(taps.begin(), taps.end());
   EXPECT_EQ(taps, (std::vector<std::string>{"30001", "Close", "Goods", "Tupo"}));
-  EXPECT_EQ(model.top->texts, (std::vector<std::string>{"SHOP_TIP_3", "200 Gold", "Zzz Num: 4", "Naps: 2", "Tries left: 3/5"}));
+  EXPECT_EQ(model.top->texts, (std::vector<std::string>{"SHOP_TIP_3", "200 Gold", "Amount: 5", "Zzz Num: 4", "Naps: 2", "Tries left: 3/5"}));
   std::vector<std::string> fallbacks;
   for (const Fallback& f : reader.fallbacks()) {
     EXPECT_EQ(f.window, "Trader");
