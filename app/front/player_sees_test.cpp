@@ -609,6 +609,26 @@ TEST_F(NewPlayerSees, TheSecondTasksTrainerBattles) {
   EXPECT_EQ(std::find(read_.begin(), read_.end(), "\"Choose your first partner.\""), read_.end()) << heard;
 }
 
+// The task window's daily and achievement panels say what their figures
+// count (they read as their objects' names, "Day Panel: 0/3").
+TEST_F(PlayerSeesTest, TheTaskPanelsNameTheirFigures) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Daily")) << Dump(See());
+  Answered();
+  const ScreenModel daily = See();
+  ASSERT_TRUE(daily.top);
+  EXPECT_TRUE(Reads(daily, "Daily tasks done: 0/3")) << Dump(daily);
+  EXPECT_TRUE(std::any_of(daily.top->texts.begin(), daily.top->texts.end(),
+                          [](const std::string& t) { return t.starts_with("Resets in: "); }))
+      << Dump(daily);
+  ASSERT_TRUE(Press("Achievements")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Points needed: 10")) << Dump(See());
+}
+
 // The champion road's screen is headed by the road's name, above its
 // reward overview's stages.
 TEST_F(PlayerSeesTest, TheChampionRoadIsHeadedByItsName) {
