@@ -189,6 +189,9 @@ class Player {
       view_.speed = std::min(view_.speed * 2, 16.0f);
     } else if (c == '-') {
       view_.speed = std::max(view_.speed / 2, 0.25f);
+    } else if (c == ']' || c == '[') {
+      std::string why;
+      if (!reader_.ScrollList(c == ']', &why)) Refuse(why);
     } else if (c == 'q' || c == 'Q') {
       asking_ = true;
       view_.prompt = "Quit? y/n";

@@ -609,6 +609,36 @@ TEST_F(NewPlayerSees, TheSecondTasksTrainerBattles) {
   EXPECT_EQ(std::find(read_.begin(), read_.end(), "\"Choose your first partner.\""), read_.end()) << heard;
 }
 
+// A list longer than its window scrolls at the player's key: the guild's
+// five members, three at a time, the last two brought up and back.
+TEST_F(PlayerSeesTest, ALongListScrollsToItsLastRowsAndBack) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  if (!Press("Guild", 1)) ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  if (See().top && See().top->name != "Guild") ASSERT_TRUE(Press("Guild")) << Dump(See());
+  Answered();
+  auto lists = [&](const std::string& member) {
+    const ScreenModel model = See();
+    for (const Tappable& t : Buttons(model))
+      if (t.text.find(member) != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(See().top && See().top->listScrolls) << Dump(See());
+  ASSERT_TRUE(lists("Hesk Dunmore")) << Dump(See());
+  ASSERT_FALSE(lists("Sorrel Quine")) << Dump(See());
+  std::string why;
+  ASSERT_TRUE(eyes_->ScrollList(true, &why)) << why;
+  Answered();
+  EXPECT_TRUE(lists("Sorrel Quine")) << Dump(See());
+  EXPECT_TRUE(lists("Pell Yarrow")) << Dump(See());
+  EXPECT_FALSE(eyes_->ScrollList(true, &why));
+  EXPECT_EQ(why, "The list shows its last rows.");
+  ASSERT_TRUE(eyes_->ScrollList(false, &why)) << why;
+  Answered();
+  EXPECT_TRUE(lists("Hesk Dunmore")) << Dump(See());
+}
+
 // The task window's daily and achievement panels say what their figures
 // count (they read as their objects' names, "Day Panel: 0/3").
 TEST_F(PlayerSeesTest, TheTaskPanelsNameTheirFigures) {

@@ -24,6 +24,7 @@ struct Window {
   std::string name;
   std::vector<std::string> texts;
   std::vector<Tappable> tappables;
+  bool listScrolls = false;  // a list of it holds rows its clip cuts away
   friend bool operator==(const Window&, const Window&) = default;
 };
 

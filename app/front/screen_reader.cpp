@@ -773,6 +773,18 @@ void ScreenReader::CheckKeys(const std::string& window, const std::string& text,
   }
 }
 
+namespace {
+
+// The lists of a window that hold more rows than their clips show.
+std::vector<uikit::UIScrollView*> ScrollingLists(engine::GameObject* root) {
+  std::vector<uikit::UIScrollView*> lists;
+  for (uikit::UIScrollView* list : root->GetComponentsInChildren<uikit::UIScrollView>())
+    if (list->isActiveAndEnabled() && list->canDrag() && list->shouldMove() && InView(list->gameObject())) lists.push_back(list);
+  return lists;
+}
+
+}  // namespace
+
 Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   Window w;
   const std::vector<engine::GameObject*> taps = top ? uikit::TappablesAnywhere({camera}) : uikit::Tappables({camera});
@@ -873,6 +885,7 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     }
     w.tappables.push_back(std::move(t));
   }
+  w.listScrolls = !ScrollingLists(camera).empty();
   return w;
 }
 
@@ -926,6 +939,7 @@ MapView ScreenReader::ReadMap() {
 ScreenModel ScreenReader::Read(const std::string& server) {
   ScreenModel model;
   reading_.clear();
+  topRoot_ = {};
   fallbacks_.clear();
   if (!focused_.Get() || !focused_->activeInHierarchy()) focused_ = {};
 
@@ -944,6 +958,7 @@ ScreenModel ScreenReader::Read(const std::string& server) {
   // A royal battle's settlement lies over its scene, under no UI camera.
   if (QVUIRoyalSettlement* settlement = QVUIRoyalSettlement::Instance(); settlement && settlement->IsShown()) {
     Window w = ReadWindow(settlement->gameObject(), true);
+    topRoot_ = settlement->gameObject();
     // Its title is a picture: won or lost.
     const engine::GameObject* won = settlement->m_WinTitleObj.Get();
     w.texts.insert(w.texts.begin(), won && won->activeInHierarchy() ? "Won" : "Lost");
@@ -962,7 +977,10 @@ ScreenModel ScreenReader::Read(const std::string& server) {
     engine::GameObject* go = c->gameObject();
     if (!model.top) {
       Window w = ReadWindow(go, true);
-      if (!w.tappables.empty() || !w.texts.empty()) model.top = std::move(w);
+      if (!w.tappables.empty() || !w.texts.empty()) {
+        model.top = std::move(w);
+        topRoot_ = go;
+      }
     } else if (!uikit::VisibleLabels(go).empty() || !uikit::Tappables({go}).empty()) {
       Window w = ReadWindow(go, false);
       w.texts.clear();
@@ -1011,6 +1029,36 @@ void ScreenReader::Seen() {
 
 engine::GameObject* ScreenReader::Numbered(int number) const {
   return number >= 1 && number <= static_cast<int>(numbered_.size()) ? numbered_[number - 1].Get() : nullptr;
+}
+
+bool ScreenReader::ScrollList(bool forward, std::string* why) {
+  engine::GameObject* root = topRoot_.Get();
+  const std::vector<uikit::UIScrollView*> lists = root ? ScrollingLists(root) : std::vector<uikit::UIScrollView*>{};
+  if (lists.empty()) {
+    if (why) *why = "No list here scrolls.";
+    return false;
+  }
+  uikit::UIScrollView* list = lists.front();
+  const uikit::Bounds clip = list->clipBounds();
+  // Most of a clip, so the row at its edge stays in sight: the finger moves
+  // up to bring the rows below, left for those to the right.
+  const bool vertical = list->movement != uikit::UIScrollView::Movement::Horizontal;
+  const float step = 0.8f * (vertical ? clip.height() : clip.width()) * (forward ? 1.0f : -1.0f);
+  const uikit::Vector2 along = vertical ? uikit::Vector2{0, step} : uikit::Vector2{-step, 0};
+  const engine::Vector3 before = list->gameObject()->transform().localPosition;
+  // Dragged as a finger would, from a row of it; a list whose rows do not
+  // pass the drag on is moved by the same amount.
+  const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(list->gameObject());
+  uikit::TouchDriver::Drag(from, {from.x + along.x, from.y + along.y}, 8);
+  if (list->gameObject()->transform().localPosition == before) {
+    list->MoveRelative(along);
+    list->RestrictWithinBounds();
+  }
+  if (list->gameObject()->transform().localPosition == before) {
+    if (why) *why = forward ? "The list shows its last rows." : "The list shows its first rows.";
+    return false;
+  }
+  return true;
 }
 
 bool ScreenReader::TapNumber(int number, std::string* why) {

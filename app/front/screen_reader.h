@@ -64,6 +64,10 @@ class ScreenReader {
   void Type(std::string_view text);
   void Backspace();
   void Unfocus();
+  // Drags the first list of the window on top that holds more rows than it
+  // shows by most of its clip: `forward` brings the rows after into view,
+  // else those before; false with the reason when no list scrolls.
+  bool ScrollList(bool forward, std::string* why);
   // The joystick held towards (x right, y up), or let go.
   void HoldJoystick(float x, float y);
   void ReleaseJoystick();
@@ -82,6 +86,7 @@ class ScreenReader {
   std::vector<Fallback> fallbacks_;
   std::vector<engine::Handle<engine::GameObject>> numbered_, reading_;
   engine::Handle<engine::GameObject> focused_;
+  engine::Handle<engine::GameObject> topRoot_;  // what the window on top was read from
   std::deque<std::string> lines_;
   std::string toast_;
   double toastSeen_ = 0;

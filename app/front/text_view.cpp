@@ -129,6 +129,7 @@ Drawn Render(const ScreenModel& model, const ViewState& view, int width, int hei
     };
     std::vector<BodyLine> body;
     for (const std::string& t : w.texts) body.push_back({"  " + OneLine(t), Style::Plain, {}});
+    if (w.listScrolls) body.push_back({"  (the list holds more rows: ] scrolls on, [ back)", Style::Dim, {}});
     BodyLine row{"", Style::Plain, {}};
     for (const Tappable& t : w.tappables) {
       const std::string text = Fit(TappableText(t), width - 2);
