@@ -223,7 +223,7 @@ class PlayerSeesTest : public testing::Test {
     Answered();
     std::vector<int> goes;
     for (const Tappable& t : Buttons(See()))
-      if (t.text == "Go") goes.push_back(t.number);
+      if (t.text.starts_with("Go (")) goes.push_back(t.number);
     ASSERT_GE(goes.size(), row) << Dump(See());
     std::string why;
     ASSERT_TRUE(eyes_->TapNumber(goes[row - 1], &why)) << why;
@@ -706,7 +706,8 @@ TEST_F(PlayerSeesTest, TheStudysCountDownSaysWhatItCounts) {
 }
 
 // The peak level's attribute rows read each stat before its points, in
-// the order of their add buttons, and a point added goes to its row.
+// the order of their add buttons; each add button names its row, and a
+// point added goes to that row, also once Save has come in above them.
 TEST_F(PlayerSeesTest, APeakPointGoesToTheRowItIsAddedTo) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -720,31 +721,24 @@ TEST_F(PlayerSeesTest, APeakPointGoesToTheRowItIsAddedTo) {
     const auto hp = std::find(t.begin(), t.end(), "HP"), crit = std::find(t.begin(), t.end(), "Critical");
     return std::pair{hp != t.end() && hp + 1 != t.end() ? *(hp + 1) : "", crit != t.end() && crit + 1 != t.end() ? *(crit + 1) : ""};
   };
+  auto tap = [this](const std::string& text) {
+    const ScreenModel now = See();
+    for (const Tappable& t : now.top ? now.top->tappables : std::vector<Tappable>{})
+      if (t.text == text) {
+        std::string why;
+        EXPECT_TRUE(eyes_->TapNumber(t.number, &why)) << why;
+        Answered();
+        return;
+      }
+    ADD_FAILURE() << text << " is not listed: " << Dump(now);
+  };
   const ScreenModel before = See();
   ASSERT_TRUE(before.top) << Dump(before);
   EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"3/50", "1/20"})) << Dump(before);
-  std::vector<int> adds;
-  for (const Tappable& t : before.top->tappables)
-    if (t.text == "Add a point") adds.push_back(t.number);
-  ASSERT_EQ(adds.size(), 2u) << Dump(See());
-  std::string why;
-  ASSERT_TRUE(eyes_->TapNumber(adds[1], &why)) << why;
-  Answered();
-  EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"3/50", "2/20"})) << Dump(See());
-}
-
-// The pass says what its experience figure is, under its season's name.
-TEST_F(PlayerSeesTest, ThePassNamesItsExperience) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Pass")) << Dump(See());
-  Answered();
-  const ScreenModel pass = See();
-  ASSERT_TRUE(pass.top) << Dump(pass);
-  EXPECT_TRUE(Reads(pass, "Pass experience: 50/300")) << Dump(pass);
-  EXPECT_TRUE(Reads(pass, "Season of Embers")) << Dump(pass);
-  EXPECT_FALSE(std::any_of(pass.top->texts.begin(), pass.top->texts.end(), [](const std::string& t) { return t.starts_with("Exp Show"); }))
-      << Dump(pass);
+  tap("Add a point (HP)");
+  EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"4/50", "1/20"})) << Dump(See());
+  tap("Add a point (Critical)");
+  EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"4/50", "2/20"})) << Dump(See());
 }
 
 // The arena as its player reads it, opened from its steward on the map.

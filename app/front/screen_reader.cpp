@@ -885,6 +885,21 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     }
     w.tappables.push_back(std::move(t));
   }
+  // Buttons reading alike (a row's "Add a point") say whose row they sit
+  // on, so a number picks the row the player means however the list shifts.
+  std::vector<std::string> read;
+  for (const Tappable& t : w.tappables) read.push_back(t.text);
+  for (Tappable& t : w.tappables) {
+    if (t.input || std::count(read.begin(), read.end(), t.text) < 2) continue;
+    const engine::GameObject* go = reading_[static_cast<size_t>(t.number - 1)].Get();
+    const engine::GameObject* row = go ? go->parent() : nullptr;
+    if (!row) continue;
+    for (const std::string& beside : uikit::VisibleTexts(row))
+      if (!beside.empty() && !IsBareFigure(beside) && t.text.rfind(beside, 0) != 0) {
+        t.text += " (" + beside + ")";
+        break;
+      }
+  }
   w.listScrolls = !ScrollingLists(camera).empty();
   return w;
 }

@@ -13,7 +13,7 @@ void QVTransmitTips::Awake() {
   engine::GameObject* go = gameObject();
   m_panel = go->Find("Camera/Panel");
   if (auto* o = go->Find("Camera/Panel/AreaIcon")) areaIcon = o->GetComponent<uikit::UISprite>();
-  if (auto* o = go->Find("Camera/Panel/AreaName")) areaName = o->GetComponent<uikit::UILabel>();
+  if (auto* o = go->Find("Camera/Panel/AreaTitle")) areaName = o->GetComponent<uikit::UILabel>();
   if (auto* o = go->Find("Camera/Panel/AreaDes")) areaDes = o->GetComponent<uikit::UILabel>();
   transmitBtn = go->Find("Camera/Panel/TransmitBtn");
   if (auto* l = transmitBtn ? uikit::UIEventListener::Get(transmitBtn) : nullptr)

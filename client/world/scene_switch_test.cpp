@@ -409,7 +409,7 @@ TEST_F(Teleports, TheAreaPanelSitsBesideThePointAndTeleportsByTouch) {
     tips->Show(kTown, point);
     EXPECT_FLOAT_EQ(tips->panel()->transform().localPosition.x, c.want) << c.x;
   }
-  EXPECT_EQ(root->Find("Camera/Panel/AreaName")->GetComponent<uikit::UILabel>()->text(), "Emberford");
+  EXPECT_EQ(root->Find("Camera/Panel/AreaTitle")->GetComponent<uikit::UILabel>()->text(), "Emberford");
   tips->Show(424242, nullptr);
   EXPECT_EQ(tips->m_CurrentAreaId, kTown) << "an area without a row shows nothing";
 
