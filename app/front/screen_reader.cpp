@@ -894,8 +894,12 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     const engine::GameObject* go = reading_[static_cast<size_t>(t.number - 1)].Get();
     const engine::GameObject* row = go ? go->parent() : nullptr;
     if (!row) continue;
+    // Words another button reads are its own, not the row's (a list's next row, a close).
+    auto aButtons = [&read](const std::string& words) {
+      return std::any_of(read.begin(), read.end(), [&](const std::string& other) { return other.find(words) != std::string::npos; });
+    };
     for (const std::string& beside : uikit::VisibleTexts(row))
-      if (!beside.empty() && !IsBareFigure(beside) && t.text.rfind(beside, 0) != 0) {
+      if (!beside.empty() && !IsBareFigure(beside) && t.text.rfind(beside, 0) != 0 && !aButtons(beside)) {
         t.text += " (" + beside + ")";
         break;
       }
