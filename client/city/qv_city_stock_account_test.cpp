@@ -1317,7 +1317,7 @@ TEST_F(StockAccountTest, TheWorldMapTeleportsHimToTheFieldHeHasBeenTo) {
   ASSERT_TRUE(Tap(field)) << "the field is recorded: its point takes a tap";
   ASSERT_NE(QVTransmitTips::Instance, nullptr);
   engine::GameObject* panel = QVTransmitTips::Instance->panel();
-  EXPECT_EQ(panel->Find("AreaName")->GetComponent<uikit::UILabel>()->plainText(), "Verdant Vale");
+  EXPECT_EQ(panel->Find("AreaTitle")->GetComponent<uikit::UILabel>()->plainText(), "Verdant Vale");
   engine::GameObject* go = panel->Find("TransmitBtn");
   EXPECT_EQ(go->Find("Label")->GetComponent<uikit::UILabel>()->plainText(), "Teleport");
   const size_t before = Sent(2005);
