@@ -37,6 +37,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/startup/qv_client_startup.h"
+#include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_ui_data_goto.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_shown.h"
@@ -214,9 +215,15 @@ class StockWindowsTest : public testing::Test {
     const int stackBefore = stack ? stack->GetStackSize() : 0;
     // What was there to tap already belongs to the windows under what opens.
     std::set<std::string> there;
-    for (const Tappable& t : TappablesOf(reader_->Read("dev"))) there.insert(Stateless(t.text));
+    const ScreenModel under = reader_->Read("dev");
+    for (const Tappable& t : TappablesOf(under)) there.insert(Stateless(t.text));
     if (!act()) return;
     Settle();
+    // The power change a step before brings shows over what this tap opens until it fades.
+    engine::Engine::RunUntil([] {
+      const QVCombatPowerUpdateWindow* power = QVCombatPowerUpdateWindow::m_self;
+      return !power || !power->gameObject()->activeInHierarchy();
+    }, 10);
     if (!InCity()) {
       // A tap that took the trainer out of the city: the tour starts him
       // again from the login and goes on where it was.
@@ -243,6 +250,9 @@ class StockWindowsTest : public testing::Test {
       for (const Tappable& t : opened.top->tappables)
         if (engine::GameObject* tab = reader_->Numbered(t.number); tab && IsTab(tab) && !there.count(Stateless(t.text)))
           tabs.push_back(Stateless(t.text));
+    // A tap that leaves its window on top (a row chosen, a page of it shown)
+    // goes no window deeper: what it brings up is explored as deep as the window.
+    if (opened.top && under.top && opened.top->name == under.top->name) depth = std::min(depth + 1, kDepth);
     if (depth > 0) Explore(what, depth, there);
     for (const std::string& tab : tabs) {
       if (left_) return;

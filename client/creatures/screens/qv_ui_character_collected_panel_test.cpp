@@ -118,7 +118,7 @@ TEST_F(CollectionPanel, TheSortListSlidesOpenAndItsBackgroundFoldsItWithoutSorti
   ASSERT_EQ(uikit::TouchDriver::Press(p->m_sortMethodBtn.Get()), p->m_sortMethodBtn.Get());
   ASSERT_TRUE(list->gameObject()->activeSelf());
   EXPECT_EQ(uikit::VisibleTexts(list->gameObject()),
-            (std::vector<std::string>{"Quality", "Level", "Stars"}));
+            (std::vector<std::string>{"Close", "Quality", "Level", "Stars"}));
   engine::Engine::RunFor(0.15);
   struct Place {
     engine::GameObject* btn;
