@@ -331,7 +331,7 @@ TEST_F(DevServerHandlersTest, AptitudesCostTheTablesPriceToOpenAndToRefine) {
 
   dev.EditAccount(kLongTime, [](testkit::DevAccount& a) { a.game.gold = 4000; });
   open.pos = 2;  // 10000 gold and a stone
-  EXPECT_EQ(Refusal(Ask(266021, open), 266021), "Not enough items.");
+  EXPECT_EQ(Refusal(Ask(266021, open), 266021), "Not enough gold.");
   EXPECT_EQ(gold(), 4000);
   protocol::PetTalentInfoCS info;
   info.cardId = kLeader;

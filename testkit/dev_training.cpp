@@ -189,6 +189,13 @@ std::optional<ScriptFrame> Spend(DevAccount& acc, const std::map<int32_t, int32_
   return Change(acc, delta);
 }
 
+// The refusal of a price not held: gold or crystals short by name, else the items.
+const char* ShortOf(const DevAccount& acc, const std::map<int32_t, int32_t>& costs) {
+  for (const auto& [item, count] : costs)
+    if (DevOwned(acc.game, item) < count && (item == kDevGold || item == kDevCrystal)) return DevShortOf(item);
+  return "Not enough items.";
+}
+
 ScriptFrame Talents(DevAccount& acc, int64_t cardId) {
   protocol::PetTalentInfoSC msg;
   msg.petTalent = acc.train.talents[cardId];
@@ -228,7 +235,7 @@ ScriptReply TalentUnlock(DevServer& server, DevAccount& acc, const ReceivedReque
   std::vector<ScriptFrame> pushes;
   if (auto cost = acc.train.aptitudeOpenCosts.find(msg.pos); cost != acc.train.aptitudeOpenCosts.end()) {
     std::optional<ScriptFrame> spent = Spend(acc, cost->second);
-    if (!spent) return Refuse(req.id, "Not enough items.");
+    if (!spent) return Refuse(req.id, ShortOf(acc, cost->second));
     pushes.push_back(std::move(*spent));
   }
   slot->locked = true;
@@ -248,7 +255,7 @@ ScriptReply TalentRefine(DevServer& server, DevAccount& acc, const ReceivedReque
   if (auto cost = acc.train.aptitudeRefineCosts.find({static_cast<int32_t>(open), static_cast<int32_t>(msg.posions.size())});
       cost != acc.train.aptitudeRefineCosts.end()) {
     std::optional<ScriptFrame> spent = Spend(acc, cost->second);
-    if (!spent) return Refuse(req.id, "Not enough items.");
+    if (!spent) return Refuse(req.id, ShortOf(acc, cost->second));
     pushes.push_back(std::move(*spent));
   }
   for (protocol::PetTalent& t : slots) {
@@ -350,7 +357,7 @@ ScriptReply TrainerTalents(DevServer& server, DevAccount& acc, const ReceivedReq
       auto cost = acc.train.talentCosts.find({held->skillId, held->grade});
       if (cost == acc.train.talentCosts.end()) return Refuse(req.id, "That talent is at its highest level.");
       std::optional<ScriptFrame> spent = Spend(acc, cost->second);
-      if (!spent) return Refuse(req.id, "Not enough items.");
+      if (!spent) return Refuse(req.id, ShortOf(acc, cost->second));
       pushes.push_back(std::move(*spent));
       ++held->grade;
       answer.talents = {*held};
@@ -377,7 +384,7 @@ ScriptReply Strengthen(DevServer& server, DevAccount& acc, const ReceivedRequest
   for (const auto& c : step->m_costItemList) costs[c.m_costItemId] += c.m_costItemNum;
   std::vector<ScriptFrame> pushes;
   std::optional<ScriptFrame> spent = Spend(acc, costs);
-  if (!spent) return Refuse(req.id, "Not enough items.");
+  if (!spent) return Refuse(req.id, ShortOf(acc, costs));
   pushes.push_back(std::move(*spent));
   // The spending may have moved the backpack's entries.
   stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == msg.itemId; });

@@ -256,13 +256,22 @@ TEST_F(StockAptitudeTest, HisSecondCreaturesAptitudesShowAndTheClosedOneOpensFor
   EXPECT_EQ(row(2)->m_lockLeftShow->text(), "Aptitude: HP[4AFF02FF]+120[-][FF0000FF]B[-]");
   EXPECT_EQ(row(3)->m_lockLeftShow->text(), "Aptitude: Speed[4AFF02FF]+3.00%[-][FF0000FF]B[-]");
   ASSERT_TRUE(row(4)->m_unLock->activeSelf());
-  EXPECT_EQ(row(4)->m_unLockLeftShow->text(), "Locked");
-  EXPECT_EQ(row(4)->m_unLockRightShow->text(), "Opens at Lv.40");
+  EXPECT_EQ(row(4)->m_unLockLeftShow->text(), "Not opened");
+  EXPECT_EQ(row(4)->m_unLockRightShow->text(), "Can open from Lv.40");
 
   Tap(row(4)->gameObject());
   ASSERT_TRUE(panel->m_DicObjIcon_.contains(0));
   EXPECT_EQ(QVTianziPanel::CostItems(panel->m_DicObjIcon_.at(0).Get()),
             (std::vector<std::pair<int32_t, int32_t>>{{100000001, 20000}, {140002, 3}}));
+  // Short of the gold, the refusal names the gold.
+  const int32_t held = dev_.Account("morwick")->game.gold;
+  dev_.EditAccount("morwick", [](testkit::DevAccount& a) { a.game.gold = 100; });
+  Tap(panel->m_baseTianZiLockBtn.Get());
+  ASSERT_TRUE(Replied(266021));
+  EXPECT_EQ(Popup(), "Not enough gold.");
+  EXPECT_TRUE(row(4)->m_unLock->activeSelf());
+  dev_.EditAccount("morwick", [held](testkit::DevAccount& a) { a.game.gold = held; });
+
   const int32_t gold = dev_.Account("morwick")->game.gold;
   const int32_t tokens = dev_.Account("morwick")->game.Count(140002);
   Tap(panel->m_baseTianZiLockBtn.Get());
