@@ -660,6 +660,24 @@ TEST_F(StockWindowsTest, OnTheChampionRoadTheCellsNameTheirCreaturesAndItsPeople
   ASSERT_TRUE(TapText("Close", "the road's team"));
   Settle();
 
+  // The road's rules tell the road, and either of the panel's buttons puts them away.
+  for (const char* away : {"Close", "Got it"}) {
+    ASSERT_TRUE(TapText("Rules", "the road"));
+    Settle();
+    const ScreenModel rules = Look("the road's rules");
+    ASSERT_TRUE(rules.top);
+    std::string listed;
+    for (const std::string& t : rules.top->texts) listed += " \"" + t + "\"";
+    for (const Tappable& t : rules.top->tappables) listed += " [" + t.text + "]";
+    EXPECT_NE(listed.find("Fifteen trainers stand on the road"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(std::string("[") + away + "]"), std::string::npos) << listed;
+    for (const Fallback& f : reader_->fallbacks()) ADD_FAILURE() << "stand-in \"" << f.shown << "\" (" << f.object << ")";
+    ASSERT_TRUE(TapText(away, "the road's rules"));
+    Settle();
+    const std::vector<std::string> after = Look("the road").top->texts;
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const std::string& t) { return t.starts_with("Fifteen trainers stand"); }));
+  }
+
   // The keeper stands beside the road's start.
   reader_->HoldJoystick(-1, 0.5f);
   const bool near = engine::Engine::RunUntil(
