@@ -1215,7 +1215,7 @@ TEST_F(PlayerSeesTest, EachRankingReadsHisTotalInHisRowAsInHisOwnLine) {
     const auto own = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("My total: "); });
     const auto row = std::find(texts.begin(), texts.end(), "Mossgate-Morwick");
     ASSERT_TRUE(own != texts.end() && row != texts.end() && row + 1 != texts.end()) << Dump(model);
-    EXPECT_EQ(own->substr(own->find(": ") + 2), row[1].substr(row[1].find(": ") + 2)) << Dump(model);
+    EXPECT_EQ(own->substr(own->rfind(' ') + 1), row[1].substr(row[1].rfind(' ') + 1)) << Dump(model);
     BackToTheCity();
   }
 }

@@ -278,7 +278,9 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
     std::vector<std::string_view> upward{label->gameObject()->name()};
     if (const engine::GameObject* holder = label->gameObject()->parent()) upward.push_back(holder->name());
     const std::string name = FigureName(upward);
-    if (!name.empty() && GameWords(name)) return name + ": " + text;
+    // A name numbered as one of a row ("Tip 2", "Name 1") is the object's, whatever its words.
+    const bool numbered = std::any_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!name.empty() && GameWords(name) && !numbered) return name + ": " + text;
     // A figure beside words of its own row (a stat's name) is read after them, bare.
     if (WordsBeside(label)) return text;
     if (!name.empty()) {

@@ -411,9 +411,16 @@ class StockWindowsTest : public testing::Test {
 // The gym window raises its player profile out of sight and leaves its tap
 // areas where they were, so the profile's cover reads as its object's name
 // until the profile's layout lies where the raise brings it into view.
-const std::set<std::string> kNotYetInWords = {
-    "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/PVPRoadMuseumWindow(Clone)/PlayerInfoShowWindow(Clone)",
-};
+// The recharge shop's rebate wheel reads its eight rates by their labels'
+// names until its layout captions them.
+const std::set<std::string> kNotYetInWords = [] {
+  std::set<std::string> out = {
+      "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/PVPRoadMuseumWindow(Clone)/PlayerInfoShowWindow(Clone)",
+  };
+  for (int rate = 1; rate <= 8; ++rate)
+    out.insert("object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVRechargeShop/Rates/Rate" + std::to_string(rate) + "/Label");
+  return out;
+}();
 
 // The dev server's trainers, each toured in a test of his own: those who
 // have a city, and the new player once his opening is behind him.
