@@ -669,6 +669,11 @@ void DevServer::SetCreatureTables(DevCreatureTables tables) {
   for (auto& [name, acc] : accounts_) SettleCreaturesLocked(acc, fullBefore[name]);
 }
 
+void DevServer::SetQuestTable(std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> quests) {
+  std::lock_guard lock(mutex_);
+  quests_ = std::move(quests);
+}
+
 void DevServer::SetItemRules(DevItemRules rules) {
   std::lock_guard lock(mutex_);
   itemRules_ = std::move(rules);

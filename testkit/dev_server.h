@@ -238,6 +238,11 @@ class DevServer {
   // sample tables, or those a test gives the client as well.
   const DevCreatureTables& creatureTables() const { return creatures_; }
   void SetCreatureTables(DevCreatureTables tables);
+  // The task table the hand-ins and the counted wins are answered by (none
+  // when missing: a task then gives nothing but what its record says).
+  // Handlers only.
+  const LocalDataProto::QVLocalQuestCntx* questTable() const { return quests_.get(); }
+  void SetQuestTable(std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> quests);
   // A test's own species table, the one its client reads, in place of the
   // sample one (the other tables stay).
   void UseSpeciesTable(std::shared_ptr<const LocalDataProto::QVLocalCharacterList> species);
@@ -349,6 +354,7 @@ class DevServer {
   std::vector<ClockWatch> clockWatches_;
   DevItemRules itemRules_;
   DevCreatureTables creatures_;
+  std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> quests_;
   DevEconomy economy_;
   std::shared_ptr<const DevPveRules> pveRules_;
   std::map<int32_t, std::string> refuseNext_;

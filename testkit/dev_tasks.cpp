@@ -52,6 +52,13 @@ ScriptReply WithBounties(DevServer& server, DevAccount& acc, const ReceivedReque
   return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(data));
 }
 
+const LocalDataProto::QVLocalTaskInfo* QuestRow(const LocalDataProto::QVLocalQuestCntx* quests, int32_t quest) {
+  if (!quests) return nullptr;
+  for (const auto& q : quests->m_taskList)
+    if (q.questId == quest) return &q;
+  return nullptr;
+}
+
 protocol::TaskData* Running(DevTaskState& s) {
   for (auto& t : s.tasks)
     if (t.type == 4 && t.state == 0) return &t;
@@ -93,8 +100,16 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
     }
   std::vector<ScriptFrame> data;
   const DevTaskReward reward = s.rewards.count(quest) ? s.rewards.at(quest) : DevTaskReward{};
-  protocol::UpdataItemMsgSC items;
-  if (reward.gold) items.itemList.push_back(DevItem(kDevGold, reward.gold));
+  // The reward is the drop of the quest's row, the one the task window
+  // shows; a creature card among it comes as the creature itself.
+  std::vector<protocol::ItemMsg> items;
+  int32_t species = 0;
+  if (const LocalDataProto::QVLocalTaskInfo* row = QuestRow(server.questTable(), quest))
+    for (protocol::ItemMsg& i : DevDropItems(server.creatureTables().items.get(), row->questDrop)) {
+      const auto card = server.itemRules().creatureItems.find(i.itemId);
+      if (card == server.itemRules().creatureItems.end()) items.push_back(std::move(i));
+      else if (reward.withCreature && !species) species = card->second;
+    }
   int32_t exp = 0;
   for (int32_t lv = std::max(acc.level, 1); lv < std::max(acc.level, 1) + reward.levels; ++lv) {
     const size_t row = static_cast<size_t>(lv - 1);
@@ -102,17 +117,16 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   }
   // The server's level rule raises the level from it, with the stamina each
   // level reached brings (the same reply carries both).
-  acc.game.exp += exp;
-  if (exp) items.itemList.push_back(DevItem(kPlayerExp, exp));
-  for (const auto& i : items.itemList)
-    if (i.itemId == kDevGold) acc.game.Apply(i);
-  if (!items.itemList.empty()) data.push_back(Frame(7002, items));
+  if (exp) items.push_back(DevItem(kPlayerExp, exp));
+  // The reward window presents them: no gain tips beside it.
+  for (const protocol::ItemMsg& i : items) acc.game.Apply(i);
+  if (!items.empty()) data.push_back(BackpackFrame(std::move(items), 1));
   data.push_back(Frame(kTaskPush, ListOf(s, changed)));
   ScriptReply reply = server.Reply(acc, Frame(req.id, protocol::CompleteTaskSC{}), std::move(data));
   // The creature comes after the hand-in's answer, which opens the reward
   // window that presents it.
-  if (reward.creatureSpecies) {
-    protocol::Card card = DevStarterCard(reward.creatureSpecies, server.creatureTables());
+  if (species) {
+    protocol::Card card = DevStarterCard(species, server.creatureTables());
     card.id = acc.game.nextInstanceId++;
     acc.game.creatures.push_back(card);
     protocol::GetCardsSC cards;
@@ -156,10 +170,7 @@ ScriptReply FinishBounty(DevServer& server, DevAccount& acc, const ReceivedReque
   if (s.optionalCount >= 10) return Refuse(req, "Every bounty is done today.");
   if (!running) return Refuse(req, "No bounty is running.");
   if (!quick && running->progress < running->target) return Refuse(req, "The bounty is not done yet.");
-  const LocalDataProto::QVLocalTaskInfo* row = nullptr;
-  if (quests)
-    for (const auto& q : quests->m_taskList)
-      if (q.questId == running->taskId && !row) row = &q;
+  const LocalDataProto::QVLocalTaskInfo* row = QuestRow(quests, running->taskId);
   std::vector<ScriptFrame> data;
   if (quick) {
     const int32_t price =
@@ -182,6 +193,7 @@ ScriptReply FinishBounty(DevServer& server, DevAccount& acc, const ReceivedReque
 
 void UseDevBountyTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> quests,
                         std::shared_ptr<const LocalDataProto::QVLocalItemList> items) {
+  server.SetQuestTable(quests);
   for (const bool quick : {false, true})
     server.SetHandler(quick ? 8009 : 8007, [quick, quests, items](DevServer& srv, DevAccount& acc, const ReceivedRequest& req) {
       return FinishBounty(srv, acc, req, quick, quests.get(), items.get());

@@ -20,10 +20,10 @@ namespace testkit {
 
 class DevServer;
 
+// What a hand-in gives beside its quest's drop (the task table's).
 struct DevTaskReward {
-  int32_t gold = 0;
-  int32_t levels = 0;          // whole levels of experience
-  int32_t creatureSpecies = 0;  // a creature given (sent as 1401), 0: none
+  int32_t levels = 0;        // whole levels of experience
+  bool withCreature = true;  // a creature card of the drop is sent as the creature (1401)
 };
 
 struct DevTaskState {
@@ -34,8 +34,8 @@ struct DevTaskState {
   int32_t taskCount = 0, taskIndex = 0, achCount = 0, achIndex = 0;
   int32_t optionalCount = 0, optionalRefreshCount = 0;
   int32_t dailyTotal = 3;  // daily tasks that unlock the daily award
-  // By quest id; the second main task gives the Tidepup its drop shows.
-  std::map<int32_t, DevTaskReward> rewards{{1, {300, 1, 0}}, {2, {600, 0, 1004}}};
+  // By quest id: the first main task brings the second's level.
+  std::map<int32_t, DevTaskReward> rewards{{1, {1}}};
   // Experience of each level from level 1 (the sample player table's).
   std::vector<int32_t> levelExp{120, 180, 280, 420, 600, 820, 1080, 1380, 1720, 2100, 2520, 2980, 3480, 4020, 4600};
   std::vector<protocol::CompleteTaskCS> handIns;  // 8002 as received
@@ -55,9 +55,10 @@ std::optional<ScriptFrame> DevCountQuests(DevTaskState& tasks, const std::vector
 protocol::TaskData DevTask(int32_t id, int32_t type, int32_t quest, int32_t progress, int32_t target, int32_t state);
 
 void InstallDevTasks(DevServer& server);
-// Bounties by the task table (each quest's quality prices a finish at once,
-// its drop in the items table is the reward) from now on; without the
-// tables a bounty gives nothing and cannot be finished at once.
+// Tasks by the task table from now on: a hand-in gives its quest's drop in
+// the items table, and so does a bounty (each quest's quality prices a
+// finish at once); without the tables a task gives nothing of a drop and a
+// bounty cannot be finished at once.
 void UseDevBountyTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> quests,
                         std::shared_ptr<const LocalDataProto::QVLocalItemList> items);
 std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> DevQuestTableOf(const std::string& dataDir);

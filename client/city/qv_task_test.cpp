@@ -101,7 +101,7 @@ class TaskTest : public CityTest {
   const protocol::Card* HandInTheSecondMainTask(int32_t species) {
     CityWithTasks([species](testkit::DevAccount& acc) {
       acc.tasks.tasks = {testkit::DevTask(1001, 1, 1, 1, 1, 1), testkit::DevTask(1002, 1, 2, 1, 1, 0)};
-      acc.tasks.rewards[2].creatureSpecies = species;
+      acc.tasks.rewards[2].withCreature = species != 0;
     });
     const std::optional<protocol::TaskData> second = Ctl()->taskList.FindOfId(1002);
     if (!second) return nullptr;
@@ -138,6 +138,8 @@ TEST_F(TaskTest, OneHandInFromTheTrackerToTheNextTask) {
   ASSERT_NE(tracker->MainTask(), nullptr);
   EXPECT_EQ(tracker->MainTask()->data()->taskId, 1);
   const int32_t levelBefore = QVPlayer::sharedInstance()->GetLv();
+  const int32_t goldBefore = QVPlayer::sharedInstance()->GetGold();
+  const int32_t potionsBefore = QVItemDataMgr::SharedInstance()->GetBackpackItemAmount(40001);
 
   ASSERT_TRUE(Tap(tracker->MainTask()->m_taskBtn.Get()));
   EXPECT_FALSE(Ctl()->IsActiveTaskPanel()) << "walking there holds off no tutorial";
@@ -168,12 +170,45 @@ TEST_F(TaskTest, OneHandInFromTheTrackerToTheNextTask) {
   EXPECT_FALSE(QVSceneDataMgr::afterTaskDialog);
 
   const auto acc = *dev.Account(kAccount);
+  // The drop the window showed: 300 gold and a Potion.
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), goldBefore + 300);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetBackpackItemAmount(40001), potionsBefore + 1);
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), acc.game.gold);
   EXPECT_EQ(QVPlayer::sharedInstance()->GetLv(), acc.level);
   EXPECT_EQ(acc.level, levelBefore + 1);
   ASSERT_NE(tracker->MainTask(), nullptr);
   EXPECT_EQ(tracker->MainTask()->data()->taskId, 2);
   events::Messenger::RemoveListener<const QVTutorialInfo*>(QVMacro::CST_FINISHED_TUTORIAL, this);
+}
+
+// A claimed task pays the drop its row shows (900 gold and a Potion), in
+// the bar and in the bag, and the server keeps both for the next login.
+TEST_F(TaskTest, AClaimedDailyTaskPaysTheDropItsRowShows) {
+  constexpr int32_t kPotion = 40001;
+  QVTaskWindow* wnd = OpenWindow(CityWithTasks([](testkit::DevAccount& acc) {
+    acc.tasks.tasks.push_back(testkit::DevTask(2005, 2, 105, 1, 1, 0));  // a road stage cleared
+  }));
+  ASSERT_NE(wnd, nullptr);
+  QVTaskItem* row = nullptr;
+  for (QVTaskItem* r : wnd->m_taskList->Rows())
+    if (r->data()->id == 2005) row = r;
+  ASSERT_NE(row, nullptr);
+  auto held = [](const testkit::DevAccount& acc) {
+    int32_t n = 0;
+    for (const protocol::ItemMsg& i : acc.game.backpack) n += i.itemId == kPotion ? i.itemCount : 0;
+    return n;
+  };
+  const int32_t gold = QVPlayer::sharedInstance()->GetGold();
+  const int32_t potions = QVItemDataMgr::SharedInstance()->GetBackpackItemAmount(kPotion);
+  ASSERT_EQ(held(*dev.Account(kAccount)), potions);
+  ASSERT_TRUE(Tap(row->m_taskBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return QVTaskRewardWindow::Current() != nullptr; }));
+  ASSERT_TRUE(Tap(QVTaskRewardWindow::Current()->m_coverBackg.Get()));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + 900);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetBackpackItemAmount(kPotion), potions + 1);
+  const testkit::DevAccount acc = *dev.Account(kAccount);
+  EXPECT_EQ(acc.game.gold, gold + 900);
+  EXPECT_EQ(held(acc), potions + 1);
 }
 
 // The new trainer's daily tasks open with his first hand-in: the server
