@@ -97,6 +97,18 @@ ScriptFrame Grant(DevGameState& game, const std::vector<protocol::ItemMsg>& item
 }
 
 // The reply's own frame, then what changed.
+// A trainer of the map beaten: the running tasks whose quest asks for a
+// battle against it count the win.
+std::optional<ScriptFrame> CountTrainerWin(DevTaskState& tasks, const LocalDataProto::QVLocalQuestCntx* quests,
+                                           int32_t npcId) {
+  if (!quests) return std::nullopt;
+  std::vector<int32_t> battles;
+  for (const auto& q : quests->m_taskList)
+    if (q.conditionArgs == npcId && (q.conditionType == "QuestType_01" || q.conditionType == "QuestType_26"))
+      battles.push_back(q.questId);
+  return DevCountQuests(tasks, battles);
+}
+
 ScriptReply Changed(const DevAccount& acc, ScriptFrame own, std::vector<ScriptFrame> after) {
   ScriptReply reply;
   reply.frames.push_back(std::move(own));
@@ -249,6 +261,9 @@ void DevServer::SetPveRules(DevPveRules given) {
       std::vector<ScriptFrame> after = {Grant(acc.game, reply.reward)};
       if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, npc->second.foes, report, acc.pve.team))
         after.push_back(std::move(*grown));
+      // The win counts for the tasks that ask to beat this trainer.
+      if (std::optional<ScriptFrame> tasks = CountTrainerWin(acc.tasks, server.questTable(), npc->first))
+        after.push_back(std::move(*tasks));
       return Changed(acc, Frame(req.id, reply), std::move(after));
     }
     if (acc.pve.fighting == 0 && otherBattles) return otherBattles(server, acc, req);

@@ -16,6 +16,8 @@
 
 #include "app/front/screen_reader.h"
 #include "app/screen/client_boot.h"
+#include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/city/qv_city_main_screen.h"
@@ -657,6 +659,26 @@ TEST_F(PlayerSeesTest, TheTaskPanelsNameTheirFigures) {
   ASSERT_TRUE(Press("Achievements")) << Dump(See());
   Answered();
   EXPECT_TRUE(Reads(See(), "Points needed: 10")) << Dump(See());
+}
+
+// Beating the second task's trainer counts for the task: the battle over,
+// the task is handed in and its reward reads and pays the row's drop.
+TEST_F(NewPlayerSees, BeatingTheSecondTasksTrainerHandsInTheTaskForItsReward) {
+  ASSERT_NO_FATAL_FAILURE(FirstTaskHandedIn());
+  const int32_t gold = server_->Account("tavik")->game.gold;
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("In progress")) << Dump(See());
+  ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return model.battle && model.battle->foe; }, 60)) << Dump(See());
+  ASSERT_TRUE(battle_ui_test::PlayToEnd());
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin) << Dump(See());
+  ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return model.top && model.top->name == "Rewards"; }, 120))
+      << Dump(See());
+  engine::Engine::RunFor(1);  // each reward comes in 0.2 s after the last
+  const ScreenModel rewards = See();
+  EXPECT_TRUE(Reads(rewards, "Gold \u00d7600")) << Dump(rewards);
+  EXPECT_TRUE(Reads(rewards, "Potion \u00d71")) << Dump(rewards);
+  EXPECT_EQ(server_->Account("tavik")->game.gold, gold + 600);
 }
 
 // The champion road's screen is headed by the road's name, above its
