@@ -980,16 +980,17 @@ TEST_F(StockAccountTest, TheLongTimePlayersRunesWearStrengthenAndFuseByTheSample
   EXPECT_EQ(kinds(), (std::vector<int32_t>{390201, 390301}));
 }
 
-// The stamina button beside the city's stamina count offers the server's
-// price and, confirmed, adds the stamina it sold.
-TEST_F(StockAccountTest, TheStaminaButtonSellsTheServersOfferAndTheCountGrows) {
+// The plus beside the city's fatigue count offers the server's price for
+// the fatigue points it sells, named as such, and, confirmed, adds them.
+TEST_F(StockAccountTest, TheFatigueButtonSellsTheServersOfferAndTheCountGrows) {
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
   const std::string before = Text(city->m_tiredLabel);
   ASSERT_TRUE(Tap(city->gameObject()->Find("Anchor-TopLeft/AddTiredBtn")));
   ASSERT_TRUE(FramesUntil([] { return QueryConfirm() && QVQueryWindow::m_self->canClick(); }));
   engine::Engine::RunFor(0.5);  // the dialog grows in
-  EXPECT_TRUE(ShowsExactly("Pay 50 crystals for 60 stamina? 3 left today."));
+  EXPECT_TRUE(ShowsExactly("Buy fatigue points"));
+  EXPECT_TRUE(ShowsExactly("Pay 50 crystals for 60 fatigue points? 3 left today."));
   ASSERT_TRUE(Tap(QueryConfirm()));
   ASSERT_TRUE(Replied(9104));
   engine::Engine::RunFor(0.5);
