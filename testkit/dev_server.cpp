@@ -574,12 +574,11 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       acc->userState = 0;
       if (acc->game.creatures.empty()) acc->game.creatures.push_back(DevStarterCard(s.selectedFormationIds[0], creatures_));
       // A creature above its trainer's level gains no experience: the new
-      // trainer starts at his starter's level, with the points reaching it gives.
-      for (int32_t reached = acc->level + 1; reached <= acc->game.creatures.front().level; ++reached) {
-        acc->pve.ap += economy_.ApForReaching(reached);
-        acc->level = reached;
-      }
+      // trainer starts at his starter's level, his stamina at that level's
+      // limit (no level was reached in play, so no level's points come on top).
+      acc->level = std::max(acc->level, acc->game.creatures.front().level);
       CatchUpTimersLocked(*acc);
+      acc->pve.ap = acc->pve.maxAp;
       return One(ScriptFrame::Ok(req.id));
     }
     case ToInt(ProtocolId::E_HEART_BEAT_1000):

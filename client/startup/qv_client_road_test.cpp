@@ -44,6 +44,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_user_account.h"
 #include "client/player/qv_player.h"
+#include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/startup/qv_client_startup.h"
 #include "client/city/qv_city_main_screen.h"
@@ -555,6 +556,11 @@ class WildRoadTest : public ClientRoadTest {
     Tap("Camera/ButtonPanel/StartBtn");
     ASSERT_TRUE(engine::Engine::RunUntil([] { return OnMap(kTown); }, 30));
     EXPECT_EQ(QVBattleScreen::Root(), nullptr) << "the first battle's screen still covers the town";
+    // He starts at his starter's level with its stamina limit, not past it.
+    const int32_t lv = QVPlayer::sharedInstance()->GetLv();
+    EXPECT_EQ(lv, mine->game.creatures.front().level);
+    EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), QVUserDataMgr::SharedInstance()->GetCurrLvMaxAp(lv));
+    EXPECT_EQ(dev.Account(kAccount)->pve.ap, QVUserDataMgr::SharedInstance()->GetCurrLvMaxAp(lv));
     // Up the square in short steps: a point far north of him stands on the
     // screen under the city's top buttons.
     for (float z : {6.0f, 10.0f}) {
