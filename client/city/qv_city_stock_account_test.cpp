@@ -980,6 +980,48 @@ TEST_F(StockAccountTest, TheLongTimePlayersRunesWearStrengthenAndFuseByTheSample
   EXPECT_EQ(kinds(), (std::vector<int32_t>{390201, 390301}));
 }
 
+// A material chosen and left behind is not spent unseen: opened again, the
+// strengthen view starts with none, and the strengthen takes what the view
+// then shows for the material chosen there.
+TEST_F(StockAccountTest, AStrengthenOpenedAgainTakesOnlyTheMaterialsItShows) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  OpenFromCity(city, {"runes", &QVCityMainScreen::m_characterBtn, true, "", "#Btns/RuneBtn"});
+  if (HasFatalFailure()) return;
+  engine::GameObject* w = QVWindowEndeavorPopUp::GetInstance()->gameObject();
+  engine::GameObject* left = w->Find("EndeavorPopUpLeftPanel");
+  engine::GameObject* strengthen = w->Find("EndeavorPopUpRightPanel/Strengthen");
+  auto shown = [&](const char* path) { return strengthen->Find(path)->GetComponent<uikit::UILabel>()->plainText(); };
+  auto open = [&] {
+    ASSERT_TRUE(Tap(w->Find("EndeavorPopUpRightPanel/Wear/EndeavorEquiped/top/EndeavorItem/bg")));
+    engine::Engine::RunFor(0.5);
+    for (auto* p : engine::FindObjectsOfType<UIEndeavorItemInfoPupop>())
+      if (p->gameObject()->activeInHierarchy())
+        ASSERT_TRUE(Tap(p->gameObject()->Find("Grid/ItemInfo(Clone)/Info/Table/Btn(Clone)/btn_strengthen")));
+    engine::Engine::RunFor(0.5);
+  };
+  auto gold = [this] { return dev.Account(testkit::kLongTimeAccount)->game.gold; };
+  const int32_t before = gold();
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_TRUE(Tap(left->FindDeep("Rune700008")->Find("bg")));
+  EXPECT_EQ(shown("bottom_part/Btn/goldcost"), "100");
+  ASSERT_TRUE(Tap(w->Find("btn_close")));
+  ASSERT_NO_FATAL_FAILURE(open());
+  EXPECT_EQ(shown("toppart/barbg/progress"), "40/500");
+  ASSERT_TRUE(Tap(strengthen->Find("bottom_part/Btn/btn_strength")));
+  EXPECT_EQ(PopupText(), "Choose runes first.");
+  EXPECT_EQ(QueryConfirm(), nullptr);
+  EXPECT_EQ(gold(), before);
+  ASSERT_TRUE(Tap(left->FindDeep("Rune700008")->Find("bg")));
+  EXPECT_EQ(shown("bottom_part/Btn/goldcost"), "100");
+  ASSERT_TRUE(Tap(strengthen->Find("bottom_part/Btn/btn_strength")));
+  engine::Engine::RunFor(0.5);
+  ASSERT_NE(QueryConfirm(), nullptr);
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(gold(), before - 100);
+}
+
 // The plus beside the city's fatigue count offers the server's price for
 // the fatigue points it sells, named as such, and, confirmed, adds them.
 TEST_F(StockAccountTest, TheFatigueButtonSellsTheServersOfferAndTheCountGrows) {

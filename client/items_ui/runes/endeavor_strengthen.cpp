@@ -37,6 +37,7 @@ UIStrengthenPanel::UIStrengthenPanel(engine::GameObject* root) : m_SelfObj(root)
 
 void UIStrengthenPanel::F_SetMode(const EndeavorItemModePtr& mode) {
   m_Mode = mode;
+  m_SelectList.clear();
   if (!mode) return;
   engine::GameObject* parent = m_StrengthenItemParent.Get();
   UIEndeavorItem* item = parent ? parent->GetComponentInChildren<UIEndeavorItem>(true) : nullptr;

@@ -169,6 +169,9 @@ void QVWindowEndeavorPopUp::StrengthenLists(const EndeavorItemModePtr& rune) {
 void QVWindowEndeavorPopUp::OnClickStrengthen(const EndeavorItemModePtr& rune) {
   if (!rune || !m_Data || !m_LeftPanel || !m_RightPanel) return;
   m_PanelState = PanelState::Strength;
+  // A rune opened for strengthening starts with no materials: none chosen
+  // for an earlier visit is spent unseen.
+  for (const auto& m : m_Data->v_List) m->v_SelectStrength = false;
   StrengthenLists(rune);
   m_RightPanel->F_SetSrengthenPanel(rune);
 }
