@@ -5,7 +5,7 @@
 #include "testkit/dev_tasks.h"
 
 #include <algorithm>
-#include <array>
+#include <random>
 
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/protocol/codec.h"
@@ -57,6 +57,30 @@ const LocalDataProto::QVLocalTaskInfo* QuestRow(const LocalDataProto::QVLocalQue
   for (const auto& q : quests->m_taskList)
     if (q.questId == quest) return &q;
   return nullptr;
+}
+
+// A refresh: each offer draws a bounty of the task table that no slot holds
+// (any when the table has too few), with the row's count; the draw follows
+// the trainer and the day's refreshes, so a replay draws alike.
+void DrawBounties(DevTaskState& s, const LocalDataProto::QVLocalQuestCntx* quests, int64_t playerId) {
+  std::vector<const LocalDataProto::QVLocalTaskInfo*> pool;
+  if (quests)
+    for (const auto& q : quests->m_taskList)
+      if (q.questType == 4) pool.push_back(&q);
+  if (pool.empty()) return;
+  std::mt19937 draw(static_cast<uint32_t>(playerId * 7919 + s.optionalRefreshCount));
+  for (auto& t : s.tasks) {
+    if (t.type != 4 || t.state != 2) continue;
+    std::vector<const LocalDataProto::QVLocalTaskInfo*> free;
+    for (const auto* q : pool)
+      if (std::none_of(s.tasks.begin(), s.tasks.end(), [&](const protocol::TaskData& o) { return o.type == 4 && o.taskId == q->questId; }))
+        free.push_back(q);
+    const std::vector<const LocalDataProto::QVLocalTaskInfo*>& from = free.empty() ? pool : free;
+    const auto* row = from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(draw)];
+    t.taskId = row->questId;
+    t.target = row->conditionArgsNum;
+    t.progress = 0;
+  }
 }
 
 protocol::TaskData* Running(DevTaskState& s) {
@@ -330,13 +354,7 @@ void InstallDevTasks(DevServer& server) {
       data.push_back(std::move(*paid));
     }
     ++s.optionalRefreshCount;
-    // Each offer moves on to the next bounty task of the sample table.
-    static constexpr std::array<int32_t, 6> kBounties{301, 302, 303, 304, 305, 306};
-    for (auto& t : s.tasks)
-      if (t.type == 4 && t.state == 2) {
-        const auto* at = std::find(kBounties.begin(), kBounties.end(), t.taskId);
-        t.taskId = at == kBounties.end() || at + 1 == kBounties.end() ? kBounties.front() : *(at + 1);
-      }
+    DrawBounties(s, server.questTable(), acc.playerId);
     return WithBounties(server, acc, req, std::move(data));
   });
 }

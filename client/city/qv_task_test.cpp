@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <set>
 
 #include "client/startup/city_test_support.h"
 #include "client/player/qv_function_open.h"
@@ -16,6 +17,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/player/qv_red_point.h"
+#include "client/player/qv_task_data_mgr.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/ui/qv_small_widgets.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -994,6 +996,37 @@ TEST_F(BountyTest, RefreshOffersFreeRefreshesFirstThenThePrice) {
     engine::Engine::RunFor(1);
   }
   prices = saved;
+}
+
+// A refresh offers bounties drawn from the task table, none twice, each
+// reading its row's name and asking its row's count.
+TEST_F(BountyTest, ARefreshDrawsItsOffersFromTheTaskTable) {
+  QVRewardTaskWindow* wnd = OpenBounties();
+  auto offers = [wnd] {
+    std::vector<QVRewardTaskItem*> rows;
+    for (const engine::Handle<QVRewardTaskItem>& row : wnd->rewardTaskItemList)
+      if (row && row->m_TaskData && row->m_TaskData->state == 2) rows.push_back(row.Get());
+    return rows;
+  };
+  std::set<int32_t> before;
+  for (QVRewardTaskItem* row : offers()) before.insert(row->m_TaskData->taskId);
+  ASSERT_TRUE(Tap(wnd->refreshBtn.Get()));
+  ASSERT_TRUE(FramesUntil([&] { return !QueryText().empty(); }));
+  engine::Engine::RunFor(1);  // the dialog's opening
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  ASSERT_TRUE(Answered(8008, 1));
+  engine::Engine::RunFrame();
+  std::set<int32_t> after;
+  for (QVRewardTaskItem* row : offers()) {
+    const auto* quest = QVTaskDataMgr::SharedInstance()->GetTaskItemInfo(row->m_TaskData->taskId);
+    ASSERT_NE(quest, nullptr) << row->m_TaskData->taskId;
+    EXPECT_EQ(quest->questType, 4);
+    EXPECT_EQ(row->taskName->text(), quest->questName);
+    EXPECT_EQ(row->m_TaskData->target, quest->conditionArgsNum) << quest->questName;
+    EXPECT_TRUE(after.insert(quest->questId).second) << quest->questName << " offered twice";
+  }
+  EXPECT_EQ(after.size(), 4u);
+  EXPECT_NE(after, before);
 }
 
 TEST_F(BountyTest, FinishingARunningBountyAtOnceAsksThePriceOfItsQuality) {
