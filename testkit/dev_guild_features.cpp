@@ -5,6 +5,7 @@
 // fertilising, picking and the president's CZ, and the guild's study with
 // the creatures handed over to it, the guild's science, and the guardians.
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "client/net/protocol_id.h"
@@ -321,6 +322,29 @@ void UseDevGuildPrayerTable(DevServer& server, const LocalDataProto::QVElfCenter
     engine::Debug::LogWarning("dev server: no elf centre table; no guild prayer is answered");
     return;
   }
+  // The guild rises a level each time its experience fills the level's row
+  // (the experience left over carries on), while the table has a next level.
+  std::map<int32_t, int32_t> fills;
+  for (const auto& row : elfCenter->m_Guildist) fills[row.m_guildGrade] = row.m_nextGradeLv;
+  if (DevServer::Handler pray = server.HandlerOf(ToInt(ProtocolId::E_UNION_PRAY_MSG_9034)); pray && !fills.empty())
+    server.SetHandler(ToInt(ProtocolId::E_UNION_PRAY_MSG_9034),
+                      [pray, fills](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+                        ScriptReply reply = pray(s, acc, req);
+                        DevGuild* g = s.GuildsLocked().GuildOf(acc.playerId);
+                        bool rose = false;
+                        while (g) {
+                          const auto fill = fills.find(g->level);
+                          if (fill == fills.end() || fill->second <= 0 || !fills.count(g->level + 1) || g->exp < fill->second)
+                            break;
+                          g->exp -= fill->second;
+                          ++g->level;
+                          rose = true;
+                        }
+                        if (rose)
+                          for (ScriptFrame& f : reply.frames)
+                            if (f.id == req.id && f.code == 0) f = Frame(req.id, BlessState(s.GuildsLocked(), *g, acc.playerId));
+                        return reply;
+                      });
   server.EditGuilds([&](DevGuildWorld& w) {
     w.prayerKinds.clear();
     for (const auto& row : elfCenter->m_guildBuildingData)

@@ -330,6 +330,21 @@ TEST_F(GuildBossTest, PrayerBoxesSitAlongTheBarAndClaimOnlyWhenReached) {
   EXPECT_EQ(Text(panel, "RemainTimesLabel"), "Prayers left: 2");
 }
 
+// A prayer whose experience fills the guild's level (2000 at level 1 by the
+// table) raises the guild a level, the experience left over on its bar.
+TEST_F(GuildBossTest, APrayerThatFillsTheLevelRaisesTheGuild) {
+  Join(0);
+  dev.EditGuilds([](DevGuildWorld& w) { w.guilds.back().exp = 1990; });
+  ASSERT_TRUE(Tap(Guild("Body/YesGuildPart2/Button/JSBtn")));
+  ASSERT_TRUE(Replied(9033));
+  engine::GameObject* panel = Guild("Body/YesGuildPart2/PrayPanel");
+  ASSERT_TRUE(Tap(panel->Find("PrayItemNode")->GetChild(1)));  // 30 experience
+  ConfirmQuery(9034);
+  EXPECT_EQ(Text(Guild("Body/YesGuild"), "Tip/Lable3"), "Level: 2");
+  EXPECT_EQ(Text(Guild("Body/YesGuild"), "Tip/Lable5"), "20/4000");
+  EXPECT_EQ(dev.Guilds().guilds.back().level, 2);
+}
+
 TEST_F(GuildBossTest, TheFruitTreeCountsDownPollsAndFinishesWhenNothingIsLeft) {
   Join(0);
   dev.EditGuilds([](DevGuildWorld& w) {
