@@ -15,6 +15,7 @@
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
+#include "client/battle_ui/qv_battle_switch_window.h"
 #include "client/battle_ui/qv_ui_character_use_item_window.h"
 #include "client/battle/presentation/qv_battle_item_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -24,6 +25,8 @@
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
+#include "client/protocol/codec.h"
+#include "testkit/loopback_http_server.h"
 
 namespace front {
 namespace {
@@ -39,6 +42,7 @@ class BattleReading : public ::testing::Test {
     options.autoPlay = false;
     options.draws = Draws();
     options.transcript = false;
+    options.gameServerUrl = ServerUrl();
     session_ = std::make_unique<battle_sim::Session>(options);
     ASSERT_TRUE(session_->ok());
     qvui::RegisterLayoutKinds();  // cameras too, as the client's start-up makes them
@@ -52,6 +56,7 @@ class BattleReading : public ::testing::Test {
   virtual std::vector<std::vector<std::int32_t>> TeamSkills() const { return {}; }
   virtual std::int32_t LevelId() const { return 10101; }
   virtual battle_sim::Options::Draws Draws() const { return battle_sim::Options::Draws::Seeded; }
+  virtual std::string ServerUrl() const { return {}; }
   void TearDown() override {
     reader_.reset();
     events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this);
@@ -157,6 +162,165 @@ TEST_F(BattleReadingBurn, AFaintedCreaturesBurnIsNotSaidToHeal) {
   ASSERT_NE(burned, lines.end()) << ::testing::PrintToString(lines);
   ASSERT_NE(fainted, lines.end()) << ::testing::PrintToString(lines);
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "Tidepup's burn healed!"), lines.end()) << ::testing::PrintToString(lines);
+}
+
+// The texts of the battle screen's badges and labels now shown.
+std::vector<std::string> ShownTexts(ScreenReader& reader) {
+  const ScreenModel model = reader.Read("test");
+  return model.top ? model.top->texts : std::vector<std::string>{};
+}
+
+// Taps the player's move button at `index` when it is up for a command.
+bool TapMoveWhenAsked(int index) {
+  QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
+  QVBattleSkillBtn* button = panel ? panel->Button(index) : nullptr;
+  if (!button || !button->owner() || !button->gameObject()->activeInHierarchy()) return false;
+  return uikit::TouchDriver::Press(button->gameObject()) == button->gameObject();
+}
+
+// A move that lays a field effect says what it laid, in words.
+struct FieldMoveRow {
+  std::int32_t skill;
+  const char* line;
+};
+
+class BattleReadingFieldMove : public BattleReading, public ::testing::WithParamInterface<FieldMoveRow> {
+ protected:
+  std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1001, 20}}; }
+  std::vector<std::vector<std::int32_t>> TeamSkills() const override { return {{GetParam().skill}}; }
+  battle_sim::Options::Draws Draws() const override { return battle_sim::Options::Draws::AlwaysSucceed; }
+};
+
+TEST_P(BattleReadingFieldMove, TheFieldEffectsLineReadsInWords) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  ASSERT_TRUE(TapMoveWhenAsked(0));
+  std::vector<std::string> lines;
+  engine::Engine::RunUntil(
+      [&] {
+        if (const ScreenModel model = reader_->Read("test"); model.battle) lines = model.battle->lines;
+        return std::find(lines.begin(), lines.end(), GetParam().line) != lines.end();
+      },
+      30);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), GetParam().line), lines.end()) << ::testing::PrintToString(lines);
+  for (const std::string& line : lines) EXPECT_EQ(line.find("BATTLE_DLG"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, BattleReadingFieldMove,
+    ::testing::Values(FieldMoveRow{400100053, "A guardian veil protects the team from conditions!"},
+                      FieldMoveRow{400100196, "Caltrops are scattered around the foe's side!"},
+                      FieldMoveRow{400100426, "The room twists: the slowest move first!"},
+                      FieldMoveRow{400110604, "An electric current runs across the ground!"}),
+    [](const ::testing::TestParamInfo<FieldMoveRow>& info) { return "Skill" + std::to_string(info.param.skill); });
+
+// A sandstorm raised by the player's move, then a guard move each turn: the
+// badge names the weather and counts its turns down by one at every turn's
+// end, reading 1 in its last turn, and goes with the storm.
+class BattleReadingSandstorm : public BattleReading {
+ protected:
+  std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1004, 30}}; }
+  std::vector<std::vector<std::int32_t>> TeamSkills() const override { return {{400100206, 400100048}}; }
+  battle_sim::Options::Draws Draws() const override { return battle_sim::Options::Draws::AlwaysSucceed; }
+};
+
+TEST_F(BattleReadingSandstorm, TheBadgeCountsTheStormsTurnsDown) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  ASSERT_TRUE(TapMoveWhenAsked(0));
+  const std::string kBadge = "Sandstorm, turns left: ";
+  std::vector<std::string> seen;  // each badge text once, in the order shown
+  bool ended = false;
+  engine::Engine::RunUntil(
+      [&] {
+        std::string badge;
+        for (const std::string& t : ShownTexts(*reader_))
+          if (t.starts_with("Sandstorm")) badge = t;
+        if (!badge.empty() && (seen.empty() || seen.back() != badge)) seen.push_back(badge);
+        if (!seen.empty() && badge.empty()) return ended = true;
+        TapMoveWhenAsked(1);
+        const QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
+        return !battle || battle->m_isBattleEnded;
+      },
+      240);
+  ASSERT_TRUE(ended) << ::testing::PrintToString(seen);
+  ASSERT_GE(seen.size(), 5u) << ::testing::PrintToString(seen);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    ASSERT_TRUE(seen[i].starts_with(kBadge)) << ::testing::PrintToString(seen);
+    EXPECT_EQ(std::stoi(seen[i].substr(kBadge.size())), static_cast<int>(seen.size() - i)) << ::testing::PrintToString(seen);
+  }
+}
+
+// A battle won by its move button, its result reported to a loopback game
+// server: on the result page the battle's faded controls are not offered, so
+// Run, which does nothing there, is not read.
+class BattleReadingResult : public BattleReadingBurn {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Start());
+    protocol::PassLevelSC reply;
+    reply.score = 1;
+    server_.On(kPassLevel, testkit::ScriptReply::Frames({testkit::ScriptFrame::Ok(kPassLevel, protocol::Encode(reply))}));
+    server_.OnAny([](const testkit::ReceivedRequest&) { return testkit::ScriptReply::Frames({}); });
+    BattleReadingBurn::SetUp();
+  }
+  void TearDown() override {
+    BattleReadingBurn::TearDown();
+    server_.Stop();
+  }
+  std::string ServerUrl() const override { return server_.Url("/game"); }
+  static constexpr std::int32_t kPassLevel = 1203;
+  testkit::LoopbackHttpServer server_;
+};
+
+TEST_F(BattleReadingResult, TheResultPageOffersNoRun) {
+  engine::Engine::RunUntil(
+      [&] {
+        TapMoveWhenAsked(0);
+        return QVBattleScreen::IsResultShown() && QVBattleScreen::ResultContinueButton() != nullptr;
+      },
+      180);
+  ASSERT_TRUE(QVBattleScreen::IsResultShown());
+  engine::Engine::RunFor(1);  // the controls have faded out
+  const ScreenModel model = reader_->Read("test");
+  std::vector<std::string> taps;
+  if (model.top)
+    for (const Tappable& t : model.top->tappables) taps.push_back(t.text);
+  for (const Window& w : model.behind)
+    for (const Tappable& t : w.tappables) taps.push_back(t.text);
+  EXPECT_FALSE(taps.empty());
+  for (const std::string& t : taps) {
+    EXPECT_NE(t, "Run") << ::testing::PrintToString(taps);
+    EXPECT_FALSE(t.starts_with("Speed")) << ::testing::PrintToString(taps);
+  }
+}
+
+// The lead of a team of three faints: the switch window that asks for the
+// next reads by its title and offers the two standing creatures by name.
+class BattleReadingFaint : public BattleReading {
+ protected:
+  std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1001, 5}, {1004, 9}, {1004, 10}}; }
+  std::vector<std::vector<std::int32_t>> TeamSkills() const override {
+    return {{400100048}, {400100048}, {400100048}};
+  }
+  battle_sim::Options::Draws Draws() const override { return battle_sim::Options::Draws::AlwaysSucceed; }
+};
+
+TEST_F(BattleReadingFaint, TheSwitchWindowOffersTheStandingCreatures) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  QVCharacterEntity* lead = QVBattleEntityManager::GetCurrPlayerEntity();
+  ASSERT_NE(lead, nullptr);
+  lead->SetCurrHp(1);
+  ASSERT_TRUE(TapMoveWhenAsked(0));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVUICharacterChangeWindow::Current() != nullptr; }, 60));
+  engine::Engine::RunFor(1);
+  const ScreenModel model = reader_->Read("test");
+  ASSERT_TRUE(model.top);
+  EXPECT_EQ(model.top->name, "Switch creature");
+  for (const Fallback& f : reader_->fallbacks()) EXPECT_NE(f.window, "Switch creature") << f.shown;
+  std::vector<std::string> taps;
+  for (const Tappable& t : model.top->tappables) taps.push_back(t.text);
+  EXPECT_EQ(std::count_if(taps.begin(), taps.end(), [](const std::string& t) { return t.starts_with("Tidepup"); }), 2)
+      << ::testing::PrintToString(taps);
+  EXPECT_NE(std::find(taps.begin(), taps.end(), "Close"), taps.end()) << ::testing::PrintToString(taps);
 }
 
 // A potion taken from the battle's bag: the window that asks on whom to use

@@ -20,6 +20,7 @@
 #include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/battle/state/qv_skill_info.h"
+#include "client/battle/state/qv_weather_mgr.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"
@@ -330,25 +331,33 @@ TEST_F(BattleScreen, ALocalisedTextWithABadPlaceholderShowsAsWritten) {
   uikit::Localization::set_language("Broken");
   QVBattleUICtrl* hud = QVBattleScreen::Hud();
   ASSERT_NE(hud, nullptr);
-  hud->WeatherProc(900100002, 900100002, 0, 5);
-  EXPECT_EQ(hud->m_weatherLabel->text(), "Rain for 4 turns {3}");
+  QVBattleDataMgr::m_staTurnCount = 3;
+  ASSERT_TRUE(WeatherMgr::ChangeToWeather(900100002, false, 5));
+  EXPECT_EQ(hud->m_weatherLabel->text(), "Rain for 5 turns {3}");
   EXPECT_TRUE(hud->m_weatherSprite->gameObject()->parent()->activeSelf());
-  hud->WeatherProc(0, 0, 900100002, 0);
+  WeatherMgr::ClearWeather();
   EXPECT_FALSE(hud->m_weatherSprite->gameObject()->parent()->activeSelf());
 }
 
 // Every weather the battle knows has its badge text: the key never shows.
+// Set during turn 3 for five turns it acts in turns 3 to 7, and each turn end
+// takes one off the count.
 TEST_F(BattleScreen, EachWeathersBadgeReadsItsNameAndTurnsLeft) {
   QVBattleUICtrl* hud = QVBattleScreen::Hud();
   ASSERT_NE(hud, nullptr);
   const std::pair<int32_t, const char*> weathers[] = {
-      {900100001, "Harsh sunlight: 4 turns"}, {900100002, "Rain: 4 turns"},  {900100003, "Sandstorm: 4 turns"},
-      {900100004, "Hail: 4 turns"},           {900100005, "Fog: 4 turns"},   {900100006, "Extremely harsh sunlight: 4 turns"},
-      {900100007, "Heavy rain: 4 turns"},     {900100008, "Strong winds: 4 turns"}};
+      {900100001, "Harsh sunlight, turns left: "}, {900100002, "Rain, turns left: "},
+      {900100003, "Sandstorm, turns left: "},      {900100004, "Hail, turns left: "},
+      {900100005, "Fog, turns left: "},            {900100006, "Extremely harsh sunlight, turns left: "},
+      {900100007, "Heavy rain, turns left: "},     {900100008, "Strong winds, turns left: "}};
+  QVBattleDataMgr::m_staTurnCount = 3;
   for (const auto& [weather, text] : weathers) {
-    hud->WeatherProc(weather, weather, 0, 5);
-    EXPECT_EQ(hud->m_weatherLabel->text(), text) << weather;
+    ASSERT_TRUE(WeatherMgr::ChangeToWeather(weather, false, 5)) << weather;
+    EXPECT_EQ(hud->m_weatherLabel->text(), text + std::string("5")) << weather;
   }
+  WeatherMgr::TurnEnd(3);
+  EXPECT_EQ(hud->m_weatherLabel->text(), "Strong winds, turns left: 4");
+  WeatherMgr::ClearWeather();
 }
 
 TEST_F(BattleScreen, AHiddenDialogLineHoldsNothingUp) {

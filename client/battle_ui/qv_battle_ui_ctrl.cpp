@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_weather_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_effect_property.h"
 #include "client/app/qv_app_manager.h"
@@ -436,7 +437,11 @@ void QVBattleUICtrl::WeatherProc(std::int32_t current, std::int32_t /*effective*
     return;
   }
   qvui::Show(badge, true);
-  UpdateWeatherInfo(current, duration - 1);
+  // A timed weather counts the turns it still acts in, this one with them, so
+  // that every turn end's count that follows is one less.
+  const std::int32_t left = duration >= 1 ? WeatherMgr::OldRound() + duration - QVBattleDataMgr::m_staTurnCount
+                                          : duration - 1;
+  UpdateWeatherInfo(current, left);
 }
 
 void QVBattleUICtrl::UpdateWeatherInfo(std::int32_t current, std::int32_t turnsLeft) {
