@@ -99,13 +99,27 @@ bool InView(const engine::GameObject* go) {
          std::fabs(p.y) <= static_cast<float>(engine::Screen::height());
 }
 
+// Whether the eye sees the object at all: a display hidden by fading keeps a
+// trace of opacity (the battle's controls fade to 1% and stay there).
+constexpr float kFadedOut = 0.02f;
+bool Opaque(const engine::GameObject* go) { return uikit::FinalAlpha(go) > kFadedOut; }
+
+// Whether the panels holding a button are faded out, with all they draw; a
+// button's own widget may be clear by design (a tap area over a picture).
+bool PanelsFadedOut(const engine::GameObject* go) {
+  float a = 1;
+  for (; go; go = go->parent())
+    if (const auto* p = go->GetComponent<uikit::UIPanel>()) a *= p->alpha;
+  return a <= kFadedOut;
+}
+
 // A label the player sees: active, not clipped away at its centre, not
-// fully transparent and on the screen.
+// faded out and on the screen.
 bool Shown(const uikit::UILabel* label) {
   if (!label->isActiveAndEnabled()) return false;
   const uikit::UIPanel* panel = label->panel();
   if (panel && !panel->IsVisible(label->worldBounds().center())) return false;
-  return uikit::FinalAlpha(label->gameObject()) >= 0.001f && InView(label->gameObject());
+  return Opaque(label->gameObject()) && InView(label->gameObject());
 }
 
 // Whether a cell's picture lies outside its list's clip: a reward row
@@ -792,7 +806,7 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   const std::vector<engine::GameObject*> taps = top ? uikit::TappablesAnywhere({camera}) : uikit::Tappables({camera});
   std::vector<engine::GameObject*> shownTaps;
   for (engine::GameObject* go : taps)
-    if (InView(go) && IsButton(go)) shownTaps.push_back(go);
+    if (InView(go) && !PanelsFadedOut(go) && IsButton(go)) shownTaps.push_back(go);
   const engine::GameObject* root = WindowRoot(camera);
   const uikit::UILabel* title = TitleOf(root, shownTaps);
   const char* layer = LayerName(root);

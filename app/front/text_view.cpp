@@ -63,7 +63,8 @@ Drawn Render(const ScreenModel& model, const ViewState& view, int width, int hei
     if (static_cast<int>(d.lines.size()) < height) d.lines.push_back({Fit(OneLine(std::move(text)), width), style});
   };
   std::string status = model.status;
-  status += std::string(status.empty() ? "" : "  ") + "speed x" +
+  // The terminal's clock rate, named apart from the battle's own speed button.
+  status += std::string(status.empty() ? "" : "  ") + "clock x" +
             (view.speed == static_cast<int>(view.speed) ? std::to_string(static_cast<int>(view.speed))
                                                         : std::to_string(view.speed).substr(0, 4));
   add(status, Style::Status);
@@ -73,7 +74,7 @@ Drawn Render(const ScreenModel& model, const ViewState& view, int width, int hei
   std::string help;
   if (!view.prompt.empty()) help = view.prompt;
   else if (!view.number.empty()) help = "tap " + view.number + "? Enter taps, Esc forgets";
-  else help = "number+Enter or Tab+Enter: tap   arrows/WASD: walk   PgUp/PgDn: scroll   +/-: speed   q: quit";
+  else help = "number+Enter or Tab+Enter: tap   arrows/WASD: walk   PgUp/PgDn: scroll   +/-: clock   q: quit";
   const int bottom = 1;
 
   if (model.battle) {
