@@ -293,6 +293,34 @@ TEST_F(BattleReadingResult, TheResultPageOffersNoRun) {
   }
 }
 
+// The lines read on the result page of that battle, once it stands.
+std::vector<std::string> ResultPageLines(ScreenReader& reader) {
+  engine::Engine::RunUntil(
+      [&] {
+        TapMoveWhenAsked(0);
+        return QVBattleScreen::IsResultShown() && QVBattleScreen::ResultContinueButton() != nullptr;
+      },
+      180);
+  const ScreenModel model = reader.Read("test");
+  return model.battle ? model.battle->lines : std::vector<std::string>{};
+}
+
+// The result page stands until the player leaves it: the battle's last lines
+// stay readable with it, however long it is read.
+TEST_F(BattleReadingResult, TheLastLinesStayWithTheResultPage) {
+  ASSERT_FALSE(ResultPageLines(*reader_).empty());
+  engine::Engine::RunFor(30);
+  ASSERT_TRUE(QVBattleScreen::IsResultShown());
+  const ScreenModel model = reader_->Read("test");
+  ASSERT_TRUE(model.battle);
+  EXPECT_FALSE(model.battle->mine);
+  EXPECT_FALSE(model.battle->foe);
+  const std::vector<std::string>& lines = model.battle->lines;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Sproutle fainted!"), lines.end()) << ::testing::PrintToString(lines);
+  ASSERT_TRUE(model.top);
+  EXPECT_FALSE(model.map);
+}
+
 // The lead of a team of three faints: the switch window that asks for the
 // next reads by its title and offers the two standing creatures by name.
 class BattleReadingFaint : public BattleReading {

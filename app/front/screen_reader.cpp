@@ -1032,11 +1032,14 @@ ScreenModel ScreenReader::Read(const std::string& server) {
     }
 
   const QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
-  // A battle that has ended shows the map again (its result page is a window).
-  if (QVBattleScreen::Root() && battle && !battle->m_isBattleEnded) {
+  // A battle that has ended shows the map again (its result page is a window);
+  // while that page stands, the battle's last lines stay readable with it.
+  if (QVBattleScreen::Root() && battle && (!battle->m_isBattleEnded || QVBattleScreen::IsResultShown())) {
     BattleView b;
-    b.mine = FighterOf(QVBattleScreen::PlayerBar());
-    b.foe = FighterOf(QVBattleScreen::EnemyBar());
+    if (!battle->m_isBattleEnded) {
+      b.mine = FighterOf(QVBattleScreen::PlayerBar());
+      b.foe = FighterOf(QVBattleScreen::EnemyBar());
+    }
     b.lines.assign(lines_.begin(), lines_.end());
     model.battle = std::move(b);
   } else if (auto royal = RoyalBattleOf(engine::FindObjectOfType<QVRoyalPvpEntityMgr>())) {
