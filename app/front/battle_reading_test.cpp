@@ -1,6 +1,7 @@
 // A battle from the sample tables as the terminal front end reads it: until
 // a side's creature is sent out its plate is not on the screen, and the
 // skill buttons come only when the player is asked for a move.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -303,6 +304,15 @@ std::vector<std::string> ResultPageLines(ScreenReader& reader) {
       180);
   const ScreenModel model = reader.Read("test");
   return model.battle ? model.battle->lines : std::vector<std::string>{};
+}
+
+TEST_F(BattleReadingResult, TheLastFoesFaintIsReadBeforeTheExperienceItGives) {
+  const std::vector<std::string> lines = ResultPageLines(*reader_);
+  ASSERT_TRUE(QVBattleScreen::IsResultShown());
+  // The last foe's line, then the experience it gives, which ends the battle.
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Sproutle fainted!") << ::testing::PrintToString(lines);
+  EXPECT_THAT(lines.back(), ::testing::MatchesRegex("Emberkit gained [0-9]+ experience!"));
 }
 
 // The result page stands until the player leaves it: the battle's last lines

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/battle/flow/qv_character_entity_states.h"
+#include "client/battle/state/qv_game_utils.h"
 
 QVCharacterEntity::QVCharacterEntity() : QVCombatantChange(this) {
   m_activeSkillInfoList.reserve(4);
@@ -11,7 +12,10 @@ QVCharacterEntity::QVCharacterEntity() : QVCombatantChange(this) {
 }
 
 // A combatant freed without its OnDestroy (an engine reset) leaves the list too.
-QVCharacterEntity::~QVCharacterEntity() { std::erase(LiveCombatants(), this); }
+QVCharacterEntity::~QVCharacterEntity() {
+  std::erase(LiveCombatants(), this);
+  QVGameUtils::DropHeldBattleTips(this);
+}
 
 int32_t QVCharacterEntity::GetBulletSpeed() const {
   switch (m_standPos) {

@@ -87,6 +87,9 @@ void QVCharacterEntity::DeadStateEnter() {
   m_currUseSkillInfo.reset();
   ClearAllBuffers();
   if (gameObject() && gameObject()->activeInHierarchy()) {
+    // The line comes as the creature leaves, but nothing said after the faint
+    // is told before it.
+    QVGameUtils::HoldBattleTip(this, [this] { return DepartureTip(); });
     StartCoroutine("DeadAndRemoveThePortrait", DeadAndRemoveThePortrait());
   } else {
     engine::Debug::LogWarning("DeadStateEnter: " + m_characterName + " is not on the stage; no departure shown");
@@ -121,7 +124,7 @@ engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {
   } else {
     engine::FileAnswers::LogMissing(engine::LogLevel::Warning, "Faint effect missing, skipped: " + std::string(path));
   }
-  QVGameUtils::ShowBattleTipsMade([this] { return DepartureTip(); }, nullptr);
+  QVGameUtils::TellHeldBattleTip(this);
   co_await engine::WaitForSeconds(0.5f);
 
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, false);

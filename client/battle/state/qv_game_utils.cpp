@@ -1,7 +1,9 @@
 #include "client/battle/state/qv_game_utils.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "client/battle/state/qv_vx_element.h"
 #include "client/core/qv_macro.h"
@@ -26,6 +28,33 @@ QVGameRandom& Ensure(std::unique_ptr<QVGameRandom>& stream, const char* what) {
   return *stream;
 }
 
+struct HeldTip {
+  const void* owner;
+  std::function<std::string()> make;
+};
+std::vector<HeldTip>& HeldTips() {
+  static std::vector<HeldTip> held;
+  return held;
+}
+
+void BroadcastTip(const std::string& text, QVCharacterEntity* creature) {
+  events::Messenger::Broadcast<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, text, creature);
+}
+
+// Tells the first `count` held lines, in the order they were held.
+void TellHeld(std::size_t count) {
+  std::vector<HeldTip>& held = HeldTips();
+  std::vector<HeldTip> due(std::make_move_iterator(held.begin()), std::make_move_iterator(held.begin() + count));
+  held.erase(held.begin(), held.begin() + count);
+  for (HeldTip& tip : due) {
+    if (QVGameUtils::BattleTipsRead()) {
+      BroadcastTip(tip.make(), nullptr);
+    } else {
+      engine::Engine::NoteActivity();  // as an unread line
+    }
+  }
+}
+
 }  // namespace
 
 void QVGameUtils::CreateGameRandom(std::int64_t seed) {
@@ -48,6 +77,7 @@ QVGameRandom& QVGameUtils::UnseededGameRandom() { return Ensure(m_gameRandom, "t
 
 void QVGameUtils::ResetForTests() {
   s_scriptedDrawForTests = nullptr;
+  HeldTips().clear();
   m_gameRandom.reset();
   m_pickRandom.reset();
 }
@@ -139,7 +169,26 @@ std::int32_t QVGameUtils::FindTypeOppressive(std::int32_t element) {
 
 void QVGameUtils::ShowBattleTips(const std::string& text, QVCharacterEntity* creature) {
   if (s_tipsHushed > 0) return;
-  events::Messenger::Broadcast<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, text, creature);
+  if (!HeldTips().empty()) TellHeld(HeldTips().size());
+  BroadcastTip(text, creature);
+}
+
+void QVGameUtils::HoldBattleTip(const void* owner, std::function<std::string()> make) {
+  HeldTips().push_back({owner, std::move(make)});
+}
+
+void QVGameUtils::TellHeldBattleTip(const void* owner) {
+  const std::vector<HeldTip>& held = HeldTips();
+  const auto it = std::find_if(held.begin(), held.end(), [owner](const HeldTip& t) { return t.owner == owner; });
+  if (it == held.end() || s_tipsHushed > 0) {
+    NoteUnreadTip();  // told already: the pump hears of this moment as before
+    return;
+  }
+  TellHeld(static_cast<std::size_t>(it - held.begin()) + 1);
+}
+
+void QVGameUtils::DropHeldBattleTips(const void* owner) {
+  std::erase_if(HeldTips(), [owner](const HeldTip& t) { return t.owner == owner; });
 }
 
 void QVGameUtils::NoteUnreadTip() { engine::Engine::NoteActivity(); }

@@ -113,6 +113,15 @@ class QVGameUtils {
       NoteUnreadTip();
     }
   }
+  // A line shown later than what it tells (a faint's, shown as the creature
+  // leaves the stage) is held from the moment it happens: any other line
+  // tells it first, so the log keeps the order things happened in.
+  static void HoldBattleTip(const void* owner, std::function<std::string()> make);
+  // At the held line's own time: tells it, and any held before it, unless
+  // another line told it already.
+  static void TellHeldBattleTip(const void* owner);
+  // The owner is gone: its held line is not told.
+  static void DropHeldBattleTips(const void* owner);
 
   static LocalDataProto::QVCharacterProfBuffInfo BufferClone(const LocalDataProto::QVCharacterProfBuffInfo& b);
   static LocalDataProto::QVCharacterProfBulletInfo BulletClone(const LocalDataProto::QVCharacterProfBulletInfo& b);
