@@ -1311,5 +1311,35 @@ TEST_F(PlayerSeesTest, ARoyalMoveLiveBattlesBarIsRefusedAndTheMoveChosenIsPlayed
   for (const std::string& line : played.battle->lines) EXPECT_EQ(line.find("used Drowse Dust!"), std::string::npos) << line;
 }
 
+// A challenge won by its move buttons: the result page names the rank its
+// badge shows, by the arena's level table.
+TEST_F(ArenaSeen, AWonChallengesResultNamesTheRank) {
+  OpenArena();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Challenge")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Emberkit")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Challenge#2")) << Dump(See());
+  const bool shown = engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel model = See();
+        if (model.battle)
+          for (const Tappable& t : Buttons(model))
+            if (t.text.find("PP:") != std::string::npos) {
+              std::string why;
+              eyes_->TapNumber(t.number, &why);
+              break;
+            }
+        return QVBattleScreen::IsResultShown();
+      },
+      240);
+  ASSERT_TRUE(shown) << Dump(See());
+  Answered();
+  const ScreenModel result = See();
+  EXPECT_TRUE(Reads(result, "Rank: Gold")) << Dump(result);
+  EXPECT_FALSE(Reads(result, "Rank")) << Dump(result);
+}
+
 }  // namespace
 }  // namespace front

@@ -15,6 +15,7 @@
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_task_window.h"
@@ -271,11 +272,29 @@ bool CaptionsAFigure(const uikit::UILabel* caption) {
   return false;
 }
 
+// The arena rank a badge beside `label` shows, by the level table's row of
+// its picture; "" when there is none.
+std::string RankBeside(const uikit::UILabel* label) {
+  const engine::GameObject* holder = label->gameObject()->parent();
+  const engine::GameObject* badge = holder ? holder->FindChild("RankSprite") : nullptr;
+  const auto* sprite = badge ? badge->GetComponent<uikit::UISprite>() : nullptr;
+  if (!sprite || !badge->activeInHierarchy() || sprite->spriteName().empty()) return {};
+  constexpr std::int32_t kLevelRows = 32;
+  for (std::int32_t key = 0; key < kLevelRows; ++key)
+    if (const ArenaXml* row = QVBattleResultModes::Get().ArenaLevelRow(key);
+        row && std::to_string(row->XnlDate_1) == sprite->spriteName())
+      return uikit::StripMarkup(row->XnlDate_2);
+  return {};
+}
+
 // A label as the player reads it: a price with its currency, a bare
 // figure with its caption or else its label's name (`named`: the name is
 // the objects' and no words of the game).
 std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   std::string text = label->plainText();
+  // A result page's rank is a badge beside its caption.
+  if (text == uikit::Localization::Get("BATTLE_RS_ARENA_TIP_1") || text == uikit::Localization::Get("BATTLE_RS_ARENA_TIP_FAIL"))
+    if (std::string rank = RankBeside(label); !rank.empty()) return text + ": " + rank;
   if (IsBareFigure(text)) {
     // A goods row's amount sits beside its price's coin but counts pieces.
     const bool amount = label->gameObject()->name().find("Amount") != std::string::npos;
