@@ -361,6 +361,36 @@ TEST_F(BattleReadingFaint, TheSwitchWindowOffersTheStandingCreatures) {
   EXPECT_NE(std::find(taps.begin(), taps.end(), "Close"), taps.end()) << ::testing::PrintToString(taps);
 }
 
+// In that window the fainted lead's row reads as fainted, the standing ones'
+// do not, and a tap on the fainted row says why it cannot come out.
+TEST_F(BattleReadingFaint, TheFaintedRowReadsAsFaintedAndATapSaysWhy) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  QVBattleEntityManager::GetCurrPlayerEntity()->SetCurrHp(1);
+  ASSERT_TRUE(TapMoveWhenAsked(0));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVUICharacterChangeWindow::Current() != nullptr; }, 60));
+  engine::Engine::RunFor(1);
+  const ScreenModel model = reader_->Read("test");
+  reader_->Seen();
+  ASSERT_TRUE(model.top);
+  const Tappable* fainted = nullptr;
+  for (const Tappable& t : model.top->tappables) {
+    if (t.text.starts_with("Emberkit")) fainted = &t;
+    if (t.text.starts_with("Tidepup")) EXPECT_EQ(t.text.find("(Fainted)"), std::string::npos) << t.text;
+  }
+  ASSERT_NE(fainted, nullptr) << ::testing::PrintToString(Taps());
+  EXPECT_TRUE(fainted->text.ends_with("(Fainted)")) << fainted->text;
+  std::string why;
+  ASSERT_TRUE(reader_->TapNumber(fainted->number, &why)) << why;
+  engine::Engine::RunFor(0.3);
+  const ScreenModel after = reader_->Read("test");
+  EXPECT_EQ(after.toast, "That creature has fainted and cannot battle!");
+  ASSERT_TRUE(after.top);
+  EXPECT_EQ(after.top->name, "Switch creature");
+  EXPECT_EQ(std::count_if(after.top->tappables.begin(), after.top->tappables.end(),
+                          [](const Tappable& t) { return t.text.starts_with("Tidepup"); }),
+            2);
+}
+
 // A potion taken from the battle's bag: the window that asks on whom to use
 // it reads by its title.
 TEST_F(BattleReading, TheBagsCreatureListReadsByItsTitle) {

@@ -474,6 +474,15 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
   return NameInWords(name);
 }
 
+// The condition a creature's status badge shows ("spe_status_3006", the
+// fainted mark), in the words of its status effect; "" for none.
+std::string StatusBadgeWords(std::string_view picture) {
+  constexpr std::string_view kBadge = "spe_status_";
+  if (!picture.starts_with(kBadge)) return {};
+  const std::string key = "BUFF_TYPE_" + std::string(picture.substr(kBadge.size()));
+  return uikit::Localization::Exists(key) ? uikit::StripMarkup(uikit::Localization::Get(key)) : std::string();
+}
+
 // One thing a window shows, as read: a label, or an item cell whole.
 struct Piece {
   std::string text;
@@ -547,6 +556,9 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
       const std::vector<std::string> beside = uikit::VisibleTexts(row ? row : go);
       if (std::find(beside.begin(), beside.end(), name) == beside.end()) out.push_back({std::move(name), go, std::nullopt});
     }
+  if (const auto* badge = go->GetComponent<uikit::UISprite>(); badge && InView(go) && Opaque(go))
+    if (std::string words = StatusBadgeWords(badge->spriteName()); !words.empty())
+      out.push_back({"(" + words + ")", go, std::nullopt});
   // A caption is read with its figure, and not at all without one.
   if (const auto* label = go->GetComponent<uikit::UILabel>();
       label && Shown(label) && (asTyped || (!CaptionsAFigure(label) && !IsCaption(label)))) {
