@@ -1341,5 +1341,22 @@ TEST_F(ArenaSeen, AWonChallengesResultNamesTheRank) {
   EXPECT_FALSE(Reads(result, "Rank")) << Dump(result);
 }
 
+
+// The trainer's battle opens with his words: Run, tapped while they stand,
+// says it cannot be done now, and the battle goes on to his creature.
+TEST_F(NewPlayerSees, RunOnTheTrainersWordsSaysItCannotBeDoneNow) {
+  ASSERT_NO_FATAL_FAILURE(FirstTaskHandedIn());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("In progress")) << Dump(See());
+  ASSERT_TRUE(OnTo("Moth Chaser Tobin wants to battle!", 60)) << Dump(See());
+  ASSERT_TRUE(Press("Run", 1)) << Dump(See());
+  engine::Engine::RunFor(0.3);
+  const ScreenModel after = See();
+  EXPECT_EQ(after.toast, "You can't do that right now.") << Dump(after);
+  ASSERT_TRUE(after.battle) << Dump(after);
+  EXPECT_TRUE(OnUntil([](const ScreenModel& m) { return m.battle && m.battle->foe; }, 60)) << Dump(See());
+}
+
 }  // namespace
 }  // namespace front
