@@ -19,6 +19,7 @@
 #include "platform/engine/log.h"
 #include "testkit/dev_economy.h"
 #include "testkit/dev_growth_tables.h"
+#include "testkit/dev_gym.h"
 #include "testkit/dev_peak.h"
 #include "testkit/dev_profiles.h"
 #include "testkit/dev_runes.h"
@@ -44,6 +45,7 @@ struct TableRules {
   std::shared_ptr<const LocalDataProto::QVSendInfo> send;
   std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> effort;
   std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> quests;
+  std::shared_ptr<const LocalDataProto::QVLocalRoadMuseumInfo> gyms;
   std::vector<DevSignInDay> signInDays;
   std::vector<DevModuleOpening> moduleOpenings;
 };
@@ -171,6 +173,8 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   if (auto quests = ReadTable<LocalDataProto::QVLocalQuestCntx>(dataDir, "/Xml/RC2/allQuest.pb"))
     rules->quests = std::make_shared<const LocalDataProto::QVLocalQuestCntx>(std::move(*quests));
   rules->creatures.property = rules->property;
+  if (auto gyms = ReadTable<LocalDataProto::QVLocalRoadMuseumInfo>(dataDir, "/Xml/RC2/roadMuseum.pb"))
+    rules->gyms = std::make_shared<const LocalDataProto::QVLocalRoadMuseumInfo>(std::move(*gyms));
   rules->signInDays = ReadSignInDays(dataDir);
   rules->moduleOpenings = ReadModuleOpenings(dataDir);
   // A folder read only in part is read again by the next server: its tables
@@ -209,6 +213,9 @@ std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> DevEffortTableOf(c
 }
 std::shared_ptr<const LocalDataProto::QVLocalQuestCntx> DevQuestTableOf(const std::string& dataDir) {
   return RulesOf(dataDir)->quests;
+}
+std::shared_ptr<const LocalDataProto::QVLocalRoadMuseumInfo> DevGymTableOf(const std::string& dataDir) {
+  return RulesOf(dataDir)->gyms;
 }
 std::vector<DevModuleOpening> DevModuleOpeningsOf(const std::string& dataDir) { return RulesOf(dataDir)->moduleOpenings; }
 std::vector<DevSignInDay> DevSignInDaysOf(const std::string& dataDir) { return RulesOf(dataDir)->signInDays; }

@@ -208,6 +208,7 @@ DevServer::DevServer(const std::string& dataDir) : economy_(DevEconomy::Of(dataD
   UseDevEffortTable(*this, DevEffortTableOf(dataDir));
   UseDevModuleOpenings(*this, DevModuleOpeningsOf(dataDir));
   UseDevBountyTables(*this, DevQuestTableOf(dataDir), creatureTables.items);
+  UseDevGymTables(*this, DevGymTableOf(dataDir), creatureTables);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

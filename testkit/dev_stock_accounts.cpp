@@ -606,15 +606,16 @@ DevAccount DevLongTimePlayer() {
   a.pvp.season.remainingChallengeTimes = 4;
   a.pvp.season.isSettlementTime = true;
   // His leader and the next three make his adventure team; his first three
-  // creatures stand in the real-time, gym, league and royal teams (the rest
-  // stay free for the creature centre's box).
+  // creatures stand in the real-time, league and royal teams, his three
+  // grass ones in the team of his grass gym (the rest stay free for the
+  // creature centre's box).
   protocol::Formation& adventure = g.formations.emplace_back();
   adventure.type = 1;
   adventure.info = "30001,30002,30003,30004,0,0";
   for (int32_t type : {3, 5, 7, 12}) {
     protocol::Formation& team = g.formations.emplace_back();
     team.type = type;
-    team.info = "30001,30002,30003,0,0,0";
+    team.info = type == 5 ? "30005,30012,30019,0,0,0" : "30001,30002,30003,0,0,0";
   }
   // He is a member of the sample's grass gym, whose contest runs.
   a.pvp.gym.gymId = 1;
@@ -780,9 +781,13 @@ void AddDevStockAccounts(DevServer& server) {
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;
-  // Her first partners: a water, a fire and a grass creature, in every team;
+  // Her first partners: a water, a fire and a grass creature, in every team
+  // but the gym's;
   // the royal season is on for her.
   Creatures(quenra.game, 20001, {{1004, 12}, {1001, 11}, {1005, 10}});
+  // Only her grass one may fight for a grass gym.
+  for (protocol::Formation& team : quenra.game.formations)
+    if (team.type == 5) team.info = "20003,0,0,0,0,0";
   Lures(quenra.game, 3, 1, 0);
   quenra.royal.season.remainingChallengeTimes = 3;
   quenra.royal.season.level = 1;  // royal levels count from 1

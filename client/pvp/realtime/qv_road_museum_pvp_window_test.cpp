@@ -24,6 +24,7 @@ namespace pvp_test {
 namespace {
 
 constexpr int32_t kGym = 1;  // the sample table's grass gym
+constexpr int64_t kFireCard = 91003;  // a creature the grass gym does not take
 
 class RoadMuseumPvpWindowTest : public PvpWindowTest {
  protected:
@@ -43,9 +44,12 @@ class RoadMuseumPvpWindowTest : public PvpWindowTest {
     PvpWindowTest::TearDown();
   }
 
-  // Logs in with a standing in the gym and the gym team given (ids, "0" empty).
+  // Logs in with a standing in the gym and the gym team given (ids, "0" empty);
+  // the trainer's two team creatures are grass ones, and he has a fire one.
   void LogInToGym(const std::string& team) {
     LogIn([&](testkit::DevAccount& acc) {
+      acc.game.creatures = {battle_sim::TeamCard(kCardA, 1005, 30), battle_sim::TeamCard(kCardB, 1005, 25),
+                            battle_sim::TeamCard(kFireCard, 1001, 25)};
       acc.pvp.gym.gymId = kGym;
       acc.pvp.gym.score = 1500;
       acc.pvp.gym.ranking = 3;
@@ -80,6 +84,8 @@ TEST_F(RoadMuseumPvpWindowTest, StartNeedsAGymTeamAndTheServersWord) {
   const Case cases[] = {
       {"no gym team", "0,0,0,0,0,0", 0, "Set a team first"},
       {"the contest has not begun", both, 300, "The gym contest is not running."},
+      {"a creature of another element", std::to_string(kCardA) + "," + std::to_string(kFireCard) + ",0,0,0,0", 0,
+       "Verdant Gym takes only Grass creatures of level 10 or more."},
       {"the contest runs", both, 0, ""},
   };
   LogInToGym(both);
