@@ -17,6 +17,7 @@
 #include "platform/engine/log.h"
 #include "testkit/dev_friends.h"
 #include "testkit/dev_house_players.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_server_registry.h"
@@ -409,6 +410,33 @@ void SeatHouse(DevServer& s, Matchmaker& mm) {
   if (waitedAlone(mm.gymQueue)) PairWithHouse(s, mm, mm.gymQueue, true, SettleGym, GymStanding);
 }
 
+// A run over is claimed once: the reward row of the most wins the run
+// reached (the rows the window's reward list shows) pays its drop in the
+// same reply, and the run ends.
+ScriptReply ClaimLeague(DevServer& s, DevAccount& acc, const ReceivedRequest& req,
+                        const LocalDataProto::QVPropertyInfo* property, const LocalDataProto::QVLocalItemList* items) {
+  protocol::PvpleagueInfo& run = acc.pvp.league;
+  if (run.state != 2) return Refuse(req, "The league run is not over.");
+  const LocalDataProto::QVBattleLeagueRewardData* reached = nullptr;
+  if (property)
+    for (const auto& row : property->m_BattleLeagueRewardDataList)
+      if (row.m_winsNumber <= run.wins && (!reached || row.m_winsNumber > reached->m_winsNumber)) reached = &row;
+  std::vector<ScriptFrame> data;
+  if (reached) {
+    std::vector<protocol::ItemMsg> reward = DevDropItems(items, reached->m_winsReward);
+    if (reward.empty())
+      engine::Debug::LogWarning("DevPvp: the league reward drop " + std::to_string(reached->m_winsReward) + " holds nothing");
+    else
+      data.push_back(BackpackChange(acc.game, std::move(reward)));
+  }
+  run.state = 0;
+  run.wins = 0;
+  run.curfailtures = 0;
+  run.winningStreak = 0;
+  ++acc.pvp.leagueClaims;
+  return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2703, protocol::ReceivePvpleagueRewardSC{}), std::move(data));
+}
+
 }  // namespace
 
 void InstallDevPvp(DevServer& server) {
@@ -511,14 +539,17 @@ void InstallDevLeague(DevServer& server) {
     return reply;
   });
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2703), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
-    protocol::PvpleagueInfo& run = acc.pvp.league;
-    if (run.state != 2) return Refuse(req, "The league run is not over.");
-    run.state = 0;
-    run.wins = 0;
-    run.curfailtures = 0;
-    ++acc.pvp.leagueClaims;
-    return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2703, protocol::ReceivePvpleagueRewardSC{}), {});
+    return ClaimLeague(s, acc, req, nullptr, nullptr);
   });
+}
+
+void UseDevLeagueTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVPropertyInfo> property,
+                        std::shared_ptr<const LocalDataProto::QVLocalItemList> items) {
+  if (!property) return;
+  server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2703),
+                    [property, items](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+                      return ClaimLeague(s, acc, req, property.get(), items.get());
+                    });
 }
 
 void DevPvpFriendRoomReply(DevServer& server, DevAccount& acc, const protocol::FriendFightMsg& fight,

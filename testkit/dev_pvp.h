@@ -16,9 +16,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
 namespace testkit {
@@ -60,6 +62,10 @@ void InstallDevPvp(DevServer& server);
 protocol::PVPPlayer DevPvpSeasonPlayer(const DevAccount& acc);
 // The league's replies; InstallDevPvp installs them.
 void InstallDevLeague(DevServer& server);
+// After InstallDevPvp: a claimed run pays the reward row of the property
+// table that its wins reached, from the items table's drops.
+void UseDevLeagueTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVPropertyInfo> property,
+                        std::shared_ptr<const LocalDataProto::QVLocalItemList> items);
 // Matches made so far.
 size_t DevPvpMatchCount(DevServer& server);
 // Queues an account for ranked matching as its 1901 would, with these

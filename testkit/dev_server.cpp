@@ -209,6 +209,7 @@ DevServer::DevServer(const std::string& dataDir) : economy_(DevEconomy::Of(dataD
   UseDevModuleOpenings(*this, DevModuleOpeningsOf(dataDir));
   UseDevBountyTables(*this, DevQuestTableOf(dataDir), creatureTables.items);
   UseDevGymTables(*this, DevGymTableOf(dataDir), creatureTables);
+  UseDevLeagueTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

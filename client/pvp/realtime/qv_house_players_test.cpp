@@ -21,6 +21,8 @@
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_switch_window.h"
 #include "client/core/qv_macro.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/player/qv_player.h"
 #include "client/net/qv_login_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
@@ -360,19 +362,80 @@ TEST_F(HousePlayersTest, TheGymMemberJoinsFromTheGymWindowAndFightsAGymMatchToIt
   EXPECT_EQ(gym->scoreLabel ? gym->scoreLabel->text() : "", std::to_string(result->score));
 }
 
+// A trainer who plays already but has no gym: opening the gym window, the
+// only thing a player asks of the gyms, has the server take her in by the
+// gym her creatures can fight for (her grass one, for the grass gym); she
+// joins from the window and her gym team fights a gym match to its result.
+TEST_F(HousePlayersTest, ATrainerWithoutAGymIsTakenInByTheGymWindowAndFightsAGymMatchToItsEnd) {
+  LogInAs("quenra", "not-a-real-pw-2");
+  ASSERT_EQ(dev.Account("quenra")->pvp.gym.gymId, 0) << "she starts without a gym";
+  QVPVPRoadMuseumWindow* gym = QVPVPRoadMuseumWindow::Create();
+  ASSERT_NE(gym, nullptr);
+  ASSERT_TRUE(Replied(1721));
+  EXPECT_EQ(gym->roadMuseumNameLabel ? gym->roadMuseumNameLabel->text() : "", "Verdant Leader");
+  EXPECT_EQ(gym->scoreLabel ? gym->scoreLabel->text() : "", "0");
+  EXPECT_FALSE(Shown(gym->iconLabel ? gym->iconLabel->gameObject() : nullptr)) << "no placeholder: she has a gym";
+  ASSERT_TRUE(Tap(gym->joinBattleBtn));
+  QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
+  auto* wnd = top ? top->gameObject()->GetComponent<QVRoadMuseumPvpWindow>() : nullptr;
+  ASSERT_NE(wnd, nullptr) << "the join opens no gym match window; popup: " << Popup();
+  ASSERT_TRUE(Replied(1911));
+  const auto [result, opponent] = MatchAlone(wnd, 1722);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->battleType, 4);
+  const auto& asked = dev.Account("quenra")->pvp.gymMatchRequests;
+  ASSERT_FALSE(asked.empty());
+  ASSERT_EQ(asked.back().fights.size(), 1u);
+  EXPECT_EQ(asked.back().fights[0].cardId, 20003) << "her grass creature, the only one the gym takes";
+  EXPECT_EQ(result->score, result->result == 1 ? 20 : 0);
+  ExpectIdle(wnd);
+  EXPECT_EQ(gym->scoreLabel ? gym->scoreLabel->text() : "", std::to_string(result->score));
+}
+
 // The league: a join pays its crystals, the match press waits, one of the
 // server's players sits down, and the battle counts for the run.
 TEST_F(HousePlayersTest, ALeagueMatchAgainstOneOfTheServersPlayersCountsForTheRun) {
   QVJdlsWindowRun* wnd = nullptr;
   ASSERT_NO_FATAL_FAILURE(JoinTheLeagueAndMatch(wnd));
-  const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd();
+  std::string resultPage;
+  const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd(&resultPage);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->battleType, 3);
+  EXPECT_FALSE(resultPage.empty()) << "the battle ends without a result page";
   const protocol::PvpleagueInfo run = dev.Account(testkit::kLongTimeAccount)->pvp.league;
   EXPECT_EQ(run.wins + run.curfailtures, 1) << "the battle counts once for the run";
   EXPECT_EQ(run.wins, result->result == 1 ? 1 : 0);
   // Back from the battle the window asks for the run again and shows it.
   ASSERT_TRUE(FramesUntil([&] { return wnd->gameObject()->activeInHierarchy() && wnd->m_jdlsState == JdlsState::JDLS_WINTIMES; }));
+}
+
+// A run that is over pays, when claimed, the reward row its wins reached
+// (seven wins reach the six-win row: the silver chest's drop) in the claim's
+// reply; the window then offers a new run.
+TEST_F(HousePlayersTest, AClaimedLeagueRunPaysTheRewardItsWinsReached) {
+  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) {
+    acc.pvp.league.state = 2;
+    acc.pvp.league.wins = 7;
+    acc.pvp.league.curfailtures = 3;
+  });
+  LogInAsLongTimePlayer();
+  QVUISystem::Instance()->ShowUI(QVJdlsWindowRun::kUIName);
+  engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
+  engine::GameObject* root = parent ? parent->FindChild(QVJdlsWindowRun::kUIName) : nullptr;
+  QVJdlsWindowRun* wnd = root ? root->GetComponent<QVJdlsWindowRun>() : nullptr;
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_TRUE(Replied(2701));
+  ASSERT_EQ(wnd->m_jdlsState, JdlsState::JDLS_REWARD);
+  QVPlayer* me = QVPlayer::sharedInstance();
+  QVItemDataMgr* bag = QVItemDataMgr::SharedInstance();
+  const int32_t crystals = me->GetCrystal(), stones = bag->GetPbItemCount(40002), chests = bag->GetPbItemCount(14003);
+  ASSERT_TRUE(Tap(wnd->m_obj[10]));
+  ASSERT_TRUE(Replied(2703));
+  EXPECT_EQ(me->GetCrystal(), crystals + 20);
+  EXPECT_EQ(bag->GetPbItemCount(40002), stones + 3);
+  EXPECT_EQ(bag->GetPbItemCount(14003), chests + 1);
+  ASSERT_TRUE(FramesUntil([&] { return wnd->m_jdlsState == JdlsState::JDLS_BUY && HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->pvp.leagueClaims, 1);
 }
 
 // A league match in which the switch offered after the opponent's faint is

@@ -55,7 +55,7 @@ constexpr const char* kObj[23] = {
     "RulePanel",        "RulePanel/CloseBtn", "Reward/Tier1",   "Reward/Tier2",  "Reward/Tier3",
     "ChangeTeamBtn",    "RewardListPanel",  "RewardListPanel/CloseBtn"};
 constexpr const char* kLabel[10] = {"Buy/Price",    "Buy/BuyTimes", "WinTimes/Wins", "Reward/Wins",     "PlayerName",
-                                    "Vs/OtherName", "Record/Clock", "TimeText",      "Buy/TimeText",    "Reward/TimeText"};
+                                    "Vs/OtherName", "Record/Clock", "WinTimes/TimeText", "Buy/TimeText", "Reward/TimeText"};
 constexpr const char* kTransform[3] = {"SelfAvatar", "OtherAvatar", "Team"};
 constexpr const char* kItemIconAsset = "Windows/QVItemIcon";
 constexpr const char* kOwner = "QVJdlsWindowRun";

@@ -6,6 +6,8 @@
 
 #include "client/pvp/realtime/qv_jdls_window.h"
 
+#include <algorithm>
+
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/config/qv_config_load.h"
 #include "client/creatures/qv_ui_character_slot.h"
@@ -17,6 +19,7 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
@@ -160,7 +163,10 @@ TEST_F(JdlsWindowTest, LeagueInfoPicksThePanelTierAndFailureMarks) {
     run.curfailtures = c.fails;
     LeagueInfo(run);
     EXPECT_EQ(Panel(wnd), c.panel);
+    const std::vector<std::string> shown = uikit::VisibleTexts(wnd->gameObject());
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "League hours"), 1) << "the league's hours, once";
     if (c.panel == 4) {
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), "X"), c.failMarks) << "a mark the player sees per loss";
       EXPECT_EQ(Text(wnd->m_label[2]), c.winsText);
       EXPECT_EQ(wnd->m_sprite->spriteName(), c.badge);
       for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(wnd->m_obj[12 + i]), i < c.failMarks) << "mark " << i;
