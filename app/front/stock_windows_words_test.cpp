@@ -824,6 +824,12 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
        "Gym rankings",
        {},
        {"Level: 21 VIP: 0 Tamsin Vell Power: 0 Score: 0 Rank: 1 Close", "Empty place"}},
+      // So are those the gym window shows, each his own.
+      {{"Battles", "Gym Battles", "Tamsin Vell"},
+       "Gym battles",
+       {},
+       {"Level: 21 VIP: 0 Tamsin Vell Power: 0 Score: 0 Rank: 1 Close"}},
+      {{"Battles", "Gym Battles", "Pell Maro"}, "Gym battles", {}, {"Level: 23 VIP: 0 Pell Maro Power: 0 Score: 0 Rank: 3 Close"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route.back());

@@ -196,11 +196,15 @@ void QVPlayerInfoShowWindow::Show(const protocol::ChallengeTarget& info) {
 }
 
 void QVPlayerInfoShowWindow::ResetPos(float y, float transY) {
-  auto centre = [y](engine::GameObject* go) {
-    if (auto* box = go ? go->GetComponent<uikit::BoxCollider>() : nullptr) box->center = {0, y, 0};
-  };
-  centre(gameObject());
-  for (const auto& place : m_Obj) centre(place.Get());
+  // The touch area moves by `y` within the moved panel, and what the panel
+  // shows goes with it: the player sees the profile where he touches it
+  // (the creature places move with their card).
+  if (auto* box = gameObject()->GetComponent<uikit::BoxCollider>()) box->center = {0, y, 0};
+  for (engine::GameObject* part : gameObject()->children()) {
+    engine::Vector3 at = part->transform().localPosition;
+    at.y = y;
+    part->transform().localPosition = at;
+  }
   gameObject()->transform().localPosition = {0, transY, 0};
 }
 
