@@ -460,11 +460,11 @@ void InstallDevPvp(DevServer& server) {
     protocol::PVPRequestMatchCS ask;
     if (!protocol::Decode(req.body, ask)) return Bad(req);
     if (ask.fights.empty()) return Refuse(req, "Set a team first.");
-    // The server decides whether ranked battles are open: not outside the
-    // season's battle hours, nor with no challenge left today (the window
-    // asks with none left too).
-    if (!acc.pvp.season.isSettlementTime) return Refuse(req, "Ranked battles are closed outside the battle hours.");
+    // The server decides whether ranked battles are open: not with no
+    // challenge left today (the window asks with none left too, the count
+    // being the first thing it looks at), nor outside the season's hours.
     if (acc.pvp.season.remainingChallengeTimes < 1) return Refuse(req, "No challenges left today.");
+    if (!acc.pvp.season.isSettlementTime) return Refuse(req, "Ranked battles are closed outside the battle hours.");
     ScriptReply reply = s.Reply(acc, Frame(req.id, protocol::PVPRequestMatchSC{}), {});
     Enqueue(s, *mm, acc, std::move(ask));
     return reply;

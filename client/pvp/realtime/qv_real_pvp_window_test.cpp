@@ -28,7 +28,7 @@ class RealPvpWindowTest : public PvpWindowTest {
 };
 
 // The window asks unless the count is below zero; the server matches only
-// in the season's battle hours and with a challenge left.
+// with a challenge left, and then only in the season's battle hours.
 TEST_F(RealPvpWindowTest, ChallengesLeftAndTheBattleHoursDecideWhetherMatchingStarts) {
   struct Case {
     int32_t left;
@@ -40,6 +40,7 @@ TEST_F(RealPvpWindowTest, ChallengesLeftAndTheBattleHoursDecideWhetherMatchingSt
   int matchRequests = 0;
   for (const Case c : {Case{0, true, "No challenges left today.", true}, Case{-1, true, "No challenges left", false},
                        Case{3, false, "Ranked battles are closed outside the battle hours.", true},
+                       Case{0, false, "No challenges left today.", true},
                        Case{3, true, nullptr, true}}) {
     SCOPED_TRACE(std::to_string(c.left) + (c.inHours ? " in hours" : " out of hours"));
     dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
