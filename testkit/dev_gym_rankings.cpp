@@ -14,15 +14,20 @@ using QVNetworkProtocol::ToInt;
 
 constexpr const char* kInvented[] = {"Tamsin Vell", "Orrick Dane", "Pell Maro", "Wynn Asher"};
 
+constexpr int32_t kInventedPlayers = 4;
+int32_t InventedScore(int32_t place) { return 2000 - place * 100; }
+
 std::vector<protocol::RankingsItem> InventedBoard(const DevAccount& acc, int32_t gymId) {
   std::vector<protocol::RankingsItem> rows;
-  for (int32_t place = 1; place <= 4; ++place)
-    rows.push_back(DevGymRankedPlayer(830000 + gymId * 10 + place, place, kInvented[place - 1], 2000 - place * 100));
-  // In his own gym he stands where his gym info (1721) says, with its score.
+  for (int32_t place = 1; place <= kInventedPlayers; ++place)
+    rows.push_back(DevGymRankedPlayer(830000 + gymId * 10 + place, place, kInvented[place - 1], InventedScore(place)));
+  // In his own gym he stands where his gym info (1721) says, with its
+  // score, ranked or not.
   const protocol::GetGymInfo& gym = acc.pvp.gym;
-  const bool own = gym.gymId == gymId && gym.ranking > 0;
+  const bool inGym = gym.gymId == gymId;
+  const bool own = inGym && gym.ranking > 0;
   protocol::RankingsItem row =
-      DevGymRankedPlayer(acc.playerId, own ? gym.ranking : 0, acc.playerName, own ? gym.score : acc.gymRankings.ownScore);
+      DevGymRankedPlayer(acc.playerId, own ? gym.ranking : 0, acc.playerName, inGym ? gym.score : acc.gymRankings.ownScore);
   row.pinfo->lv = acc.level;
   if (own && static_cast<size_t>(gym.ranking) <= rows.size()) {
     for (size_t i = static_cast<size_t>(gym.ranking) - 1; i < rows.size(); ++i) rows[i].ranking = static_cast<int32_t>(i) + 2;
@@ -33,6 +38,24 @@ std::vector<protocol::RankingsItem> InventedBoard(const DevAccount& acc, int32_t
   return rows;
 }
 
+}  // namespace
+
+std::vector<protocol::RankingsItem> DevGymBoard(const DevAccount& acc, int32_t gymId) {
+  auto it = acc.gymRankings.byGym.find(gymId);
+  return it != acc.gymRankings.byGym.end() ? it->second : InventedBoard(acc, gymId);
+}
+
+void DevGymSettlePlace(DevAccount& acc) {
+  protocol::GetGymInfo& gym = acc.pvp.gym;
+  if (gym.gymId == 0 || acc.gymRankings.byGym.count(gym.gymId)) return;
+  int32_t place = 1;
+  for (int32_t p = 1; p <= kInventedPlayers; ++p)
+    if (InventedScore(p) > gym.score) ++place;
+  gym.ranking = gym.score > 0 ? place : 0;
+}
+
+namespace {
+
 ScriptReply Rankings(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GymRankingsCS ask;
   if (!protocol::Decode(req.body, ask)) return Bad(req);
@@ -40,8 +63,7 @@ ScriptReply Rankings(DevServer& s, DevAccount& acc, const ReceivedRequest& req) 
   if (ask.gymId <= 0) return Refuse(req, "No such gym.");
   protocol::GymRankingsSC rsp;
   rsp.gymId = ask.gymId;
-  auto it = acc.gymRankings.byGym.find(ask.gymId);
-  rsp.itmes = it != acc.gymRankings.byGym.end() ? it->second : InventedBoard(acc, ask.gymId);
+  rsp.itmes = DevGymBoard(acc, ask.gymId);
   // The players named here can be looked at.
   for (const protocol::RankingsItem& row : rsp.itmes) {
     if (!row.pinfo || row.pinfo->id == acc.playerId) continue;

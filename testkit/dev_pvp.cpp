@@ -16,6 +16,7 @@
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 #include "testkit/dev_friends.h"
+#include "testkit/dev_gym_rankings.h"
 #include "testkit/dev_house_players.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
@@ -199,11 +200,14 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
     const bool won = end.result == 1;
     protocol::PVPBattleSC standingAfter;
     protocol::GetGymInfo gymAfter;
+    protocol::GymRankingsSC boardAfter;
     server.EditAccount(who, [&](DevAccount& acc) {
       if (settle) {
         settle(acc, won, result);
         acc.pvp.results.push_back(result);
         gymAfter = acc.pvp.gym;
+        boardAfter.gymId = gymAfter.gymId;
+        if (result.battleType == kGymBattleType) boardAfter.itmes = DevGymBoard(acc, gymAfter.gymId);
         return;
       }
       auto& season = acc.pvp.season;
@@ -225,7 +229,11 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
     server.Push(who, Frame(ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, result));
     // The standing a ranked or gym result moved: the windows showing it hear it at once.
     if (!settle) server.Push(who, Frame(ProtocolId::E_REAL_PVP_GET_INFO_1911, standingAfter));
-    else if (result.battleType == kGymBattleType) server.Push(who, Frame(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721, gymAfter));
+    else if (result.battleType == kGymBattleType) {
+      server.Push(who, Frame(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721, gymAfter));
+      // So does the gym's board the result moved him on.
+      server.Push(who, Frame(ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723, boardAfter));
+    }
   };
   battle->OnBattleEnd(report);
   if (!battle->Start()) {
@@ -378,6 +386,7 @@ void SettleGym(DevAccount& acc, bool won, protocol::PVPBattleResult& result) {
   result.battleType = kGymBattleType;
   gym.score = std::max(0, gym.score + (won ? acc.pvp.scorePerWin : -acc.pvp.scorePerWin));
   if (won) gym.winTimes = gym.winTimes + 1;
+  DevGymSettlePlace(acc);
   result.level = acc.pvp.season.level;
   result.score = gym.score;
   result.medal = 0;

@@ -25,6 +25,7 @@
 #include "client/player/qv_player.h"
 #include "client/net/qv_login_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
+#include "client/pvp/realtime/gym/qv_road_museum_chart_window.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_real_pvp_window.h"
@@ -390,6 +391,17 @@ TEST_F(HousePlayersTest, ATrainerWithoutAGymIsTakenInByTheGymWindowAndFightsAGym
   EXPECT_EQ(result->score, result->result == 1 ? 20 : 0);
   ExpectIdle(wnd);
   EXPECT_EQ(gym->scoreLabel ? gym->scoreLabel->text() : "", std::to_string(result->score));
+  // The rankings read the board the result moved her on: a score puts her
+  // below the four who score more; without one she stays unranked.
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  QVRoadMuseumChartWindow* board = QVRoadMuseumChartWindow::Create(1);
+  ASSERT_NE(board, nullptr);
+  engine::Engine::RunFrame();
+  QVChartItem* own = board->myChartItem.Get();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->scoreLabel ? own->scoreLabel->text() : "", std::to_string(result->score));
+  EXPECT_EQ(own->rankingLabel ? own->rankingLabel->text() : "",
+            result->score > 0 ? "5" : uikit::Localization::Get("ACTIVITY_TITLE_512"));
 }
 
 // The league: a join pays its crystals, the match press waits, one of the
