@@ -606,7 +606,7 @@ DevAccount DevLongTimePlayer() {
   a.pvp.season.remainingChallengeTimes = 4;
   a.pvp.season.isSettlementTime = true;
   // His leader and the next three make his adventure team; his first three
-  // creatures stand in the real-time, league and royal teams, his three
+  // creatures stand in the real-time, league and royal teams, two of his
   // grass ones in the team of his grass gym (the rest stay free for the
   // creature centre's box).
   protocol::Formation& adventure = g.formations.emplace_back();
@@ -615,7 +615,7 @@ DevAccount DevLongTimePlayer() {
   for (int32_t type : {3, 5, 7, 12}) {
     protocol::Formation& team = g.formations.emplace_back();
     team.type = type;
-    team.info = type == 5 ? "30005,30012,30019,0,0,0" : "30001,30002,30003,0,0,0";
+    team.info = type == 5 ? "30012,30019,0,0,0,0" : "30001,30002,30003,0,0,0";
   }
   // He is a member of the sample's grass gym, whose contest runs.
   a.pvp.gym.gymId = 1;
