@@ -373,11 +373,16 @@ TEST_F(ProfileTest, TheEmbeddedViewRefillsAndStaysOverTheDetail) {
   EXPECT_EQ(view->m_PetList.count(951), 1u);
   EXPECT_EQ(qvui::CellId(view->gameObject()->Find("Info/PetIcon/Pos1")), 951);
 
-  // The museum's placement moves the tap areas and the view.
+  // The museum's placement moves the tap areas and the view; what the view
+  // shows stays with its tap areas, where the player sees it.
+  const auto labelAt = uikit::TouchDriver::ScreenPointOf(view->levelLabel->gameObject());
+  const auto placeAt = uikit::TouchDriver::ScreenPointOf(view->m_Obj[3].Get());
   view->ResetPos(-1100, 1100);
   EXPECT_FLOAT_EQ(view->gameObject()->transform().localPosition.y, 1100.0f);
   EXPECT_FLOAT_EQ(view->gameObject()->GetComponent<uikit::BoxCollider>()->center.y, -1100.0f);
-  EXPECT_FLOAT_EQ(view->m_Obj[3]->GetComponent<uikit::BoxCollider>()->center.y, -1100.0f);
+  EXPECT_FLOAT_EQ(uikit::TouchDriver::ScreenPointOf(view->levelLabel->gameObject()).y, labelAt.y);
+  EXPECT_FLOAT_EQ(uikit::TouchDriver::ScreenPointOf(view->m_Obj[3].Get()).y, placeAt.y);
+  EXPECT_EQ(uikit::TouchDriver::Raycast(placeAt), view->m_Obj[3].Get()) << "the creature place takes its own touch";
 }
 
 TEST_F(ProfileTest, TheSettlementRowColoursTheScoreChange) {
