@@ -413,7 +413,8 @@ TEST_F(HousePlayersTest, ALeagueMatchAgainstOneOfTheServersPlayersCountsForTheRu
   const std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd(&resultPage);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->battleType, 3);
-  EXPECT_FALSE(resultPage.empty()) << "the battle ends without a result page";
+  EXPECT_NE(resultPage.find(result->result == 1 ? "Victory!" : "Defeat"), std::string::npos)
+      << "the result page does not say how it ended:\n" << resultPage;
   const protocol::PvpleagueInfo run = dev.Account(testkit::kLongTimeAccount)->pvp.league;
   EXPECT_EQ(run.wins + run.curfailtures, 1) << "the battle counts once for the run";
   EXPECT_EQ(run.wins, result->result == 1 ? 1 : 0);
