@@ -337,7 +337,10 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
   if (s.wheel.turntableType == 1 || s.wheel.turntableType == 2) s.wheel.totalNum += goods->costCount;
   std::vector<ScriptFrame>& queue = pushes_[name];
   if (goods->displayPage == kPageCrystal) {
-    const int32_t bought = s.crystalsOf[goods->mallGoodsId];
+    // A crystal card brings the crystals of the drop its card shows.
+    int32_t bought = 0;
+    for (const protocol::ItemMsg& i : DevDropItems(creatureTables().items.get(), goods->dropId))
+      if (i.itemId == kDevCrystal) bought += i.itemCount;
     const int32_t crystals = bought * (goods->isdouble ? 2 : 1);
     goods->isdouble = false;
     // The VIP level and the recharge activities count the crystals bought,

@@ -31,10 +31,6 @@ struct DevShopState {
   static std::vector<protocol::MallExpendModel> SampleExpenses();
 
   std::vector<protocol::MallPageModel> goods = SampleGoods();
-  // What each crystal card's purchase credits: the amounts of the drops its
-  // card shows (items.txtpb's 950001, 950002, 950005). A gold card brings
-  // its drop as the items table has it.
-  std::map<int32_t, int32_t> crystalsOf = {{3001, 60}, {3002, 300}, {3003, 980}};  // goods id -> crystals
   std::vector<protocol::MallVipGiftModel> vipGifts = SampleVipGifts();
   std::vector<protocol::MallExpendModel> expenses = SampleExpenses();
   int32_t monthCard = 0, vipMonthCard = 0, monthCardNum = 0, vipMonthCardNum = 0;

@@ -763,6 +763,24 @@ TEST_F(PlayerSeesTest, APeakPointGoesToTheRowItIsAddedTo) {
   EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"4/50", "2/20"})) << Dump(See());
 }
 
+// A crystal card brings the crystals of the drop its card shows, twice on
+// its first purchase: the row the shop shows is the row the server credits.
+TEST_F(PlayerSeesTest, ACrystalCardBringsTheCrystalsItsCardShows) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) {
+    for (protocol::MallPageModel& g : acc.shop.goods)
+      if (g.mallGoodsId == 3001) g.dropId = 950002;  // a chest's 300 crystals on the pouch's card
+  });
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  const int32_t crystals = testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevCrystal);
+  ASSERT_TRUE(Press("Shop")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("$6")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "600 crystals have arrived."); }, 15)) << Dump(See());
+  EXPECT_EQ(testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevCrystal), crystals + 600);
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:
