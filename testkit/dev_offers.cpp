@@ -48,10 +48,10 @@ ScriptFrame Grant(DevGameState& game, const std::vector<protocol::ItemMsg>& item
   return Frame(kBackpack, msg);
 }
 
-ScriptFrame WheelNotice(const std::string& winner, const std::vector<protocol::ItemMsg>& won) {
+ScriptFrame WheelNotice(const DevServer& server, const std::string& winner, const std::vector<protocol::ItemMsg>& won) {
   protocol::GetNoticeSC msg;
   protocol::NoticeMsg& n = msg.noticeMsgs.emplace_back();
-  n.msg = winner + "," + " won item " + std::to_string(won.empty() ? 0 : won.front().itemId);
+  n.msg = winner + "," + DevWonText(server.creatureTables().items.get(), won);
   n.msgTime = 0;
   n.msgType = kWheelNotice;
   n.loopCount = 1;
@@ -138,7 +138,7 @@ ScriptReply WheelBuy(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     if (row.getReward == 0 && o.wheel.achSurplus >= DrawsNeeded(row)) row.getReward = 1;
   frames.push_back(Grant(acc.game, won.itemMsg));
   frames.push_back(Frame(kWheelBuy, won));
-  server.QueuePush(acc.account, WheelNotice(o.wheelWinner, won.itemMsg));
+  server.QueuePush(acc.account, WheelNotice(server, o.wheelWinner, won.itemMsg));
   return ScriptReply::Frames(std::move(frames));
 }
 

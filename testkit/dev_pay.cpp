@@ -5,6 +5,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "platform/engine/log.h"
 #include "testkit/dev_replies.h"
 
 namespace testkit {
@@ -66,6 +67,22 @@ std::vector<protocol::ItemMsg> DevDropItems(const LocalDataProto::QVLocalItemLis
       break;
     }
   return out;
+}
+
+std::string DevWonText(const LocalDataProto::QVLocalItemList* items, const std::vector<protocol::ItemMsg>& won) {
+  std::string text;
+  for (const protocol::ItemMsg& w : won) {
+    std::string name;
+    if (items)
+      for (const auto& row : items->m_itemList)
+        if (row.m_id == w.itemId) name = row.m_name;
+    if (name.empty()) {
+      engine::Debug::LogWarning("dev server: a won item " + std::to_string(w.itemId) + " is not in the items table");
+      name = "a prize";
+    }
+    text += (text.empty() ? " won " : " and ") + name + " ×" + std::to_string(w.itemCount);
+  }
+  return text.empty() ? " won a prize" : text;
 }
 
 }  // namespace testkit

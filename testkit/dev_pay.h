@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,5 +30,9 @@ const char* DevShortOf(int32_t currency);
 // The items of a drop of the items table, as the client shows the drop;
 // none for an unknown drop or without the table.
 std::vector<protocol::ItemMsg> DevDropItems(const LocalDataProto::QVLocalItemList* items, int32_t dropId);
+// What a win notice says after the winner's name: " won " and each item by
+// its name in the items table with its count ("Potion ×2 and Gold ×300"),
+// joined without a comma, which would end the notice's text.
+std::string DevWonText(const LocalDataProto::QVLocalItemList* items, const std::vector<protocol::ItemMsg>& won);
 
 }  // namespace testkit

@@ -531,7 +531,7 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
   h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return One(Frame(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121, acc.shop.wheelRanking));
   };
-  h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123)] = [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::TurntableInfoSC& w = acc.shop.wheel;
     if (w.countSurplus <= 0) return Refuse(req, "no spin left");
     if (acc.game.crystal < w.crystalNeed) return Refuse(req, "not enough crystals");
@@ -548,7 +548,8 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
     spin.crystalSurplus = w.crystalSurplus;
     return ScriptReply::Frames({std::move(price), Frame(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123, spin), std::move(prize),
                                 Frame(ProtocolId::E_MARQUEE_CONTENT_MSG_5006,
-                                   DevWheelNotice(acc.playerName, "won a prize"))});
+                                      DevWheelNotice(acc.playerName,
+                                                     DevWonText(server.creatureTables().items.get(), {acc.shop.wheelPrize})))});
   };
 }
 

@@ -781,6 +781,18 @@ TEST_F(PlayerSeesTest, ACrystalCardBringsTheCrystalsItsCardShows) {
   EXPECT_EQ(testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevCrystal), crystals + 600);
 }
 
+// A win's notice names the winner and the prize by its words, one space
+// between them.
+TEST_F(PlayerSeesTest, AWheelsWinNoticeNamesThePrize) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Lucky wheel")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Spin")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Morwick won Gold ×300"); }, 15)) << Dump(See());
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:

@@ -546,7 +546,7 @@ TEST_F(LuckWheelTest, SpinTurnsSixSecondsToTheWonSlotWithTheTipAtFiveAndAHalf) {
 
   // The player's own record line joined the list.
   ASSERT_FALSE(QVUIDataMgr::Instance()->wheelMesg().empty());
-  EXPECT_EQ(QVUIDataMgr::Instance()->wheelMesg().back(), "[89FC75]" + dev.Account(kAccount)->playerName + "[-]won a prize");
+  EXPECT_EQ(QVUIDataMgr::Instance()->wheelMesg().back(), "[89FC75]" + dev.Account(kAccount)->playerName + "[-] won Gold ×300");
   EXPECT_TRUE(QVUIDataMgr::Instance()->wheeMylMesg().empty());
 }
 
