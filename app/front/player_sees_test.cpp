@@ -793,6 +793,21 @@ TEST_F(PlayerSeesTest, AWheelsWinNoticeNamesThePrize) {
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Morwick won Gold ×300"); }, 15)) << Dump(See());
 }
 
+// The HUD's buttons open windows that read as the buttons say: Welfare the
+// recharge events' tab, Discount market its market.
+TEST_F(PlayerSeesTest, TheHudsEventButtonsOpenWindowsOfTheirNames) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const auto& [button, title] : {std::pair{"Welfare", "Recharge Events"}, std::pair{"Discount market", "Discount market"}}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(Press(button)) << Dump(See());
+    Answered();
+    ASSERT_TRUE(See().top) << Dump(See());
+    EXPECT_EQ(See().top->name, title) << Dump(See());
+    BackToTheCity();
+  }
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:
