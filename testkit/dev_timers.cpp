@@ -29,6 +29,10 @@ int32_t DevTickTimers(DevAccount& acc, int64_t seconds) {
   // Timed training and the study columns reckon on the centre's clock.
   acc.centre.nowMs += seconds * 1000;
   RunDown(acc.signInPass.pass.remainTime, seconds);
+  // Event ends: the discount market and the seven-day targets (and its final gift).
+  RunDown(acc.offers.market.remainTime, seconds);
+  RunDown(acc.seven.info.remainTime, seconds);
+  if (acc.seven.info.topRewardInfo) RunDown(acc.seven.info.topRewardInfo->rewardRemainTime, seconds);
   if (acc.popups.themeEvent) RunDown(acc.popups.themeEvent->surplusTime, seconds);
   DevShopState& shop = acc.shop;
   for (int32_t* left : {&shop.vipRemainingTime, &shop.pvpRemainingTime, &shop.zodiacRemainingTime,

@@ -763,6 +763,63 @@ TEST_F(PlayerSeesTest, APeakPointGoesToTheRowItIsAddedTo) {
   EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"4/50", "2/20"})) << Dump(See());
 }
 
+// The HUD's buttons open windows that read as the buttons say: Welfare the
+// recharge events' tab, Discount market its market.
+TEST_F(PlayerSeesTest, TheHudsEventButtonsOpenWindowsOfTheirNames) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const auto& [button, title] : {std::pair{"Welfare", "Recharge Events"}, std::pair{"Discount market", "Discount market"}}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(Press(button)) << Dump(See());
+    Answered();
+    ASSERT_TRUE(See().top) << Dump(See());
+    EXPECT_EQ(See().top->name, title) << Dump(See());
+    BackToTheCity();
+  }
+}
+
+// An event's count-down runs on the server's time: opened again half a
+// minute later it shows half a minute less, not its full term anew.
+TEST_F(PlayerSeesTest, EventCountDownsGoOnBetweenOpenings) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* event : {"Discount market", "Seven-day targets"}) {
+    SCOPED_TRACE(event);
+    auto left = [&]() -> int64_t {
+      if (!Press(event) && !(Press("Menu") && Press(event))) return -1;
+      Answered();
+      const ScreenModel model = See();
+      int64_t seconds = -1;
+      for (const std::string& t : model.top ? model.top->texts : std::vector<std::string>{}) {
+        int d = 0, h = 0, m = 0, sec = 0;
+        if (std::sscanf(t.c_str(), "Ends in %dd %dh %dm %ds", &d, &h, &m, &sec) == 4)
+          seconds = ((d * 24 + h) * 60 + m) * 60 + sec;
+      }
+      EXPECT_GE(seconds, 0) << Dump(model);
+      BackToTheCity();
+      return seconds;
+    };
+    const int64_t first = left();
+    server_->AdvanceClock(30000);
+    engine::Engine::RunFor(30);
+    const int64_t second = left();
+    EXPECT_GE(first - second, 29) << first << " then " << second;
+    EXPECT_LE(first - second, 33) << first << " then " << second;
+  }
+}
+
+// A win's notice names the winner and the prize by its words, one space
+// between them.
+TEST_F(PlayerSeesTest, AWheelsWinNoticeNamesThePrize) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Lucky wheel")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Spin")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Morwick won Gold ×300"); }, 15)) << Dump(See());
+}
+
 // A crystal card brings the crystals of the drop its card shows, twice on
 // its first purchase: the row the shop shows is the row the server credits.
 TEST_F(PlayerSeesTest, ACrystalCardBringsTheCrystalsItsCardShows) {
@@ -779,33 +836,6 @@ TEST_F(PlayerSeesTest, ACrystalCardBringsTheCrystalsItsCardShows) {
   Answered();
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "600 crystals have arrived."); }, 15)) << Dump(See());
   EXPECT_EQ(testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevCrystal), crystals + 600);
-}
-
-// A win's notice names the winner and the prize by its words, one space
-// between them.
-TEST_F(PlayerSeesTest, AWheelsWinNoticeNamesThePrize) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Lucky wheel")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Spin")) << Dump(See());
-  Answered();
-  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Morwick won Gold ×300"); }, 15)) << Dump(See());
-}
-
-// The HUD's buttons open windows that read as the buttons say: Welfare the
-// recharge events' tab, Discount market its market.
-TEST_F(PlayerSeesTest, TheHudsEventButtonsOpenWindowsOfTheirNames) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  ASSERT_FALSE(HasFatalFailure());
-  for (const auto& [button, title] : {std::pair{"Welfare", "Recharge Events"}, std::pair{"Discount market", "Discount market"}}) {
-    SCOPED_TRACE(button);
-    ASSERT_TRUE(Press(button)) << Dump(See());
-    Answered();
-    ASSERT_TRUE(See().top) << Dump(See());
-    EXPECT_EQ(See().top->name, title) << Dump(See());
-    BackToTheCity();
-  }
 }
 
 // The arena as its player reads it, opened from its steward on the map.

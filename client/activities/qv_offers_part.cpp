@@ -7,6 +7,7 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_reply_table.h"
+#include "platform/engine/scheduler.h"
 
 namespace {
 
@@ -29,8 +30,10 @@ QVReplyTable& GiftPackReplies() {
 void QVOffersPart::Install() {
   QVReplyRoutes::Add(kMarket, &kOwner, [](const QVReplyFrame& frame) {
     auto msg = std::make_shared<protocol::DiscountMallSC>();
-    if (QVReplyRoutes::Decode(frame, *msg, "QVActivityPreferentialMarketWindow", "market offers"))
+    if (QVReplyRoutes::Decode(frame, *msg, "QVActivityPreferentialMarketWindow", "market offers")) {
       QVActivityPreferentialMarketWindow::m_activityData = std::move(msg);
+      QVActivityPreferentialMarketWindow::m_activityDataAt = engine::Time::realtimeSinceStartupAsDouble();
+    }
   });
   GiftPackReplies()
       .On<protocol::DdGiftPackSC>(

@@ -81,6 +81,7 @@ void TakeClaimProgress(const protocol::PackReward& offer, ActivityCntx& r) {
 }  // namespace
 
 std::shared_ptr<protocol::DiscountMallSC> QVActivityPreferentialMarketWindow::m_activityData;
+double QVActivityPreferentialMarketWindow::m_activityDataAt = 0;
 engine::Handle<QVActivityPreferentialMarketWindow> QVActivityPreferentialMarketWindow::s_self;
 
 QVActivityPreferentialMarketWindow* QVActivityPreferentialMarketWindow::Create() {
@@ -136,7 +137,9 @@ void QVActivityPreferentialMarketWindow::Show() { Show(m_activityData.get()); }
 void QVActivityPreferentialMarketWindow::Show(const protocol::DiscountMallSC* data) {
   if (!data) return QVPopupWindow::ShowPopupWindow("Data is Null");
   if (auto* l = m_ruleLabel.Get()) l->set_text(Localization::Format("ACTIVITY_RULE", uikit::EscapeMarkup(data->actDec.value_or(""))));
-  m_activityLeftTime = static_cast<float>(data->remainTime);
+  // The event ends at the server's time, not a full term after each opening.
+  const double since = data == m_activityData.get() ? engine::Time::realtimeSinceStartupAsDouble() - m_activityDataAt : 0;
+  m_activityLeftTime = static_cast<float>(std::max(0.0, static_cast<double>(data->remainTime) - std::max(0.0, since)));
   for (auto& h : m_activityItemGoList)
     if (h) engine::DestroyImmediate(h.Get());
   m_activityItemGoList.clear();

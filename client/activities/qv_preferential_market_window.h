@@ -57,6 +57,8 @@ class QVActivityPreferentialMarketWindow : public engine::Component {
   static QVActivityPreferentialMarketWindow* Instance() { return s_self.Get(); }
   // The last successful 7144, kept by the application manager's route.
   static std::shared_ptr<protocol::DiscountMallSC> m_activityData;
+  // When it came (real time since start-up): its time left counts from then.
+  static double m_activityDataAt;
 
   void Show();
   void Show(const protocol::DiscountMallSC* data);
