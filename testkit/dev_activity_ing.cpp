@@ -185,11 +185,12 @@ void InstallDevActivityIng(DevServer& server) {
     } else {
       Slot(state->awardState, t) = 2;
     }
-    if (t < activity->rewardDrops.size())
-      for (const protocol::ItemMsg& item : activity->rewardDrops[t].rewardItems) acc.game.Apply(item);
     protocol::UpdateActivityStateSC update;
     update.activityState.emplace(*state);
     std::vector<ScriptFrame> frames = {ScriptFrame::Ok(req.id), Frame(E_UPDATE_6503, update)};
+    // The tier's items come as a backpack change, which the client tells as gains.
+    if (t < activity->rewardDrops.size() && !activity->rewardDrops[t].rewardItems.empty())
+      frames.push_back(BackpackChange(acc.game, activity->rewardDrops[t].rewardItems));
     if (auto it = ing.creatureTiers.find({ask.activityId, ask.awardIndex}); it != ing.creatureTiers.end()) {
       frames.push_back(DevNewCardsFrame({DevGiveCreature(acc.game, it->second, server.creatureTables())}));
     }

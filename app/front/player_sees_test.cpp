@@ -838,6 +838,19 @@ TEST_F(PlayerSeesTest, ACrystalCardBringsTheCrystalsItsCardShows) {
   EXPECT_EQ(testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevCrystal), crystals + 600);
 }
 
+// A recharge event's tier claimed from the Welfare window tells its gain as
+// it comes and the tier's button no longer offers the claim.
+TEST_F(PlayerSeesTest, AWelfareTiersClaimTellsItsGain) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Welfare")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Collect Training Candy ×1")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Training Candy x1"); }, 5)) << Dump(See());
+  EXPECT_FALSE(Shows(See(), "Collect Training Candy ×1")) << Dump(See());
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:
