@@ -168,16 +168,22 @@ void InstallDevSignInPass(DevServer& server) {
   server.SetHandler(kPassClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::BattlePassInfoSC& pass = acc.signInPass.pass;
     if (!pass.info) return Refuse(req.id, "The pass is not open.");
+    std::vector<protocol::BattlePassReward*> due;
     auto claim = [&](std::vector<protocol::BattlePassReward>& track) {
       for (protocol::BattlePassReward& r : track)
-        if (r.state == 1) {
-          r.state = 2;
-          if (r.item) acc.game.Apply(*r.item);
-        }
+        if (r.state == 1) due.push_back(&r);
     };
     claim(pass.info->rewards);
     if (pass.info->isBuyPass) claim(pass.info->passRewards);
-    return One(ScriptFrame::Ok(req.id));
+    if (due.empty()) return Refuse(req.id, "Nothing to claim yet.");
+    std::vector<protocol::ItemMsg> items;
+    for (protocol::BattlePassReward* r : due) {
+      r->state = 2;
+      if (r->item) items.push_back(*r->item);
+    }
+    // The rewards come as a backpack change, which the client tells as gains.
+    if (items.empty()) return One(ScriptFrame::Ok(req.id));
+    return ScriptReply::Frames({BackpackChange(acc.game, items), ScriptFrame::Ok(req.id)});
   });
   server.SetHandler(kPassMall, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::BattlePassMallInfoCS ask;

@@ -869,6 +869,22 @@ TEST_F(PlayerSeesTest, TheShopsTabTappedIsTheOneMarkedOn) {
   }
 }
 
+// The pass's Claim all takes what is due and tells it; pressed again with
+// nothing left it says so, not Claimed.
+TEST_F(PlayerSeesTest, ThePassClaimsWhatIsDueAndThenSaysNothingIsLeft) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Pass")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Claim all")) << Dump(See());
+  Answered();
+  EXPECT_EQ(See().toast, "Claimed.") << Dump(See());
+  engine::Engine::RunFor(5);  // the toast and the gains go by
+  ASSERT_TRUE(Press("Claim all")) << Dump(See());
+  Answered();
+  EXPECT_EQ(See().toast, "Nothing to claim yet.") << Dump(See());
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:
