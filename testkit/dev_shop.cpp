@@ -25,6 +25,18 @@ constexpr int32_t kPageCrystal = 2;
 constexpr int32_t kPageGold = 3;
 constexpr int32_t kPageCard = 5;
 
+// The recharge ranking counts the money paid (cents): the player's own line
+// and his row go up together, and the rows keep their order by amount.
+void CountInRanking(protocol::RechargeRankingInfoSC& ranking, int64_t playerId, int32_t cents) {
+  ranking.myRecharge += static_cast<float>(cents);
+  if (!ranking.rankingInfo) return;
+  std::vector<protocol::RechargeRankingItem>& rows = ranking.rankingInfo->items;
+  for (protocol::RechargeRankingItem& r : rows)
+    if (r.playerId == playerId) r.recharge = ranking.myRecharge;
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.recharge > b.recharge; });
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].rank = static_cast<int32_t>(i) + 1;
+}
+
 protocol::MallPageModel Goods(int32_t id, int32_t page, const char* title, int32_t cost, int32_t drop, bool twice,
                               int32_t card = 0) {
   protocol::MallPageModel g;
@@ -331,6 +343,7 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
   }
   order->second.paid = true;
   s.paidTotal += goods->costCount;
+  CountInRanking(s.rechargeRanking, acc.playerId, goods->costCount);
   for (size_t i = 0; i < s.firstPay.size() && i < s.firstPayNeed.size(); ++i)
     if (s.firstPay[i] == 1 && s.paidTotal >= s.firstPayNeed[i]) s.firstPay[i] = 0;
   // A wheel of recharges counts the money paid.

@@ -31,6 +31,8 @@ int32_t DevTickTimers(DevAccount& acc, int64_t seconds) {
   RunDown(acc.signInPass.pass.remainTime, seconds);
   // Event ends: the discount market and the seven-day targets (and its final gift).
   RunDown(acc.offers.market.remainTime, seconds);
+  RunDown(acc.shop.rechargeRanking.surplusTime, seconds * 1000);  // in milliseconds
+  RunDown(acc.shop.consumeRanking.surplusTime, seconds * 1000);
   RunDown(acc.seven.info.remainTime, seconds);
   if (acc.seven.info.topRewardInfo) RunDown(acc.seven.info.topRewardInfo->rewardRemainTime, seconds);
   if (acc.popups.themeEvent) RunDown(acc.popups.themeEvent->surplusTime, seconds);

@@ -885,6 +885,39 @@ TEST_F(PlayerSeesTest, ThePassClaimsWhatIsDueAndThenSaysNothingIsLeft) {
   EXPECT_EQ(See().toast, "Nothing to claim yet.") << Dump(See());
 }
 
+// A recharge counts in the recharge ranking: after a $6 card the trainer's
+// own total and his row read 6 more.
+TEST_F(PlayerSeesTest, ARechargeCountsInTheRechargeRanking) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  auto board = [&]() -> std::pair<std::string, std::string> {
+    if (!Press("Recharge ranking")) return {};
+    Answered();
+    const ScreenModel model = See();
+    std::pair<std::string, std::string> seen;
+    const std::vector<std::string> texts = model.top ? model.top->texts : std::vector<std::string>{};
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (texts[i].starts_with("My total: ")) seen.first = texts[i].substr(10);
+      if (texts[i] == "Mossgate-Morwick" && i + 1 < texts.size()) seen.second = texts[i + 1].substr(texts[i + 1].find(": ") + 2);
+    }
+    BackToTheCity();
+    return seen;
+  };
+  EXPECT_EQ(board(), (std::pair<std::string, std::string>{"260", "260"}));
+  ASSERT_TRUE(Press("Shop")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("$6")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "crystals have arrived."); }, 15)) << Dump(See());
+  for (int i = 0; i < 6 && !Shows(See(), "Recharge ranking"); ++i) {
+    Press("Confirm", 1) || Press("Spin", 1) || Press("Close", 1);
+    Answered();
+    engine::Engine::RunFor(3);
+  }
+  BackToTheCity();
+  EXPECT_EQ(board(), (std::pair<std::string, std::string>{"266", "266"}));
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:
