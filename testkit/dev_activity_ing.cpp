@@ -136,14 +136,17 @@ DevActivityIngState SampleActivityIng() {
   return s;
 }
 
-void DevCountRecharge(DevActivityIngState& s, int32_t crystals) {
+void DevCountRecharge(DevActivityIngState& s, int32_t crystals, int64_t day) {
   if (crystals <= 0) return;
+  const bool newDay = day != s.rechargedDay;
+  s.rechargedDay = day;
   for (const protocol::Activity& a : s.list.activityList) {
-    if (a.activityType != 1 && a.activityType != 33) continue;
+    const bool days = a.activityType == 5;
+    if (a.activityType != 1 && a.activityType != 33 && !(days && newDay)) continue;
     protocol::ActivityState* state = StateOf(s, a.activityId);
     if (!state || !state->isOpen) continue;
-    state->progress += crystals;
-    if (a.activityType != 1) continue;
+    state->progress += days ? 1 : crystals;
+    if (a.activityType == 33) continue;
     for (size_t t = 0; t < a.rewardRequire.size(); ++t)
       if (a.rewardRequire[t] > 0 && state->progress >= a.rewardRequire[t] && Get(state->awardState, t) == 0)
         Slot(state->awardState, t) = 1;

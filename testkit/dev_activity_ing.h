@@ -20,6 +20,9 @@ struct DevActivityIngState {
   // (activity id, 1-based tier) -> the species a claim of that tier grants.
   std::map<std::pair<int32_t, int32_t>, int32_t> creatureTiers;
   int32_t fundPrice = 1000;  // diamonds
+  // The server's day (days since the epoch) of the last recharge: a
+  // recharge-days activity counts a day once.
+  int64_t rechargedDay = -1;
 };
 
 // A list covering the three layouts and the kinds 1, 8, 12, 14, 15, 22, 33
@@ -27,8 +30,10 @@ struct DevActivityIngState {
 DevActivityIngState SampleActivityIng();
 
 void InstallDevActivityIng(DevServer& server);
-// A recharge of `crystals`: the open activities that count recharges (kinds
-// 1 and 33) go on by them, and a tier the progress reaches becomes claimable.
-void DevCountRecharge(DevActivityIngState& s, int32_t crystals);
+// A recharge of `crystals` on the server's `day`: the open activities that
+// count recharges (kinds 1 and 33) go on by them, those that count recharge
+// days (kind 5) by one on a day not counted yet, and a tier the progress
+// reaches becomes claimable.
+void DevCountRecharge(DevActivityIngState& s, int32_t crystals, int64_t day);
 
 }  // namespace testkit

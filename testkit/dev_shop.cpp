@@ -360,7 +360,7 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
     // not a double offer's bonus.
     s.crystalsBought += bought;
     economy_.SetVipByCrystals(acc);
-    DevCountRecharge(acc.activityIng, bought);
+    DevCountRecharge(acc.activityIng, bought, DateMsLocked() / 86400000);
     queue.push_back(BackpackChange(acc.game, {DevItem(kDevCrystal, crystals)}));
     protocol::PrepaidSC paid;
     paid.crystal = crystals;

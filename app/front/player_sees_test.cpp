@@ -250,6 +250,22 @@ class PlayerSeesTest : public testing::Test {
     }
   }
 
+  // A crystal card bought from the shop by its price button, its arrival
+  // and the rebate wheel it brings taken as they come, back in the city.
+  void Recharge(const char* price) {
+    ASSERT_TRUE(Press("Shop")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press(price)) << Dump(See());
+    Answered();
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "crystals have arrived."); }, 15)) << Dump(See());
+    for (int i = 0; i < 6 && !(See().top && See().top->name == "City"); ++i) {
+      Press("Confirm", 1) || Press("Spin", 1) || Press("Close", 1);
+      Answered();
+      engine::Engine::RunFor(3);
+    }
+    BackToTheCity();
+  }
+
   const boot::Say silent_ = [](const std::string&) {};
   std::filesystem::path folder_;
   std::unique_ptr<testkit::DevServer> server_;
@@ -904,18 +920,23 @@ TEST_F(PlayerSeesTest, ARechargeCountsInTheRechargeRanking) {
     return seen;
   };
   EXPECT_EQ(board(), (std::pair<std::string, std::string>{"260", "260"}));
-  ASSERT_TRUE(Press("Shop")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("$6")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "crystals have arrived."); }, 15)) << Dump(See());
-  for (int i = 0; i < 6 && !Shows(See(), "Recharge ranking"); ++i) {
-    Press("Confirm", 1) || Press("Spin", 1) || Press("Close", 1);
-    Answered();
-    engine::Engine::RunFor(3);
-  }
-  BackToTheCity();
+  ASSERT_NO_FATAL_FAILURE(Recharge("$6"));
   EXPECT_EQ(board(), (std::pair<std::string, std::string>{"266", "266"}));
+}
+
+// A recharge counts a day in the recharge-days event once: the first card
+// of the day makes two days three, a second the same day leaves three.
+TEST_F(PlayerSeesTest, ARechargeDayCountsOnceADay) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* days : {"Days recharged: 2", "Days recharged: 3", "Days recharged: 3"}) {
+    SCOPED_TRACE(days);
+    if (std::string(days) != "Days recharged: 2") ASSERT_NO_FATAL_FAILURE(Recharge("$30"));
+    ASSERT_TRUE(Press("Welfare")) << Dump(See());
+    Answered();
+    EXPECT_TRUE(Reads(See(), days)) << Dump(See());
+    BackToTheCity();
+  }
 }
 
 // The arena as its player reads it, opened from its steward on the map.
