@@ -39,19 +39,19 @@ void QVTimerMgr::OnDestroy() {
   if (m_self == this) m_self = nullptr;
 }
 
-void QVTimerMgr::StartTimer(QVTimerID id, float delay, TimerCallBack callBack) {
+[[gnu::hot]] void QVTimerMgr::StartTimer(QVTimerID id, float delay, TimerCallBack callBack) {
   if (QVTimer* timer = Begin(id, delay, false)) timer->callBack = std::move(callBack);
 }
 
-void QVTimerMgr::StartTimer(QVTimerID id, float delay, TimerCallBack callBack, bool repeat) {
+[[gnu::hot]] void QVTimerMgr::StartTimer(QVTimerID id, float delay, TimerCallBack callBack, bool repeat) {
   if (QVTimer* timer = Begin(id, delay, repeat)) timer->callBack = std::move(callBack);
 }
 
-void QVTimerMgr::StartTimer(QVTimerID id, float delay, void (&callBack)()) {
+[[gnu::hot]] void QVTimerMgr::StartTimer(QVTimerID id, float delay, void (&callBack)()) {
   if (QVTimer* timer = Begin(id, delay, false)) timer->plain = &callBack;
 }
 
-QVTimerMgr::QVTimer* QVTimerMgr::Begin(QVTimerID id, float delay, bool repeat) {
+[[gnu::hot]] QVTimerMgr::QVTimer* QVTimerMgr::Begin(QVTimerID id, float delay, bool repeat) {
   if (!m_self) {
     engine::Debug::LogError("No timer manager");
     return nullptr;
@@ -117,7 +117,7 @@ void QVTimerMgr::Update() {
   CountFrame();
 }
 
-void QVTimerMgr::CountFrame() {
+[[gnu::hot]] void QVTimerMgr::CountFrame() {
   // Left listed by a callback that threw: those timers have ended.
   if (m_anyEnded) {
     DropEnded();
@@ -136,7 +136,7 @@ void QVTimerMgr::CountFrame() {
   UpdateWants();
 }
 
-void QVTimerMgr::Fire(QVTimer& timer) {
+[[gnu::hot]] void QVTimerMgr::Fire(QVTimer& timer) {
   // The callback runs from a local: it may stop or replace its own timer,
   // and what it captured lives to its end. A one-shot is marked as ended
   // first, so a callback that throws cannot make it fire again.

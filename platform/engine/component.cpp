@@ -55,7 +55,7 @@ void AddStepper(std::vector<Component*>& steppers, Component* c) {
 
 }  // namespace
 
-void Component::SetSteppingWish(bool& flag, bool on) {
+[[gnu::hot]] void Component::SetSteppingWish(bool& flag, bool on) {
   auto& w = GetWorld();
   detail::NoteActivity();  // it is done (or starts) with something others may wait for
   const bool before = wantsSteppedFrames();
@@ -73,7 +73,7 @@ void Component::SetSteppingWish(bool& flag, bool on) {
     AddStepper(w.steppers, this);
 }
 
-void Component::ChangeUpdatePaused(bool paused) {
+[[gnu::hot]] void Component::ChangeUpdatePaused(bool paused) {
   updatePaused_ = paused;
   if (!updaterListed_ || noUpdate_) return;
   auto& w = GetWorld();
@@ -153,30 +153,30 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
   AddTimedCall(method, it->second, delaySeconds, rateSeconds);
 }
 
-void Component::InvokeMember(std::string_view method, void (Component::*call)(), float delaySeconds) {
+[[gnu::hot]] void Component::InvokeMember(std::string_view method, void (Component::*call)(), float delaySeconds) {
   // The callable is made in place on the list: no std::function in between.
   if (!destroying_) AddTimedCall(method, [call](Component& self) { (self.*call)(); }, delaySeconds, -1.0f);
 }
 
-void Component::CancelInvoke() {
+[[gnu::hot]] void Component::CancelInvoke() {
   detail::NoteActivity();
   for (auto& t : GetWorld().timers)
     if (t.ownerKey == this) t.cancelled = true;
 }
 
-void Component::CancelInvoke(std::string_view method) {
+[[gnu::hot]] void Component::CancelInvoke(std::string_view method) {
   detail::NoteActivity();
   for (auto& t : GetWorld().timers)
     if (t.ownerKey == this && t.name.Is(method)) t.cancelled = true;
 }
 
-bool Component::IsInvoking() const {
+[[gnu::hot]] bool Component::IsInvoking() const {
   const auto& timers = GetWorld().timers;
   return std::any_of(timers.begin(), timers.end(),
                      [&](auto& t) { return t.ownerKey == this && !t.cancelled; });
 }
 
-bool Component::IsInvoking(std::string_view method) const {
+[[gnu::hot]] bool Component::IsInvoking(std::string_view method) const {
   const auto& timers = GetWorld().timers;
   return std::any_of(timers.begin(), timers.end(), [&](auto& t) {
     return t.ownerKey == this && !t.cancelled && t.name.Is(method);
@@ -219,15 +219,15 @@ void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Rout
 
 }  // namespace
 
-detail::RoutineRef detail::Access::StartChild(Component& owner, std::coroutine_handle<Routine::promise_type> frame) {
+[[gnu::hot]] detail::RoutineRef detail::Access::StartChild(Component& owner, std::coroutine_handle<Routine::promise_type> frame) {
   RoutineRef kept;
   BeginOn(owner, {}, frame, kept, owner.namedRoutines_, owner.liveRoutines_);
   return kept;
 }
 
-bool Component::CanStartRoutines() const { return !destroying_ && gameObject_->activeInHierarchy(); }
+[[gnu::hot]] bool Component::CanStartRoutines() const { return !destroying_ && gameObject_->activeInHierarchy(); }
 
-RoutineHandle Component::BeginRoutine(std::string_view name, Routine& routine) {
+[[gnu::hot]] RoutineHandle Component::BeginRoutine(std::string_view name, Routine& routine) {
   if (!routine.handle_) return {};
   RoutineHandle started;
   BeginOn(*this, name, std::exchange(routine.handle_, {}), started.state_, namedRoutines_, liveRoutines_);
@@ -292,13 +292,13 @@ namespace {
 
 void Component::StopNamedRoutines(std::string_view name) { StopNamed(this, name, namedRoutines_); }
 
-void Component::StopCoroutine(const RoutineHandle& routine) {
+[[gnu::hot]] void Component::StopCoroutine(const RoutineHandle& routine) {
   // One that has not ended is held by the routine list until the frame's end.
   detail::RoutineState* s = routine.state_.Peek();
   if (s && s->ownerKey == this) detail::StopRoutine(*s);
 }
 
-void Component::StopAllCoroutines() { detail::StopRoutinesOf(this); }
+[[gnu::hot]] void Component::StopAllCoroutines() { detail::StopRoutinesOf(this); }
 
 namespace {
 
@@ -324,7 +324,7 @@ detail::RoutineRef MovedAwayMark() {
 
 }  // namespace
 
-bool Component::SetCoroutineAside(const RoutineHandle& routine) {
+[[gnu::hot]] bool Component::SetCoroutineAside(const RoutineHandle& routine) {
   detail::RoutineState* s = KeptRoutine(this, routine.state_.Peek());
   if (!s) return false;
   if (s->setAside) return true;
@@ -337,7 +337,7 @@ bool Component::SetCoroutineAside(const RoutineHandle& routine) {
   return true;
 }
 
-bool Component::RejoinCoroutine(const RoutineHandle& routine) {
+[[gnu::hot]] bool Component::RejoinCoroutine(const RoutineHandle& routine) {
   detail::RoutineState* s = KeptRoutine(this, routine.state_.Peek());
   if (!s) return false;
   if (s->setAside) {

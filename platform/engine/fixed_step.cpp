@@ -48,7 +48,7 @@ void RunSteppedHooks() {
 
 }  // namespace
 
-void RunFixedSteps() {
+[[gnu::hot]] void RunFixedSteps() {
   World& w = GetWorld();
   // Without fixed-step hooks or physics the steps are only counted; nothing
   // runs in between that could start either.

@@ -88,7 +88,7 @@ struct ListedWalk {
 }  // namespace
 
 // Frees a subtree whose hooks have run.
-void Access::FreeTree(GameObject* go) {
+[[gnu::hot]] void Access::FreeTree(GameObject* go) {
   World& w = GetWorld();
   // A destroying object takes no new parent and loses no child: the list
   // stays as it is while the children go.
@@ -125,7 +125,7 @@ void Guarded(const Component& c, const char* what, const std::function<void()>& 
   GuardedHook(c, what, call);
 }
 
-void Access::Register(GameObject& go) {
+[[gnu::hot]] void Access::Register(GameObject& go) {
   NoteActivity();
   ++MutableCounters().objectsCreated;
   World& w = GetWorld();
@@ -133,7 +133,7 @@ void Access::Register(GameObject& go) {
   w.objects.push_back(&go);
 }
 
-void Access::Sync(Component& c) {
+[[gnu::hot]] void Access::Sync(Component& c) {
   if (c.destroying_) return;
   NoteActivity();
   World& w = GetWorld();
@@ -175,7 +175,7 @@ void Access::Sync(Component& c) {
   if (!active) StopRoutinesOf(&c);
 }
 
-void Access::SyncTree(GameObject& root) {
+[[gnu::hot]] void Access::SyncTree(GameObject& root) {
   const World& w = GetWorld();
   const ListedWalk walk;
   ScratchList<Listed<GameObject>> nodes;
@@ -189,7 +189,7 @@ void Access::SyncTree(GameObject& root) {
   }
 }
 
-void Access::DestroyObjectNow(GameObject& go) {
+[[gnu::hot]] void Access::DestroyObjectNow(GameObject& go) {
   if (go.destroying_) return;
   NoteActivity();
   const World& w = GetWorld();
@@ -256,7 +256,7 @@ void Access::DestroyObjectNow(GameObject& go) {
   FreeTree(&go);
 }
 
-void Access::DestroyComponentNow(Component& c) {
+[[gnu::hot]] void Access::DestroyComponentNow(Component& c) {
   World& w = GetWorld();
   NoteActivity();
   GameObject* go = c.gameObject_;
@@ -383,10 +383,10 @@ Vector3 Transform::lossyScale() const {
 
 // ---- GameObject ----
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+[[gnu::hot]] GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name, GameObject* parent) {
+[[gnu::hot]] GameObject* GameObject::Create(std::string name, GameObject* parent) {
   auto* go = new GameObject(std::move(name));
   Access::Register(*go);
   if (parent && parent->life()->alive) {
@@ -425,7 +425,7 @@ GameObject* GameObject::root() {
   return go;
 }
 
-void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+[[gnu::hot]] void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_ || destroying_) return;
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) {
@@ -478,7 +478,7 @@ void GameObject::SetSiblingIndex(int index) {
   s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), this);
 }
 
-GameObject* GameObject::FindChild(std::string_view name) const {
+[[gnu::hot]] GameObject* GameObject::FindChild(std::string_view name) const {
   for (GameObject* child : children_)
     if (child->name_ == name) return child;
   return nullptr;
@@ -539,7 +539,7 @@ const std::string& GameObject::sceneName() const {
   return go->scene_;
 }
 
-void GameObject::Attach(Component* c) {
+[[gnu::hot]] void GameObject::Attach(Component* c) {
   detail::World& w = GetWorld();
   c->gameObject_ = this;
   c->registryIndex_ = w.components.size();
@@ -717,7 +717,7 @@ std::shared_ptr<const Blueprint> Blueprint::Capture(const GameObject& tree) {
 
 GameObject* Blueprint::Build(GameObject* parent) const { return Access::BuildBlueprint(*root_, parent); }
 
-void Destroy(GameObject* object, float delaySeconds) {
+[[gnu::hot]] void Destroy(GameObject* object, float delaySeconds) {
   if (!object) return;
   auto& w = GetWorld();
   const double due = w.time + std::max(0.0f, delaySeconds);
@@ -725,7 +725,7 @@ void Destroy(GameObject* object, float delaySeconds) {
   w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
-void Destroy(Component* component, float delaySeconds) {
+[[gnu::hot]] void Destroy(Component* component, float delaySeconds) {
   if (!component) return;
   auto& w = GetWorld();
   const double due = w.time + std::max(0.0f, delaySeconds);

@@ -10,13 +10,13 @@ void* Object::operator new(std::size_t bytes) { return detail::PoolAllocate(byte
 
 void Object::operator delete(void* block, std::size_t bytes) noexcept { detail::PoolFree(block, bytes); }
 
-Object::Object() : life_(detail::LifePtr::Make()) {}
+[[gnu::hot]] Object::Object() : life_(detail::LifePtr::Make()) {}
 
 namespace detail {
 
 Life* NewLife() { return new (PoolAllocate(sizeof(Life))) Life{}; }
 
-void FreeLife(Life* life) noexcept {
+[[gnu::hot]] void FreeLife(Life* life) noexcept {
   life->~Life();
   PoolFree(life, sizeof(Life));
 }

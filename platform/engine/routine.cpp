@@ -45,7 +45,7 @@ namespace {
 }
 }  // namespace
 
-void LastHoldGone(RoutineCounts* c) noexcept {
+[[gnu::hot]] void LastHoldGone(RoutineCounts* c) noexcept {
   auto* s = static_cast<RoutineState*>(c);
   if (s->looks == 0) return FreeState(s);
   ++s->looks;  // letting go may run code that drops the last look
@@ -53,15 +53,15 @@ void LastHoldGone(RoutineCounts* c) noexcept {
   if (--s->looks == 0) FreeState(s);
 }
 
-void LastLookGone(RoutineCounts* c) noexcept { FreeState(static_cast<RoutineState*>(c)); }
+[[gnu::hot]] void LastLookGone(RoutineCounts* c) noexcept { FreeState(static_cast<RoutineState*>(c)); }
 
-void DropWaitHolds(WaitSpec& wait) {
+[[gnu::hot]] void DropWaitHolds(WaitSpec& wait) {
   if (wait.condition) wait.condition = nullptr;
   if (wait.awaited) wait.awaited.reset();
   if (wait.op) wait.op.reset();
 }
 
-void EndRoutine(RoutineState& s) {
+[[gnu::hot]] void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
   // The only routine that ever waited on the awaited one stops waiting: its
   // end has no one to look for.
@@ -120,18 +120,18 @@ detail::Awaiter Settle(RoutineState* state, bool lookFirst = true) {
 
 }  // namespace
 
-detail::Awaiter Routine::promise_type::await_transform(NextFrame) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(NextFrame) {
   state->wait.kind = WaitKind::NextFrame;
   return {state};
 }
 
-detail::Awaiter Routine::promise_type::await_transform(NextPoll) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(NextPoll) {
   state->wait.kind = WaitKind::NextFrame;
   state->wait.poll = true;
   return {state};
 }
 
-detail::Awaiter Routine::promise_type::await_transform(PollUntil w) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(PollUntil w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Condition;
   wait.condition.swap(w.condition);
@@ -139,7 +139,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntil w) {
   return Settle(state);
 }
 
-detail::Awaiter Routine::promise_type::await_transform(PollAfter w) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(PollAfter w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::GameTime;
   wait.due = GetWorld().time + detail::WaitSeconds(w.seconds);
@@ -147,7 +147,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollAfter w) {
   return {state};
 }
 
-detail::Awaiter Routine::promise_type::await_transform(PollAfterNextFrame w) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(PollAfterNextFrame w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::AfterNextFrame;
   wait.due = detail::WaitSeconds(w.seconds);
@@ -155,7 +155,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollAfterNextFrame w) {
   return {state};
 }
 
-detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::GameTime;
   wait.due = GetWorld().time + detail::WaitSeconds(w.seconds);
@@ -165,7 +165,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
   return {state};
 }
 
-detail::Awaiter Routine::promise_type::await_transform(PollUntilFromNextFrame w) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(PollUntilFromNextFrame w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Condition;
   wait.condition.swap(w.condition);
@@ -173,7 +173,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilFromNextFrame w)
   return Settle(state, false);
 }
 
-detail::Awaiter Routine::promise_type::await_transform(PollUntilEveryFromNextFrame w) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(PollUntilEveryFromNextFrame w) {
   // The state a look that found nothing leaves (see LookAgain), before any look.
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::AfterNextFrame;
@@ -183,28 +183,28 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilEveryFromNextFra
   return {state};
 }
 
-detail::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::GameTime;
   wait.due = GetWorld().time + detail::WaitSeconds(w.seconds);
   return {state};
 }
 
-detail::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::RealTime;
   wait.due = GetWorld().real + detail::WaitSeconds(w.seconds);
   return {state};
 }
 
-detail::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Condition;
   wait.condition.swap(w.condition);
   return Settle(state);
 }
 
-detail::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Condition;
   wait.condition.swap(w.condition);
@@ -212,7 +212,7 @@ detail::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
   return Settle(state);
 }
 
-detail::Awaiter Routine::promise_type::await_transform(const RoutineHandle& r) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(const RoutineHandle& r) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Routine;
   wait.awaited = r.state_.lock();
@@ -239,15 +239,15 @@ detail::Awaiter AwaitChild(RoutineState* state, std::coroutine_handle<Routine::p
 
 }  // namespace
 
-detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
   return AwaitChild(state, std::exchange(child.handle_, {}), false);
 }
 
-detail::Awaiter Routine::promise_type::await_transform(EndsWithWaiter&& child) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(EndsWithWaiter&& child) {
   return AwaitChild(state, std::exchange(child.routine.handle_, {}), true);
 }
 
-detail::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
+[[gnu::hot]] detail::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Async;
   wait.op = std::move(op);
@@ -285,7 +285,7 @@ void ContinueWaiters(const RoutineState* ended) {
   }
 }
 
-void ResumeRoutine(RoutineState& s) { ResumeHere(s); }
+[[gnu::hot]] void ResumeRoutine(RoutineState& s) { ResumeHere(s); }
 
 void StopRoutine(RoutineState& s) {
   if (s.finished) return;
@@ -296,7 +296,7 @@ void StopRoutine(RoutineState& s) {
   EndRoutine(s);
 }
 
-void StopRoutinesOf(const Component* owner) {
+[[gnu::hot]] void StopRoutinesOf(const Component* owner) {
   if (!owner || !Access::MayHaveRoutines(*owner)) return;
   auto& routines = GetWorld().routines;
   for (size_t i = 0; i < routines.size(); ++i) {
@@ -311,12 +311,12 @@ void WaitThrew(RoutineState& s, const char* error) {
   StopRoutine(s);
 }
 
-void CancelTimersOf(const Component* owner) {
+[[gnu::hot]] void CancelTimersOf(const Component* owner) {
   for (auto& t : GetWorld().timers)
     if (t.ownerKey == owner) t.cancelled = true;
 }
 
-void RunTimerPhase() {
+[[gnu::hot]] void RunTimerPhase() {
   World& w = GetWorld();
   if (w.timers.empty()) return;
   for (;;) {

@@ -1060,7 +1060,7 @@ void RunFrameCapped(double capReal) { RunFrameCappedHere(capReal); }
 
 }  // namespace
 
-void Access::RunStarts() {
+[[gnu::hot]] void Access::RunStarts() {
   World& w = GetWorld();
   if (w.enables == w.enablesStarted) return;
   const uint64_t enables = w.enables;
@@ -1136,7 +1136,7 @@ void DropUpdaterHoles(World& w) {
 
 }  // namespace
 
-void Access::ListUpdater(Component& c) {
+[[gnu::hot]] void Access::ListUpdater(Component& c) {
   World& w = GetWorld();
   const std::type_info* type = &typeid(c);
   if (!c.noUpdate_ && g_withoutUpdate.Has(type)) c.noUpdate_ = true;
@@ -1184,7 +1184,7 @@ void Access::UnlistUpdater(Component& c) {
     }
 }
 
-void Access::RunUpdates(bool late) {
+[[gnu::hot]] void Access::RunUpdates(bool late) {
   World& w = GetWorld();
   DropUpdaterHoles(w);
   // Entries are only cleared during a pass, never moved (but for parked ones
@@ -1314,7 +1314,7 @@ bool Access::NeedsFramesPastLast(bool pollsWait) {
   return OthersNeedFrames(pollsWait);
 }
 
-bool Access::OthersNeedFrames(bool pollsWait) {
+[[gnu::hot]] bool Access::OthersNeedFrames(bool pollsWait) {
   World& w = GetWorld();
   if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
   if (w.destroysDueFrom <= w.time + kClockEpsilon) return true;
@@ -1370,7 +1370,7 @@ namespace {
 
 }  // namespace
 
-void RunEndOfFrame() {
+[[gnu::hot]] void RunEndOfFrame() {
   World& w = GetWorld();
   auto& list = w.destroys;
   size_t done = 0;
@@ -1425,7 +1425,7 @@ const EngineCounters& Engine::Counters() { return detail::MutableCounters(); }
 
 void Engine::RunFrame() { detail::RunFrameCapped(std::numeric_limits<double>::infinity()); }
 
-bool Engine::RunUntil(const std::function<bool()>& done, double maxVirtualSeconds) {
+[[gnu::hot]] bool Engine::RunUntil(const std::function<bool()>& done, double maxVirtualSeconds) {
   auto& w = GetWorld();
   const double end = w.real + std::max(0.0, maxVirtualSeconds);
   while (!done()) {
@@ -1445,7 +1445,7 @@ bool Engine::IsIdle() { return !detail::Access::NeedsFrames(); }
 
 bool Engine::InFrame() { return GetWorld().inFrame; }
 
-void Engine::NoteActivity() { detail::NoteActivity(); }
+[[gnu::hot]] void Engine::NoteActivity() { detail::NoteActivity(); }
 
 void Engine::Reset() {
   auto& w = GetWorld();

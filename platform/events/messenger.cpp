@@ -97,7 +97,7 @@ void Messenger::RejectEmpty(int id) {
   engine::Debug::LogError("Messenger: AddListener of event " + std::to_string(id) + " without a handler; ignored");
 }
 
-detail::Slot* Messenger::Accepting(int id, const detail::Signature& sig, const HandlerId& handler) {
+[[gnu::hot]] detail::Slot* Messenger::Accepting(int id, const detail::Signature& sig, const HandlerId& handler) {
   Slot* slot = SlotFor(id, sig, "AddListener");
   if (!slot) return nullptr;
   for (const auto& existing : slot->listeners)
@@ -105,11 +105,11 @@ detail::Slot* Messenger::Accepting(int id, const detail::Signature& sig, const H
   return slot;
 }
 
-void Messenger::Append(detail::Slot& slot, std::unique_ptr<detail::ListenerBase> listener) {
+[[gnu::hot]] void Messenger::Append(detail::Slot& slot, std::unique_ptr<detail::ListenerBase> listener) {
   slot.listeners.push_back(std::move(listener));
 }
 
-void Messenger::Remove(int id, const detail::Signature& sig, const HandlerId& handler) {
+[[gnu::hot]] void Messenger::Remove(int id, const detail::Signature& sig, const HandlerId& handler) {
   Slot* slot = Slots().Find(id);
   if (!slot) return;
   if (slot->type != sig.type) {
@@ -142,7 +142,7 @@ void detail::Delivery::ClearRetired() {
 
 std::uint64_t Messenger::BroadcastCount() { return detail::g_broadcasts; }
 
-size_t Messenger::ListenerCount(EventId id) {
+[[gnu::hot]] size_t Messenger::ListenerCount(EventId id) {
   const Slot* slot = Slots().Find(id.value());
   if (!slot) return 0;
   const auto& listeners = slot->listeners;

@@ -114,7 +114,7 @@ float SameElementFactor(QVCharacterEntity* attacker, int32_t skillElement, float
 
 }  // namespace
 
-QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* target) {
+[[gnu::hot]] QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* target) {
   QVAttackCntx c;
   QVCharacterEntity* attacker = shot.m_owner;
   QVSkillInfo* skill = shot.m_bulletSkillInfo.get();

@@ -75,7 +75,7 @@ int32_t CardLevel(const QVCharacterEntity* c) { return c->m_cardInfo ? c->m_card
 
 }  // namespace
 
-float QVBattleDataMgr::CalcDamage(QVAttackCntx& cntx, std::string& tipStr) {
+[[gnu::hot]] float QVBattleDataMgr::CalcDamage(QVAttackCntx& cntx, std::string& tipStr) {
   tipStr.clear();
   QVCharacterEntity* attacker = cntx.m_attackerEntity;
   QVCharacterEntity* target = cntx.m_targetEntity;

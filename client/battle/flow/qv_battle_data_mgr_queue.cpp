@@ -77,7 +77,7 @@ Verdict Compare(QVBattleDataMgr* store, Side* a, Side* b) {
 
 }  // namespace
 
-void QVBattleDataMgr::ResetAttackQueue() {
+[[gnu::hot]] void QVBattleDataMgr::ResetAttackQueue() {
   if (IsMultyPvp()) return;
   m_characterPriorityQ.clear();
   for (const auto& handle : m_playerEntityList) {  // the live sides, in place
@@ -88,7 +88,7 @@ void QVBattleDataMgr::ResetAttackQueue() {
   }
 }
 
-void QVBattleDataMgr::SortAttacksQueue() {
+[[gnu::hot]] void QVBattleDataMgr::SortAttacksQueue() {
   if (!IsMultyPvp()) {
     ResetAttackQueue();  // live sides only
   } else {
@@ -133,7 +133,7 @@ void QVBattleDataMgr::RemoveAttackerQueueByEntity(const QVCombatantState* creatu
   if (creature) RemoveAttackerQueueByEntity(creature->GetPlayerEntity());
 }
 
-void QVBattleDataMgr::RemoveAttackerQueueByEntity(QVBattlePlayerEntity* side) {
+[[gnu::hot]] void QVBattleDataMgr::RemoveAttackerQueueByEntity(QVBattlePlayerEntity* side) {
   if (!side) return;
   side->m_isProcessingAction = false;
   const auto& onField = side->GetCurrEntityList();

@@ -33,7 +33,7 @@ bool HeadFree(QVBattleDataMgr& store) {
 }
 
 // The runner's step once the look found the queue's head free: the head side acts.
-void HeadActs(QVBattleEntityManager& manager, QVBattleDataMgr& store) {
+[[gnu::hot]] void HeadActs(QVBattleEntityManager& manager, QVBattleDataMgr& store) {
   // A status the last move put on is told before this move's lines.
   QVCharacterEntity::TellPendingStartTexts();
   QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
@@ -118,7 +118,7 @@ bool QVBattleEntityManager::HeroChoiceMade(QVCharacterEntity* hero) const {
   return hero->GetSelectedSkillInfo() || hero->IsSkipThisTurn() || hero->m_battleActionType == kChangeVx;
 }
 
-engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
+[[gnu::hot]] engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
   QVBattleDataMgr& store = Store();
   // Only reads: the look that mostly says no (the queue still holds sides)
   // comes first. The turn whose last blow emptied a side is the wave's
@@ -233,7 +233,7 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
   }
 }
 
-engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
+[[gnu::hot]] engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
   QVBattleDataMgr& store = Store();
   const auto headFree = [&store] { return HeadFree(store); };
   for (bool acted = false;; acted = true) {

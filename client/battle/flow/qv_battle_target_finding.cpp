@@ -65,7 +65,7 @@ std::optional<EntityList> QVBattleDataMgr::FindCharacterList(std::int32_t myPos,
   return FindCharacterListByPriority(*list, myPos, priority, withoutSelf, isFindEnemy);
 }
 
-std::optional<QVCharacterEntity*> QVBattleDataMgr::FindFrontCharacter(std::int32_t myPos, CampType camp,
+[[gnu::hot]] std::optional<QVCharacterEntity*> QVBattleDataMgr::FindFrontCharacter(std::int32_t myPos, CampType camp,
                                                                      bool withoutSelf, bool isFindEnemy) const {
   const EntityList* list = FieldOf(*this, camp);
   if (!list) return std::nullopt;

@@ -57,7 +57,7 @@ const QVShotProfile::Record& QVShotProfile::Empty() {
   return empty;
 }
 
-void QVShotProfile::Take(std::shared_ptr<const Record> record) {
+[[gnu::hot]] void QVShotProfile::Take(std::shared_ptr<const Record> record) {
   m_record = std::move(record);
   const Record& r = this->record();
   m_speed = r.m_speed;
@@ -90,7 +90,7 @@ void QVBullet::Info::SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& re
   SetInfo(std::make_shared<const LocalDataProto::QVCharacterProfBulletInfo>(record), skill, owner);
 }
 
-void QVBullet::Info::SetInfo(std::shared_ptr<const LocalDataProto::QVCharacterProfBulletInfo> record,
+[[gnu::hot]] void QVBullet::Info::SetInfo(std::shared_ptr<const LocalDataProto::QVCharacterProfBulletInfo> record,
                              const std::shared_ptr<QVSkillInfo>& skill, QVCharacterEntity* owner) {
   if (!skill) {
     [id = record ? record->m_id : 0] [[gnu::cold, gnu::noinline]] () {
@@ -196,7 +196,7 @@ void QVBullet::BulletDoThorns(float damage) {
   }
 }
 
-void QVBullet::BulletDamgeResult(float damage) {
+[[gnu::hot]] void QVBullet::BulletDamgeResult(float damage) {
   QVCharacterEntity* attacker = m_info.m_owner;
   QVCharacterEntity* target = m_info.m_targetEntity;
   QVSkillInfo* skill = GetSkillInfo();

@@ -53,7 +53,7 @@ QVBullet* QVBulletManager::LaunchBullet(engine::GameObject* bulletEff, engine::V
   return bullet;
 }
 
-QVBullet* QVBulletManager::MakeBullet(engine::GameObject* bulletEff, QVCharacterEntity* target) {
+[[gnu::hot]] QVBullet* QVBulletManager::MakeBullet(engine::GameObject* bulletEff, QVCharacterEntity* target) {
   engine::GameObject* parent = nullptr;
   if (target) {
     if (engine::GameObject* go = target->gameObject()) parent = go->parent();

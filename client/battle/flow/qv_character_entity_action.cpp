@@ -153,7 +153,7 @@ void QVCharacterEntity::DoBattleAction() {
   m_battleActionType = static_cast<int32_t>(QVBattleActionType::DO_NOTHING);
 }
 
-void QVCharacterEntity::PreEnterActiveSkillState() {
+[[gnu::hot]] void QVCharacterEntity::PreEnterActiveSkillState() {
   auto endWithDelay = [this] { ChangeToIdleStateAfter(kBlockedActionDelay); };
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   const int32_t turn = QVBattleDataMgr::m_staTurnCount;
@@ -391,7 +391,7 @@ void QVCharacterEntity::HandleIonDelugeEffect(const QVSkillInfo& skill) {
   m_ionDelugeSkill = m_currUseSkillInfo;
 }
 
-void QVCharacterEntity::ActiveSkillStateEnter() {
+[[gnu::hot]] void QVCharacterEntity::ActiveSkillStateEnter() {
   // Mostly set already by the pre-checks; setting it again would only ask
   // StateMachineChanged the same (each of its inputs asks it when it changes).
   if (m_battleState != QVEntityBattleState::E_NORMAL_SKILL_ATTACK)
@@ -409,7 +409,7 @@ void QVCharacterEntity::ActiveSkillStateEnter() {
       this);
 }
 
-void QVCharacterEntity::ActiveSkillStateExit() {
+[[gnu::hot]] void QVCharacterEntity::ActiveSkillStateExit() {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   if (const Skill& skill = m_currUseSkillInfo) {
     QVCharacterEntity* firstTarget =

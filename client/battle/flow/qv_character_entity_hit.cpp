@@ -93,7 +93,7 @@ bool HoldsItem(const QVCharacterEntity* c) { return c && c->m_equipmentItemInfo;
 
 // ---- arrival of a projectile ----
 
-void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
+[[gnu::hot]] void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
   if (!bullet || bullet->GetInfo().m_targetEntity != this || m_isInvinsible) return;
   QVBullet::Info& info = bullet->GetInfo();
   QVSkillInfo* skill = bullet->GetSkillInfo();
@@ -206,7 +206,7 @@ void QVCharacterEntity::PlayHitSound(const QVBullet* bullet) {
   if (const auto& sound = bullet->GetInfo().m_prof.record().m_hitSoundInfo) DelayToPlaySound(sound.get());
 }
 
-bool QVCharacterEntity::BeHitElementType(float elementFactor, QVBullet* bullet, QVSkillInfo* skill) {
+[[gnu::hot]] bool QVCharacterEntity::BeHitElementType(float elementFactor, QVBullet* bullet, QVSkillInfo* skill) {
   if (skill && SkillNoEffectByType(*skill)) {
     PlainTip("BATTLE_DLG_040", this);
     return true;
@@ -245,7 +245,7 @@ bool QVCharacterEntity::BeHitElementType(float elementFactor, QVBullet* bullet, 
 
 // ---- damage taken ----
 
-float QVCharacterEntity::BeHitted(int32_t skillId, QVBullet* bullet, bool /*isSetHp*/) {
+[[gnu::hot]] float QVCharacterEntity::BeHitted(int32_t skillId, QVBullet* bullet, bool /*isSetHp*/) {
   QVCharacterEntity* attacker = bullet ? bullet->GetOwnerEntity() : nullptr;
   QVSkillInfo* skill = bullet ? bullet->GetSkillInfo() : nullptr;
   if (attacker == this && IsExistBuffer(BT::Confused) && GetEquipmentType() == QVItem::E_FOCUS_BAND) {
@@ -348,7 +348,7 @@ float QVCharacterEntity::BeHitted(int32_t skillId, QVBullet* bullet, bool /*isSe
   return result;
 }
 
-float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
+[[gnu::hot]] float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
   if (!bullet) return 0;
   QVBullet::Info& info = bullet->GetInfo();
   QVCharacterEntity* attacker = info.m_owner;
@@ -646,7 +646,7 @@ float QVCharacterEntity::DecCurrHpByPercent(float percent, bool canDie) {
   return static_cast<float>(r);
 }
 
-void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateview, bool checkDead) {
+[[gnu::hot]] void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateview, bool checkDead) {
   if (engine::Debug::TraceEnabled())
     engine::Debug::Trace("frame=" + std::to_string(engine::Time::frameCount()) + " SetCurrHp " + m_characterName + " " +
                        std::to_string(hp));

@@ -116,7 +116,7 @@ bool QVCharacterEntity::SkillAgainstFiledBuffer(int32_t skillId, bool& canAttack
   return false;
 }
 
-bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
+[[gnu::hot]] bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
   if (GetCurrHp() == 0) return false;
   QVCharacterEntity* attacker = bullet.m_owner;
   const SI* skill = bullet.m_bulletSkillInfo.get();

@@ -451,7 +451,7 @@ bool QVCharacterEntity::HandleAssistSkill(QVSkillInfo* skill) {
   }();
 }
 
-void QVCharacterEntity::PreHandleSpeSkill(QVSkillInfo* skill, bool& verdict) {
+[[gnu::hot]] void QVCharacterEntity::PreHandleSpeSkill(QVSkillInfo* skill, bool& verdict) {
   if (!skill || !m_targetList || m_targetList->empty()) {
     verdict = false;
     return;

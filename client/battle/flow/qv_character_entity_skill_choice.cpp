@@ -169,7 +169,7 @@ bool QVCombatantSkillChoice::CheckHaveSkillCanRelease(const QVSkillInfo* leaveOu
 
 // ---- the choice check ----
 
-bool QVCombatantSkillChoice::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& tips) const {
+[[gnu::hot]] bool QVCombatantSkillChoice::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& tips) const {
   tips.clear();
   if (skill.m_classType == kClassStatus && GetEquipmentType() == kEquipAssaultVest) return false;
   if (skill.m_id == SI::Teleport) return false;
@@ -349,7 +349,7 @@ bool QVCombatantSkillChoice::SelectSkillByBuff() {
   }();
 }
 
-void QVCombatantSkillChoice::SelectSkillByAuto(QVCharacterEntity* target) {
+[[gnu::hot]] void QVCombatantSkillChoice::SelectSkillByAuto(QVCharacterEntity* target) {
   if (SelectSkillByBuff()) return;
   bool encored = false;
   if (const QVCharacterBuffer* encore = FindBuffer(BT::Encore)) {
@@ -380,7 +380,7 @@ void QVCombatantSkillChoice::SelectSkillByAuto(QVCharacterEntity* target) {
   m_playerEntity->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, id, Self(), nullptr, !same);
 }
 
-void QVCombatantSkillChoice::SelectSkillByNewAI(QVCharacterEntity* target) {
+[[gnu::hot]] void QVCombatantSkillChoice::SelectSkillByNewAI(QVCharacterEntity* target) {
   m_battleActionType = kUseSkill;
   std::string tips;
   const bool realPvp = IsRealPvpBattle();
@@ -438,7 +438,7 @@ void QVCombatantSkillChoice::SelectSkillByNewAI(QVCharacterEntity* target) {
   SetCurrUseSkillInfo(lowest.front());
 }
 
-void QVCombatantSkillChoice::SelectSkillByDefaultAI(QVCharacterEntity* target) {
+[[gnu::hot]] void QVCombatantSkillChoice::SelectSkillByDefaultAI(QVCharacterEntity* target) {
   m_battleActionType = kUseSkill;
   std::string tips;
   const bool realPvp = IsRealPvpBattle();

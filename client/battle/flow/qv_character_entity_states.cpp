@@ -72,7 +72,7 @@ void StopKept(engine::Component& owner, engine::RoutineHandle& kept) {
 // Out of line, so the usual frame's Update is one jump to the current state's
 // step with no frame of its own. The usual global state's step is the
 // creature's own, called as the state would.
-[[gnu::noinline]] void StepWholeMachine(QVCharacterEntity& creature,
+[[gnu::hot]] [[gnu::noinline]] void StepWholeMachine(QVCharacterEntity& creature,
                                         MyStateMachine::StateMachine<QVCharacterEntity>& machine) {
   if (machine.GlobalState() == kUsualGlobalState) {
     creature.GlobalStateExecute();
@@ -92,7 +92,7 @@ void QVCharacterEntity::Update() {
     StepWholeMachine(*this, m_stateMachine);
 }
 
-void QVCharacterEntity::StateMachineChanged() {
+[[gnu::hot]] void QVCharacterEntity::StateMachineChanged() {
   // A state's Enter is running: the machine asks again once it returns.
   if (m_stateMachine.Entering()) return;
   // Update's step, as it picks it above, would do nothing: it waits for the
@@ -164,7 +164,7 @@ bool QVCharacterEntity::GlobalStateOnMessage(const Telegram& telegram) {
 
 // ---- idle and waiting ----
 
-void QVCharacterEntity::IdleStateEnter() {
+[[gnu::hot]] void QVCharacterEntity::IdleStateEnter() {
   SetBattleStateOnEnter(*this, QVEntityBattleState::E_IDLE);
   ResetEmoji();
   // A creature without clips walks its tree once, not on every return to
@@ -198,7 +198,7 @@ engine::Routine QVCharacterEntity::CheckAndDoBlink() {
 
 // ---- hits ----
 
-void QVCharacterEntity::BeHittedStateEnter() {
+[[gnu::hot]] void QVCharacterEntity::BeHittedStateEnter() {
   if (!m_beHittedSoundEff.empty()) QVSoundMgr::PlaySeByBigPackage(m_beHittedSoundEff, "base");
   SetBattleStateOnEnter(*this, QVEntityBattleState::E_BE_HITTED);
   StopKept(*this, m_beHittedWaitingRoutine);

@@ -70,7 +70,7 @@ constexpr OwnTargets OwnTargetsOf(int32_t id) {
 
 // ---- enemies and partners ----
 
-const QVCombatantTargets::TargetList& QVCombatantTargets::FindEnemies(int32_t priority) {
+[[gnu::hot]] const QVCombatantTargets::TargetList& QVCombatantTargets::FindEnemies(int32_t priority) {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   if (priority == P::E_FRONT && !m_isInChaos && !IsTeamKind()) {
     // The common ask, once an action: the list keeps its storage.
@@ -137,7 +137,7 @@ void QVCombatantTargets::F_ChangeTarget(QVCharacterEntity* oldEntity, QVCharacte
 
 // ---- target lists of a skill ----
 
-const QVCombatantTargets::TargetList& QVCombatantTargets::FindTargetList(const QVSkillInfo* skill, bool needRefindTarget) {
+[[gnu::hot]] const QVCombatantTargets::TargetList& QVCombatantTargets::FindTargetList(const QVSkillInfo* skill, bool needRefindTarget) {
   if (!skill) return kNoTargets;
   if (HandleSpeFindTargt(*skill)) return m_targetList;
   if (AimsAtPartners(*skill)) return FindPartners(skill->m_attackPriority, needRefindTarget);

@@ -101,7 +101,7 @@ void QVCharacterEntity::TurnStart(int32_t turn) {
   }();
 }
 
-void QVCharacterEntity::TurnEnd(int32_t turn) {
+[[gnu::hot]] void QVCharacterEntity::TurnEnd(int32_t turn) {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   m_isAssuranceEffective = false;
   ++m_battleTurnEndCount;

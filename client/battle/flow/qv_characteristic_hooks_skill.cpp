@@ -99,7 +99,7 @@ const Table<AfterSkillRow>& AfterSkillRows() {
 
 }  // namespace
 
-bool QVCharacteristicMgr::PreAttackCharacteristicProc(QVSkillInfo* skillInfo, QVCharacterEntity* owner) {
+[[gnu::hot]] bool QVCharacteristicMgr::PreAttackCharacteristicProc(QVSkillInfo* skillInfo, QVCharacterEntity* owner) {
   if (!skillInfo || !owner) return false;
   // In order: the first check that answers ends them. Those before the
   // type change read nothing that one of them changes.

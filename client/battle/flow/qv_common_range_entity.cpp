@@ -67,7 +67,7 @@ bool IsChargingSkill(const QVSkillInfo& skill) { return skill.HasMode(SI::MoveMo
 
 void QVCommonRangeEntity::Init() { QVCharacterEntity::Init(); }
 
-void QVCommonRangeEntity::ActiveSkillStateEnter() {
+[[gnu::hot]] void QVCommonRangeEntity::ActiveSkillStateEnter() {
   QVCharacterEntity::ActiveSkillStateEnter();
   // A flow left from an earlier use must not act on this one.
   StopCoroutine("DoActiveSkillAttack");
@@ -127,7 +127,7 @@ engine::Routine QVCommonRangeEntity::TurnToFirstTarget() {
   co_await RotateAvatarTowards(yaw);
 }
 
-engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
+[[gnu::hot]] engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   const QVInstanceType kind = store->GetCurrInstanceType();
   const bool turns = kind == QVInstanceType::E_PVP_ROYAL || kind == QVInstanceType::E_PVP_MULTY ||
@@ -240,7 +240,7 @@ bool QVCommonRangeEntity::ChargeTurn(QVSkillInfo& skill) {
   return false;
 }
 
-bool QVCommonRangeEntity::PreRealAttack(const std::string*& animName, QVSkillInfo& skill) {
+[[gnu::hot]] bool QVCommonRangeEntity::PreRealAttack(const std::string*& animName, QVSkillInfo& skill) {
   const int32_t id = skill.m_id;
   if (id == SI::DoomDesire || id == SI::FutureSight) {
     animName = &skill.m_animName;
@@ -328,7 +328,7 @@ bool QVCommonRangeEntity::PreRealAttack(const std::string*& animName, QVSkillInf
   return true;
 }
 
-void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
+[[gnu::hot]] void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
   StopCoroutine(std::exchange(m_attackRoutine, {}));
   std::optional<LandedShot> info;
   if (bullet) {
@@ -382,7 +382,7 @@ engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> 
   FinishAttack(info, *used);
 }
 
-void QVCommonRangeEntity::FinishAttack(const std::optional<LandedShot>& info, const QVSkillInfo& used) {
+[[gnu::hot]] void QVCommonRangeEntity::FinishAttack(const std::optional<LandedShot>& info, const QVSkillInfo& used) {
   // A model without clips has nothing to play or to ask.
   if (m_animation && !AnimationIsPlaying("idle")) PlayAnimation("idle", kIdleCrossFade, true);
   ResetEmoji();

@@ -244,7 +244,7 @@ std::optional<QVBullet::Info> QVCommonRangeEntity::DoBulletProc(bool& isTargetDe
   return last;
 }
 
-bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet::Info>* lastRecord) {
+[[gnu::hot]] bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet::Info>* lastRecord) {
   isTargetDead = false;
   if (lastRecord) lastRecord->reset();
   if (!m_targetList || m_targetList->empty()) return false;
@@ -613,7 +613,7 @@ void AdjustByUserAbility(QVCharacterEntity& user, QVSkillInfo& skill) {
 
 }  // namespace
 
-void QVCommonRangeEntity::HandleSpeSkill(QVSkillInfo& skill) {
+[[gnu::hot]] void QVCommonRangeEntity::HandleSpeSkill(QVSkillInfo& skill) {
   HandleSkillSpecificRules(skill);
 
   if (IsExistBuffer(BT::Charge) && skill.m_elementType == El::E_ELECTRIC) skill.m_skillPower *= 2;

@@ -59,7 +59,7 @@ bool QVGameEntityUtils::HandleSpeSkillHit(QVBullet* bullet, QVCharacterEntity* e
   return false;
 }
 
-void QVGameEntityUtils::BeHittedSpeSkillProc(QVBullet* bullet, QVCharacterEntity* target, bool& needAddBuff) {
+[[gnu::hot]] void QVGameEntityUtils::BeHittedSpeSkillProc(QVBullet* bullet, QVCharacterEntity* target, bool& needAddBuff) {
   needAddBuff = true;
   if (!bullet || !target) return;
   target->RemoveBuffer(BT::MindReader);

@@ -53,7 +53,7 @@ void QVSkillInfo::TakeOwner(QVCharacterEntity* owner) {
   SetZSkillBuff(card.zSkillBuffIds);
 }
 
-void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const QVCombatantList& targets) {
+[[gnu::hot]] void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const QVCombatantList& targets) {
   // The targets other than the user, asked in place.
   auto other = [user](const QVCharacterEntity* t) { return t && t != user; };
   std::int32_t cost = 1;
@@ -78,7 +78,7 @@ void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const QVCombatantList& targ
     events::Messenger::Broadcast<std::int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, user ? user->GetId() : 0);
 }
 
-void QVSkillInfo::TargetAffectSkill(const QVCombatantState* target, float defaultPower,
+[[gnu::hot]] void QVSkillInfo::TargetAffectSkill(const QVCombatantState* target, float defaultPower,
                                     const QVCombatantState* attacker) {
   const float d = defaultPower;
   if (!target) return;

@@ -61,7 +61,7 @@ std::vector<const void*> QVTurnReactions::Order() {
 void QVTurnReactions::RunTurnStart(std::int32_t turn) { Run(turn, true); }
 void QVTurnReactions::RunTurnEnd(std::int32_t turn) { Run(turn, false); }
 
-void QVTurnReactions::Run(std::int32_t turn, bool start) {
+[[gnu::hot]] void QVTurnReactions::Run(std::int32_t turn, bool start) {
   // Nothing leaves the list while a run lasts, and those enrolled meanwhile
   // (also anew) come last with a number from `limit` on: they wait for the
   // next boundary.

@@ -124,7 +124,7 @@ bool QVBattleDataMgr::IsGuildBattlePve() const { return TypeIn({T::E_TYPE_GUILD}
 
 std::int32_t QVBattleDataMgr::F_GetSelfBattleIndex() const { return IsTeamPve() ? m_SelfPos : m_SelfBattleIndex; }
 
-void QVBattleDataMgr::TurnStartProc() {
+[[gnu::hot]] void QVBattleDataMgr::TurnStartProc() {
   events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, m_staTurnCount);
   ++m_staTurnCount;
 }

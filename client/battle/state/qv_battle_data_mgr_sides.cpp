@@ -127,7 +127,7 @@ bool QVBattleDataMgr::AddAndSortPlayerEntity(QVBattlePlayerEntity* side) {
 
 QVBattlePlayerEntity* QVBattleDataMgr::GetSelfPlayerEntity() const { return GetPlayerEntityByBattleIndex(m_SelfBattleIndex); }
 
-QVBattlePlayerEntity* QVBattleDataMgr::GetEnemyPlayerEntity() const {
+[[gnu::hot]] QVBattlePlayerEntity* QVBattleDataMgr::GetEnemyPlayerEntity() const {
   const bool teamPve = IsTeamPve();
   for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
     if (side->GetBattleIndex() == m_SelfBattleIndex) continue;

@@ -93,7 +93,7 @@ int32_t QVCombatantState::DefenceStage(int32_t stored, int32_t incType, bool isH
   return stored + GetEquipmentAbilityIncLv(incType);
 }
 
-int32_t QVCombatantState::AttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
+[[gnu::hot]] int32_t QVCombatantState::AttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   bool burnCounts = true;
   if (m_currSkillClone && m_currSkillClone->m_id == kSkillFacade) burnCounts = !IsExistBuffer(BT::Burn);
   int32_t a = Trunc(static_cast<float>(m_currPhysicalDamage) *
@@ -145,7 +145,7 @@ int32_t QVCombatantState::MagicalAttackComputation(bool isHitVitalpart, bool isI
   return Fix(b, AttackStage(m_speAttackLevelValue, E_INC_MAGICAL_ATK, isHitVitalpart, isIgnoreAbilityLv));
 }
 
-int32_t QVCombatantState::DefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
+[[gnu::hot]] int32_t QVCombatantState::DefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   int32_t a = Trunc(static_cast<float>(m_currPhysicalDefend) *
                     (1 + GetEquipmentAbilityIncPercent(E_INC_PHYSICAL_DEF) +
                      SecondAbilityShare(*this, AbilityLevelType::E_Ability_Def)));
@@ -156,7 +156,7 @@ int32_t QVCombatantState::DefenceComputation(bool isHitVitalpart, bool isIgnoreA
   return c;
 }
 
-int32_t QVCombatantState::MagicalDefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
+[[gnu::hot]] int32_t QVCombatantState::MagicalDefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv) {
   int32_t a = Trunc(static_cast<float>(m_currMagicalDefend) *
                     (1 + GetEquipmentAbilityIncPercent(E_INC_MAGICAL_DEF) +
                      SecondAbilityShare(*this, AbilityLevelType::E_Ability_SpeDef)));
@@ -205,7 +205,7 @@ int32_t QVCombatantState::GetCurrDamage(int32_t skillElement, bool isPhysical, b
                     : GetCurrMagicalDamage(isCritical, isIgnoreAbilityLv);
 }
 
-int32_t QVCombatantState::GetSpeed() {
+[[gnu::hot]] int32_t QVCombatantState::GetSpeed() {
   int32_t stage = SpeedLevel() + GetEquipmentAbilityIncLv(E_INC_SPEED);
   int32_t b = Fix(m_speed, stage);
   Weather weather = WeatherMgr::GetCurrBattleWeather(this);
@@ -235,7 +235,7 @@ int32_t QVCombatantState::GetSpeed() {
   return value;
 }
 
-float QVCombatantState::GetHitRate() const {
+[[gnu::hot]] float QVCombatantState::GetHitRate() const {
   float h = GetEquipmentAbilityIncPercent(E_INC_HIT_RATE) + m_hitRate * 0.01f;
   if (GetCharacteristicId() == Ch::Compoundeyes) h *= 1.3f;
   // The side is asked only while some creature holds the ability.
@@ -245,7 +245,7 @@ float QVCombatantState::GetHitRate() const {
   return h;
 }
 
-float QVCombatantState::GetDodge(const QVCombatantState* attacker) const {
+[[gnu::hot]] float QVCombatantState::GetDodge(const QVCombatantState* attacker) const {
   float d = GetEquipmentAbilityIncPercent(E_INC_DODGE_CHANCE);
   int32_t ability = GetCharacteristicId(attacker);
   Weather weather = WeatherMgr::GetCurrBattleWeather(this);

@@ -144,7 +144,7 @@ void QVSkillInfo::SkillRealCloneInto(std::shared_ptr<QVSkillInfo>& slot) const {
 // rest; the size changes when one is added.
 static_assert(sizeof(QVSkillInfo) == 728, "a new field of QVSkillInfo must be copied in CopyFields or set in ResetForUse");
 
-void QVSkillInfo::ResetForUse(QVSkillInfo& copy) const {
+[[gnu::hot]] void QVSkillInfo::ResetForUse(QVSkillInfo& copy) const {
   copy.m_cd = 0.0f;
   copy.m_blackTime = 0.0f;
   copy.m_blackDelay = 0.0f;

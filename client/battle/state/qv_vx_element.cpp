@@ -264,7 +264,7 @@ namespace {
 
 // An ask with status effects present: the chart still decides when none of
 // them is one the rules read.
-[[gnu::noinline]] float FullFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCombatantState* T,
+[[gnu::hot]] [[gnu::noinline]] float FullFactor(std::int32_t s, std::int32_t t1, std::int32_t t2, const QVCombatantState* T,
                                    const QVCombatantState* A, const QVSkillInfo* K) {
   if (QVVXElementCntx::ChartRulesAlone(s, t1, t2, T, A, K) && EffectsLeaveChart(s, t1, t2, T, A, K))
     return QVVXElementCntx::ChartProduct(s, t1, t2);
