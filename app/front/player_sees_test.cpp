@@ -914,7 +914,12 @@ TEST_F(PlayerSeesTest, ARechargeCountsInTheRechargeRanking) {
     const std::vector<std::string> texts = model.top ? model.top->texts : std::vector<std::string>{};
     for (size_t i = 0; i < texts.size(); ++i) {
       if (texts[i].starts_with("My total: ")) seen.first = texts[i].substr(10);
-      if (texts[i] == "Mossgate-Morwick" && i + 1 < texts.size()) seen.second = texts[i + 1].substr(texts[i + 1].find(": ") + 2);
+      if (texts[i] == "Mossgate-Morwick" && i + 1 < texts.size()) {
+        // The row's total, bare or after its caption.
+        const std::string& total = texts[i + 1];
+        const size_t colon = total.rfind(": ");
+        seen.second = colon == std::string::npos ? total : total.substr(colon + 2);
+      }
     }
     BackToTheCity();
     return seen;
