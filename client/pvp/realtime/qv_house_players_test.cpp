@@ -384,7 +384,7 @@ TEST_F(HousePlayersTest, ATrainerWithoutAGymIsTakenInByTheGymWindowAndFightsAGym
   const auto [result, opponent] = MatchAlone(wnd, 1722);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->battleType, 4);
-  const auto& asked = dev.Account("quenra")->pvp.gymMatchRequests;
+  const auto asked = dev.Account("quenra")->pvp.gymMatchRequests;  // a copy: the account is a snapshot
   ASSERT_FALSE(asked.empty());
   ASSERT_EQ(asked.back().fights.size(), 1u);
   EXPECT_EQ(asked.back().fights[0].cardId, 20003) << "her grass creature, the only one the gym takes";
