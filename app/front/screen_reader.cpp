@@ -935,18 +935,28 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   // Buttons reading alike (a row's "Add a point") say whose row they sit
   // on, so a number picks the row the player means however the list shifts.
   std::vector<std::string> read;
-  for (const Tappable& t : w.tappables) read.push_back(t.text);
-  for (Tappable& t : w.tappables) {
-    if (t.input || std::count(read.begin(), read.end(), t.text) < 2) continue;
+  std::vector<std::vector<std::string>> rows;  // the words of each button's row
+  for (const Tappable& t : w.tappables) {
+    read.push_back(t.text);
     const engine::GameObject* go = reading_[static_cast<size_t>(t.number - 1)].Get();
     const engine::GameObject* row = go ? go->parent() : nullptr;
-    if (!row) continue;
+    rows.push_back(row ? uikit::VisibleTexts(row) : std::vector<std::string>{});
+  }
+  for (size_t i = 0; i < w.tappables.size(); ++i) {
+    Tappable& t = w.tappables[i];
+    if (t.input || std::count(read.begin(), read.end(), read[i]) < 2) continue;
     // Words another button reads are its own, not the row's (a list's next row, a close).
     auto aButtons = [&read](const std::string& words) {
       return std::any_of(read.begin(), read.end(), [&](const std::string& other) { return other.find(words) != std::string::npos; });
     };
-    for (const std::string& beside : uikit::VisibleTexts(row))
-      if (!beside.empty() && !IsBareFigure(beside) && t.text.rfind(beside, 0) != 0 && !aButtons(beside)) {
+    // Words every alike row shows (a caption) tell none of them apart.
+    auto shared = [&](const std::string& words) {
+      for (size_t j = 0; j < rows.size(); ++j)
+        if (j != i && read[j] == read[i] && std::find(rows[j].begin(), rows[j].end(), words) == rows[j].end()) return false;
+      return true;
+    };
+    for (const std::string& beside : rows[i])
+      if (!beside.empty() && !IsBareFigure(beside) && t.text.rfind(beside, 0) != 0 && !aButtons(beside) && !shared(beside)) {
         t.text += " (" + beside + ")";
         break;
       }
