@@ -871,6 +871,9 @@ TEST_F(PvpWindowsReadTest, AFriendsDetailsComeOverTheFriendList) {
   const Shown profile = Now();
   EXPECT_EQ(profile.title, "Player details") << Listed(profile);
   EXPECT_TRUE(Has(profile.texts, friendName)) << friendName << ": " << Listed(profile);
+  // It covers the friend list: the list's own buttons are out of reach.
+  EXPECT_FALSE(Has(profile.taps, "Close")) << Listed(profile);
+  EXPECT_FALSE(Has(profile.taps, "Rules")) << Listed(profile);
   // One of the friend's creatures: its detail reads in words, its figures
   // under their names, and closing it brings the profile back.
   std::string creature;
