@@ -657,6 +657,20 @@ TEST_F(PlayerSeesTest, ALongListScrollsToItsLastRowsAndBack) {
   EXPECT_TRUE(lists("Hesk Dunmore")) << Dump(See());
 }
 
+// The black market, a window with a camera of its own, is listed once: on
+// top, not behind itself too; its rows read their amount and prices.
+TEST_F(PlayerSeesTest, TheBlackMarketIsListedOnceWithItsRowsFigures) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Black market")) << Dump(See());
+  Answered();
+  const ScreenModel market = See();
+  ASSERT_TRUE(market.top && market.top->name == "Black Market") << Dump(market);
+  for (const Window& w : market.behind) EXPECT_NE(w.name, "Black Market") << Dump(market);
+  EXPECT_TRUE(Reads(market, "Amount: 5")) << Dump(market);
+  EXPECT_FALSE(Reads(market, "5 Gold")) << Dump(market);
+}
+
 // The task window's daily and achievement panels say what their figures
 // count (they read as their objects' names, "Day Panel: 0/3").
 TEST_F(PlayerSeesTest, TheTaskPanelsNameTheirFigures) {

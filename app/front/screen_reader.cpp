@@ -1060,6 +1060,11 @@ ScreenModel ScreenReader::Read(const std::string& server) {
     } else if (!uikit::VisibleLabels(go).empty() || !uikit::Tappables({go}).empty()) {
       Window w = ReadWindow(go, false);
       w.texts.clear();
+      // A window with a camera of its own is reached again through the
+      // camera it lies under: read once, it is not listed behind itself.
+      const auto same = [&w](const Window& other) { return other.name == w.name; };
+      if (w.tappables.empty() && ((model.top && same(*model.top)) || std::any_of(model.behind.begin(), model.behind.end(), same)))
+        continue;
       model.behind.push_back(std::move(w));
     }
   }
