@@ -905,6 +905,14 @@ TEST_F(PvpWindowsReadTest, AFriendsDetailsComeOverTheFriendList) {
   EXPECT_TRUE(health.find('/') != std::string::npos && !health.starts_with("Health: 0")) << Listed(stats);
   EXPECT_NE(withPrefix(stats.texts, "Attack: "), "Attack: 0") << Listed(stats);
   EXPECT_TRUE(stats.standIns.empty()) << "stand-ins:" << stats.standIns << "\n" << Listed(stats);
+  // Its skills by name, each with its power and PP, where they read as ids.
+  Taps({"Skills"});
+  ASSERT_FALSE(HasFatalFailure());
+  const Shown skills = Now();
+  EXPECT_NE(withPrefix(skills.texts, "PP: "), "") << Listed(skills);
+  EXPECT_NE(withPrefix(skills.texts, "Power: "), "") << Listed(skills);
+  EXPECT_EQ(withPrefix(skills.texts, "Skill 1: "), "") << Listed(skills);
+  EXPECT_TRUE(skills.standIns.empty()) << "stand-ins:" << skills.standIns << "\n" << Listed(skills);
   Taps({"Close"});
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(Now().title, "Player details") << Listed(Now());

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/battle/flow/qv_characteristic_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_model_parts.h"
@@ -14,6 +15,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_effort_value_data_mgr.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
+#include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
@@ -433,8 +435,13 @@ void QVShowElfMgr::SetRightDownUI(const protocol::Card& card) {
     go->transform().localPosition = {16, 390.0f - 140.0f * static_cast<float>(n - 1), 0};
     go->transform().localScale = engine::Vector3::one();
     if (auto* box = go->GetComponent<uikit::BoxCollider>()) box->set_enabled(false);
-    if (engine::GameObject* l = go->FindChild("Name"))
-      if (auto* label = l->GetComponent<uikit::UILabel>()) label->set_text(std::to_string(skill.skillId));
+    // The row reads as the creature's own skill rows do: name, element, power, accuracy and PP.
+    QVSkillFace face;
+    face.Find(go);
+    if (const auto* info = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(skill.skillId))
+      face.Fill(*info, skill.pp, card.skillStrengthAdd);
+    else
+      engine::Debug::LogWarning(std::string(kOwner) + ": no skill record " + std::to_string(skill.skillId));
   }
 }
 
