@@ -669,6 +669,8 @@ TEST_F(PlayerSeesTest, TheBlackMarketIsListedOnceWithItsRowsFigures) {
   for (const Window& w : market.behind) EXPECT_NE(w.name, "Black Market") << Dump(market);
   EXPECT_TRUE(Reads(market, "Amount: 5")) << Dump(market);
   EXPECT_FALSE(Reads(market, "5 Gold")) << Dump(market);
+  // Two rows of the same goods read alike: the caption both carry tells them not apart.
+  for (const Tappable& t : market.top->tappables) EXPECT_EQ(t.text.find("(Amount)"), std::string::npos) << t.text;
 }
 
 // The task window's daily and achievement panels say what their figures
