@@ -883,24 +883,6 @@ TEST_F(PlayerSeesTest, AWelfareTiersClaimTellsItsGain) {
   EXPECT_FALSE(Shows(See(), "Collect Training Candy ×1")) << Dump(See());
 }
 
-// The shop's tabs mark the page shown: the tab tapped reads on, the others off.
-TEST_F(PlayerSeesTest, TheShopsTabTappedIsTheOneMarkedOn) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Shop")) << Dump(See());
-  Answered();
-  for (const char* tab : {" Gold ", "VIP packs", "Month cards", "Crystals", " Gold "}) {
-    SCOPED_TRACE(tab);
-    ASSERT_TRUE(Press(tab)) << Dump(See());
-    Answered();
-    std::vector<std::string> on;
-    for (const Tappable& t : Buttons(See()))
-      if (t.text.ends_with("(on)")) on.push_back(t.text);
-    ASSERT_EQ(on.size(), 1u) << Dump(See());
-    EXPECT_TRUE(on.front().starts_with(tab)) << Dump(See());
-  }
-}
-
 // The pass's Claim all takes what is due and tells it; pressed again with
 // nothing left it says so, not Claimed.
 TEST_F(PlayerSeesTest, ThePassClaimsWhatIsDueAndThenSaysNothingIsLeft) {

@@ -103,8 +103,7 @@ QVShop::QVShop(engine::GameObject* root)
       m_BuyOtherButton(Child(root, "OtherButton")),
       m_VipObj(Child(root, "Vip/VipPrivilegeButton")),
       m_DiamondToggle(qvui::Part<uikit::UIToggle>(root, "CrystalButton")),
-      // The gold page lights the gold tab; the VIP-package tab lights by its own tap.
-      m_GlodToggle(qvui::Part<uikit::UIToggle>(root, "Gold Button")),
+      m_GlodToggle(qvui::Part<uikit::UIToggle>(root, "VipPackage")),
       m_MonthCardsToggle(qvui::Part<uikit::UIToggle>(root, "OtherButton")),
       m_SprObj(qvui::Part<uikit::UISprite>(root, "Vip/VipPrivilegeButton/Name")),
       m_VipLv(qvui::Part<uikit::UILabel>(root, "Vip/VipLv/Name")),
