@@ -883,6 +883,19 @@ TEST_F(PlayerSeesTest, AWelfareTiersClaimTellsItsGain) {
   EXPECT_FALSE(Shows(See(), "Collect Training Candy ×1")) << Dump(See());
 }
 
+// The HUD's VIP gifts open the shop on its VIP packs, whose tab reads on.
+TEST_F(PlayerSeesTest, VipGiftsOpenTheShopOnItsVipPacksMarkedOn) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("VIP gifts")) << Dump(See());
+  Answered();
+  std::vector<std::string> on;
+  for (const Tappable& t : Buttons(See()))
+    if (t.text.ends_with("(on)")) on.push_back(t.text);
+  ASSERT_EQ(on.size(), 1u) << Dump(See());
+  EXPECT_TRUE(on.front().starts_with("VIP packs")) << Dump(See());
+}
+
 // The pass's Claim all takes what is due and tells it; pressed again with
 // nothing left it says so, not Claimed.
 TEST_F(PlayerSeesTest, ThePassClaimsWhatIsDueAndThenSaysNothingIsLeft) {
