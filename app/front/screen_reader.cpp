@@ -935,20 +935,22 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   // Buttons reading alike (a row's "Add a point") say whose row they sit
   // on, so a number picks the row the player means however the list shifts.
   std::vector<std::string> read;
-  std::vector<std::vector<std::string>> rows;  // the words of each button's row
-  for (const Tappable& t : w.tappables) {
-    read.push_back(t.text);
-    const engine::GameObject* go = reading_[static_cast<size_t>(t.number - 1)].Get();
-    const engine::GameObject* row = go ? go->parent() : nullptr;
-    rows.push_back(row ? uikit::VisibleTexts(row) : std::vector<std::string>{});
-  }
+  for (const Tappable& t : w.tappables) read.push_back(t.text);
+  const auto alike = [&read](size_t i) { return std::count(read.begin(), read.end(), read[i]) > 1; };
+  // The words of each alike button's row, read only where a button has a twin.
+  std::vector<std::vector<std::string>> rows(read.size());
+  for (size_t i = 0; i < read.size(); ++i)
+    if (alike(i)) {
+      const engine::GameObject* go = reading_[static_cast<size_t>(w.tappables[i].number - 1)].Get();
+      if (const engine::GameObject* row = go ? go->parent() : nullptr) rows[i] = uikit::VisibleTexts(row);
+    }
+  // Words another button reads are its own, not the row's (a list's next row, a close).
+  auto aButtons = [&read](const std::string& words) {
+    return std::any_of(read.begin(), read.end(), [&](const std::string& other) { return other.find(words) != std::string::npos; });
+  };
   for (size_t i = 0; i < w.tappables.size(); ++i) {
     Tappable& t = w.tappables[i];
-    if (t.input || std::count(read.begin(), read.end(), read[i]) < 2) continue;
-    // Words another button reads are its own, not the row's (a list's next row, a close).
-    auto aButtons = [&read](const std::string& words) {
-      return std::any_of(read.begin(), read.end(), [&](const std::string& other) { return other.find(words) != std::string::npos; });
-    };
+    if (t.input || !alike(i)) continue;
     // Words every alike row shows (a caption) tell none of them apart.
     auto shared = [&](const std::string& words) {
       for (size_t j = 0; j < rows.size(); ++j)
@@ -961,7 +963,8 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
         break;
       }
   }
-  w.listScrolls = !ScrollingLists(camera).empty();
+  // Only the window on top is scrolled (ScrollList), so only its lists are looked for.
+  w.listScrolls = top && !ScrollingLists(camera).empty();
   return w;
 }
 
