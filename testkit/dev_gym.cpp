@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/config/creature_lookup.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_growth_tables.h"
@@ -26,16 +27,9 @@ ScriptReply GymInfo(DevServer& s, DevAccount& acc, const ReceivedRequest&) {
   return s.Reply(acc, Frame(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721, acc.pvp.gym), {});
 }
 
-const LocalDataProto::QVLocalCharacterInfo* SpeciesOf(const Species& species, int32_t id) {
-  if (!species) return nullptr;
-  for (const auto& row : species->m_characterList)
-    if (row.m_id == id) return &row;
-  return nullptr;
-}
-
 // Whether the creature may stand in a team of the gym.
 bool FitsGym(const Species& species, const protocol::Card& card, int32_t element) {
-  const LocalDataProto::QVLocalCharacterInfo* s = SpeciesOf(species, card.cardId);
+  const LocalDataProto::QVLocalCharacterInfo* s = species ? ConfigLookup::FindSpecies(*species, card.cardId) : nullptr;
   return card.level >= kGymMinLevel && s && (s->m_elementType1 == element || s->m_elementType2 == element);
 }
 
