@@ -211,6 +211,25 @@ class HousePlayersTest : public PvpWindowTest {
     }
     return nullptr;
   }
+  // The gym window's join opens the gym match window on top, which asks for
+  // the season record; null (with the failure said) when it does not.
+  QVRoadMuseumPvpWindow* JoinFromTheGymWindow(QVPVPRoadMuseumWindow* gym) {
+    if (!Tap(gym->joinBattleBtn)) {
+      ADD_FAILURE() << "no join button to tap";
+      return nullptr;
+    }
+    QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
+    auto* wnd = top ? top->gameObject()->GetComponent<QVRoadMuseumPvpWindow>() : nullptr;
+    if (!wnd) {
+      ADD_FAILURE() << "the join opens no gym match window; popup: " << Popup();
+      return nullptr;
+    }
+    if (!Replied(1911)) {
+      ADD_FAILURE() << "the gym match window asked for no season record";
+      return nullptr;
+    }
+    return wnd;
+  }
   // The match window's search, started by its start button, finds nobody
   // else; the battle with one of the server's players is played to its end.
   // The result (none when it did not come) and the opponent's name the
@@ -344,11 +363,8 @@ TEST_F(HousePlayersTest, TheGymMemberJoinsFromTheGymWindowAndFightsAGymMatchToIt
   ASSERT_TRUE(Replied(1721));
   EXPECT_EQ(gym->scoreLabel ? gym->scoreLabel->text() : "", "1320");
   EXPECT_EQ(gym->roadMuseumNameLabel ? gym->roadMuseumNameLabel->text() : "", "Verdant Leader");
-  ASSERT_TRUE(Tap(gym->joinBattleBtn));
-  QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
-  auto* wnd = top ? top->gameObject()->GetComponent<QVRoadMuseumPvpWindow>() : nullptr;
-  ASSERT_NE(wnd, nullptr) << "the join opens no gym match window; popup: " << Popup();
-  ASSERT_TRUE(Replied(1911));
+  QVRoadMuseumPvpWindow* wnd = JoinFromTheGymWindow(gym);
+  ASSERT_NE(wnd, nullptr);
   const auto [result, opponent] = MatchAlone(wnd, 1722);
   ASSERT_TRUE(result);
   EXPECT_EQ(opponent, uikit::EscapeMarkup("Corla Fenwright"));
@@ -376,11 +392,8 @@ TEST_F(HousePlayersTest, ATrainerWithoutAGymIsTakenInByTheGymWindowAndFightsAGym
   EXPECT_EQ(gym->roadMuseumNameLabel ? gym->roadMuseumNameLabel->text() : "", "Verdant Leader");
   EXPECT_EQ(gym->scoreLabel ? gym->scoreLabel->text() : "", "0");
   EXPECT_FALSE(Shown(gym->iconLabel ? gym->iconLabel->gameObject() : nullptr)) << "no placeholder: she has a gym";
-  ASSERT_TRUE(Tap(gym->joinBattleBtn));
-  QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
-  auto* wnd = top ? top->gameObject()->GetComponent<QVRoadMuseumPvpWindow>() : nullptr;
-  ASSERT_NE(wnd, nullptr) << "the join opens no gym match window; popup: " << Popup();
-  ASSERT_TRUE(Replied(1911));
+  QVRoadMuseumPvpWindow* wnd = JoinFromTheGymWindow(gym);
+  ASSERT_NE(wnd, nullptr);
   const auto [result, opponent] = MatchAlone(wnd, 1722);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->battleType, 4);
