@@ -89,7 +89,8 @@ void QVCharacterEntity::DeadStateEnter() {
   if (gameObject() && gameObject()->activeInHierarchy()) {
     // The line comes as the creature leaves, but nothing said after the faint
     // is told before it.
-    QVGameUtils::HoldBattleTip(this, [this] { return DepartureTip(); });
+    QVGameUtils::HoldBattleTip(
+        this, [](const void* self) { return static_cast<const QVCharacterEntity*>(self)->DepartureTip(); });
     StartCoroutine("DeadAndRemoveThePortrait", DeadAndRemoveThePortrait());
   } else {
     engine::Debug::LogWarning("DeadStateEnter: " + m_characterName + " is not on the stage; no departure shown");

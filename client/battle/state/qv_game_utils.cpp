@@ -1,7 +1,7 @@
 #include "client/battle/state/qv_game_utils.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -30,7 +30,7 @@ QVGameRandom& Ensure(std::unique_ptr<QVGameRandom>& stream, const char* what) {
 
 struct HeldTip {
   const void* owner;
-  std::function<std::string()> make;
+  QVGameUtils::HeldTipMaker make;
 };
 std::vector<HeldTip>& HeldTips() {
   static std::vector<HeldTip> held;
@@ -41,18 +41,30 @@ void BroadcastTip(const std::string& text, QVCharacterEntity* creature) {
   events::Messenger::Broadcast<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, text, creature);
 }
 
-// Tells the first `count` held lines, in the order they were held.
+void TellOne(const HeldTip& tip) {
+  if (QVGameUtils::BattleTipsRead()) {
+    BroadcastTip(tip.make(tip.owner), nullptr);
+  } else {
+    engine::Engine::NoteActivity();  // as an unread line
+  }
+}
+
+// Tells the first `count` held lines, in the order they were held. They
+// leave the list before the first is told: a line told meanwhile tells only
+// those held after them. Mostly one or two: taken out without an allocation.
 void TellHeld(std::size_t count) {
   std::vector<HeldTip>& held = HeldTips();
-  std::vector<HeldTip> due(std::make_move_iterator(held.begin()), std::make_move_iterator(held.begin() + count));
-  held.erase(held.begin(), held.begin() + count);
-  for (HeldTip& tip : due) {
-    if (QVGameUtils::BattleTipsRead()) {
-      BroadcastTip(tip.make(), nullptr);
-    } else {
-      engine::Engine::NoteActivity();  // as an unread line
-    }
+  constexpr std::size_t kInPlace = 4;
+  if (count <= kInPlace) {
+    std::array<HeldTip, kInPlace> due;
+    std::copy_n(held.begin(), count, due.begin());
+    held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t i = 0; i < count; ++i) TellOne(due[i]);
+    return;
   }
+  const std::vector<HeldTip> due(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(count));
+  held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(count));
+  for (const HeldTip& tip : due) TellOne(tip);
 }
 
 }  // namespace
@@ -173,8 +185,8 @@ void QVGameUtils::ShowBattleTips(const std::string& text, QVCharacterEntity* cre
   BroadcastTip(text, creature);
 }
 
-void QVGameUtils::HoldBattleTip(const void* owner, std::function<std::string()> make) {
-  HeldTips().push_back({owner, std::move(make)});
+void QVGameUtils::HoldBattleTip(const void* owner, HeldTipMaker make) {
+  HeldTips().push_back({owner, make});
 }
 
 void QVGameUtils::TellHeldBattleTip(const void* owner) {

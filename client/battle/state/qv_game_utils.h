@@ -116,7 +116,10 @@ class QVGameUtils {
   // A line shown later than what it tells (a faint's, shown as the creature
   // leaves the stage) is held from the moment it happens: any other line
   // tells it first, so the log keeps the order things happened in.
-  static void HoldBattleTip(const void* owner, std::function<std::string()> make);
+  // `make` makes the line from its owner when it is told; a plain function
+  // of the owner, so holding one allocates nothing.
+  using HeldTipMaker = std::string (*)(const void* owner);
+  static void HoldBattleTip(const void* owner, HeldTipMaker make);
   // At the held line's own time: tells it, and any held before it, unless
   // another line told it already.
   static void TellHeldBattleTip(const void* owner);
