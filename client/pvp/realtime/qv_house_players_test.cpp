@@ -41,6 +41,7 @@
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_timer_mgr.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/uikit/inspect.h"
 #include "platform/uikit/markup.h"
@@ -433,6 +434,16 @@ TEST_F(HousePlayersTest, ALeagueMatchAgainstOneOfTheServersPlayersCountsForTheRu
   EXPECT_EQ(run.wins, result->result == 1 ? 1 : 0);
   // Back from the battle the window asks for the run again and shows it.
   ASSERT_TRUE(FramesUntil([&] { return wnd->gameObject()->activeInHierarchy() && wnd->m_jdlsState == JdlsState::JDLS_WINTIMES; }));
+  // The reward list still reads what each row pays (the three-win row: the
+  // bronze chest's drop), whatever the battle changed in the backpack.
+  ASSERT_TRUE(Tap(wnd->m_obj[1]));
+  engine::GameObject* table = wnd->m_rewardTable ? wnd->m_rewardTable->FindChild("Table") : nullptr;
+  ASSERT_TRUE(table && table->childCount() > 0);
+  std::vector<std::string> amounts;
+  for (engine::GameObject* icon : table->GetChild(0)->Find("PetPos")->children())
+    if (auto* slot = icon->GetComponent<QVRegnRun>(); slot && slot->GetIconSetCS() && slot->GetIconSetCS()->m_amountLabel)
+      amounts.push_back(slot->GetIconSetCS()->m_amountLabel->text());
+  EXPECT_EQ(amounts, (std::vector<std::string>{"3", "5", "1000"}));
 }
 
 // A run that is over pays, when claimed, the reward row its wins reached

@@ -200,7 +200,14 @@ void QVJdlsWindowRun::SetRewardList() {
       const auto line = static_cast<float>(k / kIconsPerLine), column = static_cast<float>(k % kIconsPerLine);
       icon->transform().localPosition = {kIconStep * column, -kIconStep * line, 0};
       icon->transform().localScale = {0.8f, 0.8f, 1};
-      if (auto* slot = icon->GetComponent<QVRegnRun>()) slot->Create(entry.m_itemId);
+      // The icon holds what the row pays, so a backpack change does not write the held count over it.
+      if (auto* slot = icon->GetComponent<QVRegnRun>()) {
+        auto pays = std::make_shared<protocol::ItemMsg>();
+        pays->itemId = entry.m_itemId;
+        pays->itemCount = entry.m_amount;
+        slot->m_eSlotType = QVUIItemBaseSlot::E_TYPE_DROPPING;
+        slot->Create(std::move(pays));
+      }
       if (engine::GameObject* amount = icon->Find("UIItemIconSet(Clone)/AmountLabel"))
         SetText(amount->GetComponent<uikit::UILabel>(), std::to_string(entry.m_amount));
     }
