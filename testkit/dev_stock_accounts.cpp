@@ -365,6 +365,13 @@ DevAccount DevLongTimePlayer() {
     l.star = stars;
     l.passed = stars > 0;
   }
+  // The vale's story is long behind him: every main task handed in.
+  for (auto& t : a.tasks.tasks)
+    if (t.type == 1) {
+      t.progress = t.target;
+      t.state = 1;
+    }
+  a.tasks.tasks.push_back(DevTask(1003, 1, 3, 3, 3, 1));
   // The day's tasks and bounties that send him to the town's activity
   // stewards and down to the pier, the arena bout running.
   a.tasks.tasks.insert(a.tasks.tasks.begin() + 3, {DevTask(2002, 2, 102, 0, 1, 0), DevTask(2003, 2, 103, 1, 3, 0),

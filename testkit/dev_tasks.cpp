@@ -83,6 +83,28 @@ void DrawBounties(DevTaskState& s, const LocalDataProto::QVLocalQuestCntx* quest
   }
 }
 
+// The main task after `quest` starts: the table's next of its row (without
+// the table, the quest after it), the list's locked record of it or a new
+// one with the row's count.
+std::optional<protocol::TaskData> StartNextMain(DevTaskState& s, const LocalDataProto::QVLocalQuestCntx* quests, int32_t quest) {
+  const LocalDataProto::QVLocalTaskInfo* row = QuestRow(quests, quest);
+  const int32_t next = quests ? (row ? row->nextQuestId : 0) : quest + 1;
+  if (next == 0) return std::nullopt;
+  for (auto& t : s.tasks)
+    if (t.type == 1 && t.taskId == next) {
+      if (t.state != 2) return std::nullopt;
+      t.state = 0;
+      return t;
+    }
+  const LocalDataProto::QVLocalTaskInfo* nextRow = QuestRow(quests, next);
+  if (!nextRow || nextRow->questType != 1) return std::nullopt;
+  int32_t id = 1000;
+  for (const auto& t : s.tasks)
+    if (t.type == 1) id = std::max(id, t.id);
+  s.tasks.push_back(DevTask(id + 1, 1, next, 0, std::max(1, nextRow->conditionArgsNum), 0));
+  return s.tasks.back();
+}
+
 protocol::TaskData* Running(DevTaskState& s) {
   for (auto& t : s.tasks)
     if (t.type == 4 && t.state == 0) return &t;
@@ -116,12 +138,8 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
       if (t.type == 2) ++s.taskCount;
     }
   }
-  // The next main task of the chain starts.
-  for (auto& t : s.tasks)
-    if (t.type == 1 && t.state == 2 && t.taskId == quest + 1) {
-      t.state = 0;
-      changed.push_back(t);
-    }
+  if (it->type == 1)
+    if (std::optional<protocol::TaskData> next = StartNextMain(s, server.questTable(), quest)) changed.push_back(*next);
   std::vector<ScriptFrame> data;
   const DevTaskReward reward = s.rewards.count(quest) ? s.rewards.at(quest) : DevTaskReward{};
   // The reward is the drop of the quest's row, the one the task window
@@ -265,7 +283,15 @@ std::vector<protocol::TaskData> DevTaskState::SampleTasks() {
           DevTask(3, 4, 301, 0, 2, 2),    DevTask(4, 4, 302, 0, 1, 2)};
 }
 
-std::optional<ScriptFrame> DevCountCatch(DevTaskState& s) { return DevCountQuests(s, s.catchQuests); }
+std::optional<ScriptFrame> DevCountCatch(DevTaskState& s, const LocalDataProto::QVLocalQuestCntx* quests) {
+  std::vector<int32_t> catches = s.catchQuests;
+  if (quests)
+    for (const auto& q : quests->m_taskList)
+      if (q.conditionType == "QuestType_05" && (q.questType == 1 || q.questType == 2)) catches.push_back(q.questId);
+  std::sort(catches.begin(), catches.end());
+  catches.erase(std::unique(catches.begin(), catches.end()), catches.end());
+  return DevCountQuests(s, catches);
+}
 
 std::optional<ScriptFrame> DevCountQuests(DevTaskState& s, const std::vector<int32_t>& quests) {
   std::vector<protocol::TaskData> moved;

@@ -45,9 +45,10 @@ struct DevTaskState {
   std::vector<int32_t> roadQuests{105, 306};
 };
 
-// A creature caught: the running tasks of the catch quests count it, and the
-// tasks it moved go out as a task-list change (8003); none when none moved.
-std::optional<ScriptFrame> DevCountCatch(DevTaskState& tasks);
+// A creature caught: the running tasks of the catch quests (and of the
+// table's catch rows, main or daily) count it, and the tasks it moved go out
+// as a task-list change (8003); none when none moved.
+std::optional<ScriptFrame> DevCountCatch(DevTaskState& tasks, const LocalDataProto::QVLocalQuestCntx* quests = nullptr);
 // The same for the running tasks of any of `quests`.
 std::optional<ScriptFrame> DevCountQuests(DevTaskState& tasks, const std::vector<int32_t>& quests);
 

@@ -251,7 +251,7 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   card.gender = std::max(1, wild->gender);
   DevBornCreature(server.creatureTables(), card);
   acc.world.wild.erase(wild);
-  if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks)) data.push_back(*tasks);
+  if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks, server.questTable())) data.push_back(*tasks);
   rsp.cardId = card.id;
   rsp.isToMail = static_cast<int32_t>(acc.game.creatures.size()) >= acc.world.creatureLimit;
   if (rsp.isToMail) {

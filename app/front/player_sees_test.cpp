@@ -566,6 +566,22 @@ class NewPlayerSees : public PlayerSeesTest {
     ASSERT_TRUE(OnTo("Stamina:")) << Dump(See());
   }
 
+  // His second task handed in by beating its trainer, its reward window up;
+  // `gold`: his gold on the server before the battle.
+  void SecondTaskHandedIn(int32_t* gold = nullptr) {
+    ASSERT_NO_FATAL_FAILURE(FirstTaskHandedIn());
+    if (gold) *gold = server_->Account("tavik")->game.gold;
+    ASSERT_TRUE(Press("Tasks")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("In progress")) << Dump(See());
+    ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return model.battle && model.battle->foe; }, 60)) << Dump(See());
+    ASSERT_TRUE(battle_ui_test::PlayToEnd());
+    ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin) << Dump(See());
+    ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return model.top && model.top->name == "Rewards"; }, 120))
+        << Dump(See());
+    engine::Engine::RunFor(1);  // each reward comes in 0.2 s after the last
+  }
+
   std::vector<std::string> read_;
 };
 
@@ -625,6 +641,39 @@ TEST_F(NewPlayerSees, TheSecondTasksTrainerBattles) {
   EXPECT_EQ(See().battle->foe->level, "Lv.3");
   EXPECT_NE(std::find(read_.begin(), read_.end(), "\"The professor sent you? Then show me what your partner can do!\""), read_.end()) << heard;
   EXPECT_EQ(std::find(read_.begin(), read_.end(), "\"Choose your first partner.\""), read_.end()) << heard;
+}
+
+// The story goes on after the moth chaser: the task window's main tab shows
+// the next task of the chain, the catch in the grass.
+TEST_F(NewPlayerSees, AfterTheMothChaserTheStoryGoesOnToTheCatch) {
+  ASSERT_NO_FATAL_FAILURE(SecondTaskHandedIn());
+  // The reward's Tidepup greets him; he keeps it.
+  ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return Shows(model, "Keep"); }, 60)) << Dump(See());
+  ASSERT_TRUE(Press("Keep")) << Dump(See());
+  ASSERT_TRUE(OnTo("Stamina:", 60)) << Dump(See());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Main")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Catch 3 wild creatures. (0 / 3)")) << Dump(See());
+  EXPECT_FALSE(Shows(See(), "No task to show.")) << Dump(See());
+}
+
+// The long-time player's story is behind him: neither the city nor the
+// task window offers him the new player's first tasks to hand in.
+TEST_F(PlayerSeesTest, TheLongTimePlayersStoryIsBehindHim) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* early : {"Talk to Professor Brindle.", "Defeat Moth Chaser Tobin."})
+    EXPECT_FALSE(Shows(See(), early)) << early << ": " << Dump(See());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Main")) << Dump(See());
+  Answered();
+  const ScreenModel main = See();
+  for (const char* early : {"Talk to Professor Brindle.", "Defeat Moth Chaser Tobin."})
+    EXPECT_FALSE(Shows(main, early)) << early << ": " << Dump(main);
+  for (const Tappable& t : Buttons(main)) EXPECT_NE(t.text, "Hand in") << Dump(main);
 }
 
 // A list longer than its window scrolls at the player's key: the guild's
@@ -694,22 +743,15 @@ TEST_F(PlayerSeesTest, TheTaskPanelsNameTheirFigures) {
 }
 
 // Beating the second task's trainer counts for the task: the battle over,
-// the task is handed in and its reward reads and pays the row's drop.
+// the task is handed in and its reward reads and pays the row's drop, its
+// creature card with the amount the row gives as the gold and the potion.
 TEST_F(NewPlayerSees, BeatingTheSecondTasksTrainerHandsInTheTaskForItsReward) {
-  ASSERT_NO_FATAL_FAILURE(FirstTaskHandedIn());
-  const int32_t gold = server_->Account("tavik")->game.gold;
-  ASSERT_TRUE(Press("Tasks")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("In progress")) << Dump(See());
-  ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return model.battle && model.battle->foe; }, 60)) << Dump(See());
-  ASSERT_TRUE(battle_ui_test::PlayToEnd());
-  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin) << Dump(See());
-  ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return model.top && model.top->name == "Rewards"; }, 120))
-      << Dump(See());
-  engine::Engine::RunFor(1);  // each reward comes in 0.2 s after the last
+  int32_t gold = 0;
+  ASSERT_NO_FATAL_FAILURE(SecondTaskHandedIn(&gold));
   const ScreenModel rewards = See();
   EXPECT_TRUE(Reads(rewards, "Gold \u00d7600")) << Dump(rewards);
   EXPECT_TRUE(Reads(rewards, "Potion \u00d71")) << Dump(rewards);
+  EXPECT_TRUE(Shows(rewards, "Tidepup Card \u00d71")) << Dump(rewards);
   EXPECT_EQ(server_->Account("tavik")->game.gold, gold + 600);
 }
 

@@ -40,6 +40,7 @@
 #include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_small_widgets.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/world/qv_player_controller_entity.h"
@@ -346,6 +347,9 @@ std::optional<std::string> CellReading(const engine::GameObject* go, bool* unnam
     const QVUIItemBaseItem& item = *slot->m_itemData;
     itemId = item.m_localItem ? item.m_localItem->m_id : item.m_pbItem ? item.m_pbItem->itemId : item.m_id;
     if (const QVUIItemIconSet* icons = slot->GetIconSetCS()) amount = icons->m_amountLabel.Get();
+    // A task row's reward writes its amount on the small task icon.
+    else if (const auto* task = dynamic_cast<const QVTaskItemSlot*>(slot); task && task->m_taskIconSet)
+      amount = task->m_taskIconSet->m_amountLabel.Get();
     if (const auto* mat = dynamic_cast<const QVUIBreakMatSlot*>(slot)) cost = mat->m_nameLabel.Get();
   } else {
     return std::nullopt;

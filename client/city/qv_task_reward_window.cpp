@@ -75,7 +75,7 @@ void QVTaskRewardWindow::ShowRewardItem(const std::vector<DropInfo>& dropInfoLis
   for (const DropInfo& row : dropInfoList) {
     if (QVItemDataMgr::IsCard(row.m_itemId)) {
       m_dropPetId = QVItemDataMgr::GetCharacterPetId(row.m_itemId);
-      InstantiatePetCard(node, row.m_itemId);
+      InstantiatePetCard(node, row.m_itemId, row.m_amount);
     } else if (engine::GameObject* tmpl = m_rewardItem.Get()) {
       engine::GameObject* entry = engine::Instantiate(tmpl, node);
       entry->transform().localPosition = {0, 0, 0};
@@ -89,12 +89,12 @@ void QVTaskRewardWindow::ShowRewardItem(const std::vector<DropInfo>& dropInfoLis
   }
 }
 
-void QVTaskRewardWindow::InstantiatePetCard(engine::GameObject* itemNode, int32_t cardId) {
+void QVTaskRewardWindow::InstantiatePetCard(engine::GameObject* itemNode, int32_t cardId, int32_t amount) {
   engine::GameObject* entry = qvui::InstantiateAsset(kPetCardAsset, "QVTaskRewardWindow", itemNode);
   if (!entry) return;
   entry->transform().localPosition = {0, 0, 0};
   entry->transform().localScale = {1, 1, 1};
-  qvtask::FillItemSlot(entry, cardId, 0, "test001");
+  qvtask::FillItemSlot(entry, cardId, amount, "test001");
   if (auto* slot = entry->GetComponent<QVUIItemBaseSlot>()) slot->m_eSlotType = QVUIItemBaseSlot::E_TYPE_SHOW_ATTR;
   entry->SetActive(false);
   m_rewardItemList.emplace_back(entry);

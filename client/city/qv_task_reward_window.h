@@ -30,7 +30,8 @@ class QVTaskRewardWindow : public engine::Component {
   static QVTaskRewardWindow* Current() { return s_current.Get(); }
 
   void ShowRewardItem(const std::vector<DropInfo>& dropInfoList);
-  void InstantiatePetCard(engine::GameObject* itemNode, int32_t cardId);
+  // The card's cell counts the cards the drop gives, as the other cells do.
+  void InstantiatePetCard(engine::GameObject* itemNode, int32_t cardId, int32_t amount);
   void DelayShowItem();
   void ClearCardInfo() { m_updateCard.reset(); }
   void ClosePanelListen();
