@@ -138,7 +138,7 @@ ScriptReply WheelBuy(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     if (row.getReward == 0 && o.wheel.achSurplus >= DrawsNeeded(row)) row.getReward = 1;
   frames.push_back(Grant(acc.game, won.itemMsg));
   frames.push_back(Frame(kWheelBuy, won));
-  server.QueuePush(acc.account, WheelNotice(server, o.wheelWinner, won.itemMsg));
+  server.QueuePush(acc.account, WheelNotice(server, o.wheelWinner.empty() ? acc.playerName : o.wheelWinner, won.itemMsg));
   return ScriptReply::Frames(std::move(frames));
 }
 

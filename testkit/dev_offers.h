@@ -26,7 +26,7 @@ struct DevOffersState {
   protocol::DiscountMallSC market{};
   // The wheel as 7141 answers it, and the prizes a draw hands out in turn.
   protocol::NewTurntableInfoSC wheel{};
-  std::string wheelWinner = "Orlin";  // the name the draw's notice carries
+  std::string wheelWinner;  // the name the draw's notice carries; none: the drawing trainer's own
   int32_t oneDrawPrizes = 1;          // prizes of a one-draw (a ten-draw: 10)
   std::set<int64_t> newbieOrders, marketOrders;
 };

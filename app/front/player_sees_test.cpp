@@ -838,11 +838,15 @@ TEST_F(PlayerSeesTest, APeakPointGoesToTheRowItIsAddedTo) {
 }
 
 // The HUD's buttons open windows that read as the buttons say: Welfare the
-// recharge events' tab, Discount market its market.
+// recharge events' tab, Discount market its market, each ranking its own
+// board, the online gift's count-down its gift.
 TEST_F(PlayerSeesTest, TheHudsEventButtonsOpenWindowsOfTheirNames) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  for (const auto& [button, title] : {std::pair{"Welfare", "Recharge Events"}, std::pair{"Discount market", "Discount market"}}) {
+  for (const auto& [button, title] :
+       {std::pair{"Welfare", "Recharge Events"}, std::pair{"Discount market", "Discount market"},
+        std::pair{"Recharge ranking", "Recharge ranking"}, std::pair{"Spending ranking", "Spending ranking"},
+        std::pair{"Daily packs", "Daily packs"}, std::pair{"Online Gift", "Online Gift"}, std::pair{"Mailbox", "Mailbox"}}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(Press(button)) << Dump(See());
     Answered();
@@ -883,7 +887,7 @@ TEST_F(PlayerSeesTest, EventCountDownsGoOnBetweenOpenings) {
 }
 
 // A win's notice names the winner and the prize by its words, one space
-// between them.
+// between them; the announcement of the trainer's own win names him.
 TEST_F(PlayerSeesTest, AWheelsWinNoticeNamesThePrize) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -892,6 +896,67 @@ TEST_F(PlayerSeesTest, AWheelsWinNoticeNamesThePrize) {
   ASSERT_TRUE(Press("Spin")) << Dump(See());
   Answered();
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Morwick won Gold ×300"); }, 15)) << Dump(See());
+  BackToTheCity();
+  struct Win {
+    const char* wheel;
+    const char* draw;
+    const char* told;
+  };
+  for (const Win& w : {Win{"Lucky wheel", "Spin", "Morwick won Gold ×300"}, Win{"Turntable", "One draw", "Morwick won Potion ×1"}}) {
+    SCOPED_TRACE(w.wheel);
+    ASSERT_TRUE(Press(w.wheel)) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press(w.draw)) << Dump(See());
+    Answered();
+    if (Shows(See(), "Use a free draw?")) ASSERT_TRUE(Press("Confirm")) << Dump(See());
+    std::string announced;
+    engine::Engine::RunUntil(
+        [&] {
+          const ScreenModel model = See();
+          if (model.top && model.top->name == "Announcement" && !model.top->texts.empty()) announced = model.top->texts.front();
+          return !announced.empty();
+        },
+        15);
+    EXPECT_EQ(announced, w.told) << Dump(See());
+    engine::Engine::RunFor(10);  // the announcement goes by
+    BackToTheCity();
+  }
+}
+
+// The rebate wheel a recharge brings reads each place's rebate, spins once,
+// shows the place its light stopped on, tells the rebate as it comes and
+// only then offers its Close.
+TEST_F(PlayerSeesTest, TheRebateWheelShowsWhereItStoppedAndTellsTheRebate) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Shop")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("$6")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "crystals have arrived."); }, 15)) << Dump(See());
+  for (int i = 0; i < 6 && !(See().top && See().top->name == "Rebate wheel"); ++i) {
+    Press("Confirm", 1);  // the notice takes taps once it has grown in
+    Answered();
+  }
+  ASSERT_TRUE(See().top && See().top->name == "Rebate wheel") << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Place 3 rebate (%): 37")) << Dump(See());
+  EXPECT_FALSE(Shows(See(), "Close")) << Dump(See());
+  ASSERT_TRUE(Press("Spin")) << Dump(See());
+  bool told = false;
+  engine::Engine::RunUntil(
+      [&] {
+        told = told || See().toast.find("Crystal x45") != std::string::npos || Shows(See(), "Crystal x45");
+        return told && Shows(See(), "Close");
+      },
+      20);
+  EXPECT_TRUE(told) << Dump(See());
+  engine::Engine::RunUntil([&] { return See().top && See().top->name == "Rebate wheel"; }, 10);  // the notice goes by
+  const ScreenModel stopped = See();
+  ASSERT_TRUE(stopped.top && stopped.top->name == "Rebate wheel") << Dump(stopped);
+  EXPECT_TRUE(Reads(stopped, "Light on place 3")) << Dump(stopped);
+  EXPECT_FALSE(Reads(stopped, "Light on place 4")) << Dump(stopped);
+  ASSERT_TRUE(Press("Close")) << Dump(stopped);
+  Answered();
+  EXPECT_FALSE(Shows(See(), "Spin")) << Dump(See());
 }
 
 // A crystal card brings the crystals of the drop its card shows, twice on

@@ -1105,7 +1105,8 @@ ScreenModel ScreenReader::Read(const std::string& server) {
   std::string status = "server " + server;
   if (!QVLoginWindow::serverName.empty()) status += " (" + QVLoginWindow::serverName + ")";
   const QVPlayer* player = QVPlayer::sharedInstance();
-  if (player && !player->GetName().empty())
+  // The record holds a stand-in name and level 0 until a trainer logs in.
+  if (player && player->GetLv() > 0 && !player->GetName().empty())
     status += fmt::format("  {} Lv.{}  gold {}  crystal {}", player->GetName(), player->GetLv(), player->GetGold(),
                           player->GetCrystal());
   model.status = status;

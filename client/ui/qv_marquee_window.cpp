@@ -61,13 +61,24 @@ void QVMarqueeWindow::Create(const std::string& content, int repeat) {
 
 namespace {
 const char kRouteOwner = 0;
+
+// A win notice (wheel 100, turntable 101) carries the winner's name and the
+// win apart, at a comma; the ribbon reads them as one line, as the wheels'
+// tickers do.
+std::string ShownText(const protocol::NoticeMsg& notice) {
+  std::string text = notice.msg.value_or("");
+  if (notice.msgType != 100 && notice.msgType != 101) return text;
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return text;
+  return text.substr(0, comma) + text.substr(comma + 1, text.find(',', comma + 1) - comma - 1);
+}
 }  // namespace
 
 void QVMarqueeWindow::InstallReplyRoutes() {
   QVReplyRoutes::Add(5006, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::GetNoticeSC notices;
     if (!QVReplyRoutes::Decode(frame, notices, "QVMarqueeWindow", "notice list")) return;
-    for (const protocol::NoticeMsg& notice : notices.noticeMsgs) Create(notice.msg.value_or(""), notice.loopCount);
+    for (const protocol::NoticeMsg& notice : notices.noticeMsgs) Create(ShownText(notice), notice.loopCount);
   });
 }
 
