@@ -391,6 +391,23 @@ TEST_F(BattleReadingFaint, TheFaintedRowReadsAsFaintedAndATapSaysWhy) {
             2);
 }
 
+// A benched creature tapped on the battle's bar shows its skills: the
+// panel's own button reads as the way back, apart from the window's close.
+TEST_F(BattleReadingFaint, ABenchedCreaturesSkillsReadTheirWayBack) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  engine::GameObject* bench = qvui::At(QVBattleScreen::Root(), std::string(QVBattleScreen::kBottomBarPath) + "/Root/VxListPanel/Grid/slot001");
+  ASSERT_NE(bench, nullptr);
+  ASSERT_EQ(uikit::TouchDriver::Press(bench), bench);
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVUICharacterChangeWindow::Current() != nullptr; }, 5));
+  engine::Engine::RunFor(0.5);
+  const ScreenModel model = reader_->Read("test");
+  ASSERT_TRUE(model.top);
+  std::vector<std::string> taps;
+  for (const Tappable& t : model.top->tappables) taps.push_back(t.text);
+  EXPECT_NE(std::find(taps.begin(), taps.end(), "Back"), taps.end()) << ::testing::PrintToString(taps);
+  for (const std::string& t : taps) EXPECT_FALSE(t.starts_with("Close (")) << ::testing::PrintToString(taps);
+}
+
 // A potion taken from the battle's bag: the window that asks on whom to use
 // it reads by its title.
 TEST_F(BattleReading, TheBagsCreatureListReadsByItsTitle) {
