@@ -170,17 +170,18 @@ class PlayerSeesTest : public testing::Test {
     eyes_ = std::make_unique<ScreenReader>();
   }
 
-  // From the city through the menu's battle modes to the royal lobby.
-  void ToTheRoyalLobby() {
+  // From the city through the menu's battle modes to the one named `mode`.
+  void ToTheBattleMode(const std::string& mode) {
     ASSERT_TRUE(Press("Menu")) << Dump(See());
     Answered();
     ASSERT_TRUE(Press("Battles")) << Dump(See());
     Answered();
     ASSERT_TRUE(Press("Battles")) << Dump(See());  // the window's own tab
     Answered();
-    ASSERT_TRUE(Press("Royal Battles")) << Dump(See());
+    ASSERT_TRUE(Press(mode)) << Dump(See());
     Answered();
   }
+  void ToTheRoyalLobby() { ToTheBattleMode("Royal Battles"); }
 
   // Alone in the royal queue: the server's three players sit down, the
   // scene opens and the first choice is the player's, its moves listed.
@@ -1452,6 +1453,59 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), after); }, 10)) << after << ": " << Dump(See());
 }
 
+// The royal lobby's rules and rewards read as pages of their own: the
+// rules alone with their one close, the rewards by a title of their own
+// (no arena's) and each level's needs, and both close back to the lobby.
+TEST_F(PlayerSeesTest, TheRoyalRulesAndRewardsReadAsTheirOwnPages) {
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(ToTheRoyalLobby());
+  ASSERT_TRUE(Press("Rules")) << Dump(See());
+  Answered();
+  const ScreenModel rules = See();
+  ASSERT_TRUE(rules.top);
+  EXPECT_EQ(rules.top->name, "Royal Battle Rules") << Dump(rules);
+  EXPECT_TRUE(Reads(rules, "Four trainers meet in one ring, each leading a team of three creatures.")) << Dump(rules);
+  for (const char* lobby : {"Times left: 3", "Start", "Rewards", "Quenra"}) EXPECT_FALSE(Reads(rules, lobby)) << lobby << ": " << Dump(rules);
+  std::vector<std::string> buttons;
+  for (const Tappable& t : rules.top->tappables) buttons.push_back(t.text);
+  EXPECT_EQ(buttons, std::vector<std::string>{"Close"}) << Dump(rules);
+  ASSERT_TRUE(Press("Close")) << Dump(rules);
+  Answered();
+  ASSERT_TRUE(See().top && See().top->name == "Royal Battles") << Dump(See());
+
+  ASSERT_TRUE(Press("Rewards")) << Dump(See());
+  Answered();
+  const ScreenModel rewards = See();
+  ASSERT_TRUE(rewards.top);
+  EXPECT_EQ(rewards.top->name, "Level rewards") << Dump(rewards);
+  // A level that asks no ranking says so.
+  EXPECT_TRUE(std::any_of(rewards.top->texts.begin(), rewards.top->texts.end(),
+                          [](const std::string& t) { return t == "Rank needed: None"; }))
+      << Dump(rewards);
+  ASSERT_TRUE(Press("Close")) << Dump(rewards);
+  Answered();
+  EXPECT_TRUE(See().top && See().top->name == "Royal Battles") << Dump(See());
+}
+
+// The league's search clock reads its caption, a blank and the minutes and
+// seconds searched so far.
+TEST_F(PlayerSeesTest, TheLeaguesSearchClockReadsApartFromItsCaption) {
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(ToTheBattleMode("League"));
+  ASSERT_TRUE(Press("Join")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Find a match")) << Dump(See());
+  Answered();
+  engine::Engine::RunFor(3);
+  const ScreenModel searching = See();
+  ASSERT_TRUE(searching.top);
+  EXPECT_TRUE(std::any_of(searching.top->texts.begin(), searching.top->texts.end(),
+                          [](const std::string& t) { return t.size() == 16 && t.starts_with("Searching: 00:0"); }))
+      << Dump(searching);
+}
+
 // The prices and gains the windows show, each taken as a player takes it
 // from his city: what the words before the last tap name is what goes and
 // comes, the status line shows the server's figures at once, and the window
@@ -1610,8 +1664,8 @@ TEST_F(PlayerSeesTest, ARoyalMoveLiveBattlesBarIsRefusedAndTheMoveChosenIsPlayed
   for (const std::string& line : played.battle->lines) EXPECT_EQ(line.find("used Drowse Dust!"), std::string::npos) << line;
 }
 
-// A challenge won by its move buttons: the result page names the rank its
-// badge shows, by the arena's level table.
+// A challenge won by its move buttons: the result page is headed by the
+// win and names the rank its badge shows, by the arena's level table.
 TEST_F(ArenaSeen, AWonChallengesResultNamesTheRank) {
   OpenArena();
   ASSERT_FALSE(HasFatalFailure());
@@ -1636,6 +1690,8 @@ TEST_F(ArenaSeen, AWonChallengesResultNamesTheRank) {
   ASSERT_TRUE(shown) << Dump(See());
   Answered();
   const ScreenModel result = See();
+  ASSERT_TRUE(result.top) << Dump(result);
+  EXPECT_EQ(result.top->name, "Victory!") << Dump(result);
   EXPECT_TRUE(Reads(result, "Rank: Gold")) << Dump(result);
   EXPECT_FALSE(Reads(result, "Rank")) << Dump(result);
 }

@@ -582,14 +582,20 @@ const engine::GameObject* TopChild(const engine::GameObject* holder) {
 
 // The window a UI camera shows: the object it hangs under; for the window
 // stack's root, the window on top of the stack (through the UI system's own
-// holder, which opens its windows inside it).
-const engine::GameObject* WindowRoot(const engine::GameObject* camera) {
+// holder, which opens its windows inside it). `over`: set when that is a
+// pop-up drawn over the stack's window, which it hides from the eye.
+const engine::GameObject* WindowRoot(const engine::GameObject* camera, bool* over = nullptr) {
   const engine::GameObject* root = camera->parent() ? camera->parent() : camera;
   if (root->name() == "UIWindowRoot")
     if (const engine::GameObject* stack = camera->FindChild("ChildRoot"))
       if (const engine::GameObject* top = TopChild(stack)) {
         if (top->name() == "QVUISystem") {
-          if (const engine::GameObject* inner = TopChild(top)) top = inner;
+          if (const engine::GameObject* inner = TopChild(top)) {
+            // Another window of the UI system shown beneath it is hidden by it.
+            if (over)
+              for (const engine::GameObject* other : top->children()) *over |= other != inner && other->activeInHierarchy();
+            top = inner;
+          }
         } else if (const engine::GameObject* system = stack->FindChild("QVUISystem"); system && system->activeInHierarchy()) {
           // A pop-up of the UI system drawn over the stack's window (a panel
           // of its own, deeper) is what the player sees on top.
@@ -597,7 +603,10 @@ const engine::GameObject* WindowRoot(const engine::GameObject* camera) {
             const auto* panel = go->GetComponent<uikit::UIPanel>();
             return panel ? panel->depth : std::numeric_limits<int>::min();
           };
-          if (const engine::GameObject* inner = TopChild(system); inner && depth(inner) > depth(top)) top = inner;
+          if (const engine::GameObject* inner = TopChild(system); inner && depth(inner) > depth(top)) {
+            top = inner;
+            if (over) *over = true;
+          }
         }
         return top;
       }
@@ -842,7 +851,8 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   std::vector<engine::GameObject*> shownTaps;
   for (engine::GameObject* go : taps)
     if (InView(go) && !PanelsFadedOut(go) && IsButton(go)) shownTaps.push_back(go);
-  const engine::GameObject* root = WindowRoot(camera);
+  bool popUp = false;
+  const engine::GameObject* root = WindowRoot(camera, &popUp);
   const uikit::UILabel* title = TitleOf(root, shownTaps);
   const char* layer = LayerName(root);
   const bool speech = layer && std::string_view(layer) == "Speech";
@@ -872,7 +882,7 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     }
   }
   std::vector<Piece> pieces;
-  Pieces(camera, skip, false, pieces);
+  Pieces(popUp ? root : camera, skip, false, pieces);
   for (Piece& piece : pieces) {
     if (piece.fallback) Note(*piece.fallback, w.name, piece.text, piece.from);
     CheckKeys(w.name, piece.text, piece.from);

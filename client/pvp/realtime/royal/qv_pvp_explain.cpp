@@ -9,7 +9,6 @@
 void QVPvpExplain::RegisterKind() {
   engine::ComponentRegistry::Register<QVPvpExplain>("QVPvpExplain", [](QVPvpExplain& page, const nlohmann::json& p) {
     page.m_closePath = p.value("close", page.m_closePath);
-    page.m_coverPath = p.value("cover", page.m_coverPath);
   });
 }
 
@@ -18,7 +17,6 @@ void QVPvpExplain::Start() {
   engine::GameObject* close = go->Find(m_closePath);
   if (!close) engine::Debug::LogError("QVPvpExplain: the layout has no close button \"" + m_closePath + "\"");
   qvui::OnClick(close, [this] { Close(); });
-  qvui::OnClick(go->Find(m_coverPath), [this] { Close(); });
 }
 
 // The UI system forgets the page, so the info button opens it again.

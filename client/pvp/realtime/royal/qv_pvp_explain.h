@@ -1,7 +1,8 @@
 #pragma once
 // The royal battle's rules page ("QVPvpExplain"), opened by name from the
 // royal lobby's info button: its texts are the layout's, and its close
-// button and the dimmed cover around it close it again. Main thread only.
+// button closes it again; the dimmed cover around it only keeps taps off the
+// lobby beneath. Main thread only.
 
 #include <string>
 
@@ -12,8 +13,8 @@ class QVPvpExplain : public engine::Component {
   ENGINE_CLONEABLE(QVPvpExplain)
   static constexpr const char* kUIName = "QVPvpExplain";
 
-  // Layout kind "QVPvpExplain"; fields "close" and "cover": paths of the
-  // buttons that close the page.
+  // Layout kind "QVPvpExplain"; field "close": path of the button that
+  // closes the page.
   static void RegisterKind();
 
   void Close();
@@ -23,5 +24,4 @@ class QVPvpExplain : public engine::Component {
 
  private:
   std::string m_closePath = "CloseBtn";
-  std::string m_coverPath = "Mask";
 };
