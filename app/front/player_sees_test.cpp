@@ -1097,7 +1097,7 @@ TEST_F(ArenaSeen, ARefreshOffersOtherRivals) {
 }
 
 // Each reward reads with its amount, a tier's rewards scrolled out of the
-// list's view not at all; the team panel names its fruit buttons and the
+// list's view not at all; the team panel names its held-item buttons and the
 // creatures chosen; the boards' names carry no figure glued on, and a
 // board player's profile opens.
 TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
@@ -1124,7 +1124,7 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
   Answered();
   const ScreenModel panel = See();
   ASSERT_TRUE(panel.top);
-  EXPECT_EQ(std::count_if(panel.top->tappables.begin(), panel.top->tappables.end(), [](const Tappable& t) { return t.text == "Fruit"; }), 6)
+  EXPECT_EQ(std::count_if(panel.top->tappables.begin(), panel.top->tappables.end(), [](const Tappable& t) { return t.text == "Held item"; }), 6)
       << Dump(panel);
   ASSERT_TRUE(Press("Emberkit")) << Dump(See());
   Answered();
@@ -1504,6 +1504,27 @@ TEST_F(PlayerSeesTest, TheLeaguesSearchClockReadsApartFromItsCaption) {
   EXPECT_TRUE(std::any_of(searching.top->texts.begin(), searching.top->texts.end(),
                           [](const std::string& t) { return t.size() == 16 && t.starts_with("Searching: 00:0"); }))
       << Dump(searching);
+}
+
+// The gym's team window names each place's held-item button by what it
+// changes, not by the place number it carries.
+TEST_F(PlayerSeesTest, TheGymTeamsHeldItemButtonsReadAsSuch) {
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Battles")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Gym Battles")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Team")) << Dump(See());
+  Answered();
+  const ScreenModel team = See();
+  ASSERT_TRUE(team.top);
+  EXPECT_EQ(team.top->name, "My team") << Dump(team);
+  EXPECT_EQ(std::count_if(team.top->tappables.begin(), team.top->tappables.end(), [](const Tappable& t) { return t.text == "Held item"; }), 6)
+      << Dump(team);
+  for (const Tappable& t : team.top->tappables) EXPECT_FALSE(t.text.starts_with("Data")) << Dump(team);
 }
 
 // The prices and gains the windows show, each taken as a player takes it
