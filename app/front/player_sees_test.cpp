@@ -1507,8 +1507,9 @@ TEST_F(PlayerSeesTest, TheLeaguesSearchClockReadsApartFromItsCaption) {
 }
 
 // The gym's team window names each place's held-item button by what it
-// changes, not by the place number it carries.
-TEST_F(PlayerSeesTest, TheGymTeamsHeldItemButtonsReadAsSuch) {
+// changes, not by the place number it carries; its reward tiers name the
+// titles they give.
+TEST_F(PlayerSeesTest, TheGymsTeamAndRewardsReadInWords) {
   InTheCity("quenra", "not-a-real-pw-2");
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Menu")) << Dump(See());
@@ -1525,6 +1526,16 @@ TEST_F(PlayerSeesTest, TheGymTeamsHeldItemButtonsReadAsSuch) {
   EXPECT_EQ(std::count_if(team.top->tappables.begin(), team.top->tappables.end(), [](const Tappable& t) { return t.text == "Held item"; }), 6)
       << Dump(team);
   for (const Tappable& t : team.top->tappables) EXPECT_FALSE(t.text.starts_with("Data")) << Dump(team);
+  ASSERT_TRUE(Press("Close")) << Dump(team);
+  Answered();
+  ASSERT_TRUE(Press("Challenge")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Rewards")) << Dump(See());
+  Answered();
+  const ScreenModel rewards = See();
+  ASSERT_TRUE(rewards.top);
+  EXPECT_EQ(rewards.top->name, "Gym rewards") << Dump(rewards);
+  for (const char* title : {"Vale Champion", "Gym Challenger"}) EXPECT_TRUE(Reads(rewards, title)) << title << ": " << Dump(rewards);
 }
 
 // The prices and gains the windows show, each taken as a player takes it

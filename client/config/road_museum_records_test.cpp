@@ -44,7 +44,7 @@ TEST(RoadMuseumRecords, SampleGymTable) {
   ASSERT_EQ(gyms.m_RoadMuseum.size(), 1u);
   EXPECT_EQ(gyms.m_RoadMuseum[0].m_Element, 11);
   ASSERT_EQ(gyms.m_RoadMuseumReward.size(), 2u);
-  EXPECT_EQ(gyms.m_RoadMuseumReward[0].m_TitleReward, 0);
+  EXPECT_EQ(gyms.m_RoadMuseumReward[0].m_TitleReward, 3);
   ASSERT_EQ(gyms.m_RoadMuseumSpecial.size(), 2u);
   EXPECT_EQ(gyms.m_RoadMuseumSpecial[1].m_NpcId, 20002);
 }

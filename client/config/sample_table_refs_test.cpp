@@ -471,8 +471,11 @@ void OtherRefs(const SampleTables& t, RefCheck& c) {
 
   const std::string_view museum = "roadMuseum.pb";
   for (const auto& m : t.roadMuseum->m_RoadMuseum) c.Key("road museum", m.m_RoadMuseumId);
-  for (const auto& r : t.roadMuseum->m_RoadMuseumReward)
+  for (const auto& title : t.userData->m_TitleInfoList) c.Key("title", title.m_TitleId);
+  for (const auto& r : t.roadMuseum->m_RoadMuseumReward) {
     c.Ref("road museum", museum, Row("m_RoadMuseumReward", r.m_Id), "m_RoadMuseumId", r.m_RoadMuseumId);
+    c.Ref("title", museum, Row("m_RoadMuseumReward", r.m_Id), "m_TitleReward", r.m_TitleReward);
+  }
   for (const auto& s : t.roadMuseum->m_RoadMuseumSpecial) {
     const std::string row = Row("m_RoadMuseumSpecial", s.m_RoadMuseumId);
     c.Ref("road museum", museum, row, "m_RoadMuseumId", s.m_RoadMuseumId);
