@@ -14,6 +14,7 @@
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_character_entity.h"
+#include "client/battle/rules/qv_characteristic_ids.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_switch_window.h"
@@ -40,6 +41,7 @@ class BattleReading : public ::testing::Test {
     options.levelId = LevelId();
     options.team = Team();
     options.teamSkills = TeamSkills();
+    options.teamAbilities = TeamAbilities();
     options.autoPlay = false;
     options.draws = Draws();
     options.transcript = false;
@@ -55,6 +57,7 @@ class BattleReading : public ::testing::Test {
   }
   virtual std::vector<std::pair<std::int32_t, std::int32_t>> Team() const { return {{1001, 9}}; }
   virtual std::vector<std::vector<std::int32_t>> TeamSkills() const { return {}; }
+  virtual std::vector<std::int32_t> TeamAbilities() const { return {}; }
   virtual std::int32_t LevelId() const { return 10101; }
   virtual battle_sim::Options::Draws Draws() const { return battle_sim::Options::Draws::Seeded; }
   virtual std::string ServerUrl() const { return {}; }
@@ -214,9 +217,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldMoveRow{400110604, "An electric current runs across the ground!"}),
     [](const ::testing::TestParamInfo<FieldMoveRow>& info) { return "Skill" + std::to_string(info.param.skill); });
 
-// A sandstorm raised by the player's move, then a guard move each turn: the
-// badge names the weather and counts its turns down by one at every turn's
-// end, reading 1 in its last turn, and goes with the storm.
+// The sandstorm badge's texts as a battle shows them, each once in its
+// order, until it goes; the player guards with its second move each turn.
+std::vector<std::string> SandstormBadges(ScreenReader& reader, bool& ended) {
+  std::vector<std::string> seen;
+  ended = false;
+  engine::Engine::RunUntil(
+      [&] {
+        std::string badge;
+        for (const std::string& t : ShownTexts(reader))
+          if (t.starts_with("Sandstorm")) badge = t;
+        if (!badge.empty() && (seen.empty() || seen.back() != badge)) seen.push_back(badge);
+        if (!seen.empty() && badge.empty()) return ended = true;
+        TapMoveWhenAsked(1);
+        const QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
+        return !battle || battle->m_isBattleEnded;
+      },
+      240);
+  return seen;
+}
+
+// The badge names the weather and counts its turns down by one at every
+// turn's end, from 5 to 1 in its last turn.
+void ExpectCountsFiveDown(const std::vector<std::string>& seen) {
+  const std::string kBadge = "Sandstorm, turns left: ";
+  ASSERT_EQ(seen.size(), 5u) << ::testing::PrintToString(seen);
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], kBadge + std::to_string(5 - i)) << ::testing::PrintToString(seen);
+}
+
+// A sandstorm raised by the player's move, then a guard move each turn.
 class BattleReadingSandstorm : public BattleReading {
  protected:
   std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1004, 30}}; }
@@ -227,27 +256,32 @@ class BattleReadingSandstorm : public BattleReading {
 TEST_F(BattleReadingSandstorm, TheBadgeCountsTheStormsTurnsDown) {
   ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
   ASSERT_TRUE(TapMoveWhenAsked(0));
-  const std::string kBadge = "Sandstorm, turns left: ";
-  std::vector<std::string> seen;  // each badge text once, in the order shown
   bool ended = false;
-  engine::Engine::RunUntil(
-      [&] {
-        std::string badge;
-        for (const std::string& t : ShownTexts(*reader_))
-          if (t.starts_with("Sandstorm")) badge = t;
-        if (!badge.empty() && (seen.empty() || seen.back() != badge)) seen.push_back(badge);
-        if (!seen.empty() && badge.empty()) return ended = true;
-        TapMoveWhenAsked(1);
-        const QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
-        return !battle || battle->m_isBattleEnded;
-      },
-      240);
+  const std::vector<std::string> seen = SandstormBadges(*reader_, ended);
   ASSERT_TRUE(ended) << ::testing::PrintToString(seen);
-  ASSERT_GE(seen.size(), 5u) << ::testing::PrintToString(seen);
-  for (size_t i = 0; i < seen.size(); ++i) {
-    ASSERT_TRUE(seen[i].starts_with(kBadge)) << ::testing::PrintToString(seen);
-    EXPECT_EQ(std::stoi(seen[i].substr(kBadge.size())), static_cast<int>(seen.size() - i)) << ::testing::PrintToString(seen);
+  ExpectCountsFiveDown(seen);
+}
+
+// The same storm raised by the player's creature as it comes out, before
+// the first turn: the first turn is one of its five.
+class BattleReadingSandstormOnEntry : public BattleReadingSandstorm {
+ protected:
+  void SetUp() override {}
+  void Start(std::vector<std::int32_t> abilities) {
+    abilities_ = std::move(abilities);
+    BattleReadingSandstorm::SetUp();
   }
+  std::vector<std::int32_t> TeamAbilities() const override { return abilities_; }
+  std::vector<std::int32_t> abilities_;
+};
+
+TEST_F(BattleReadingSandstormOnEntry, TheBadgeCountsTheFirstTurnAsOneOfFive) {
+  Start({QVCharacteristicIds::SandStream});
+  if (HasFatalFailure()) return;
+  bool ended = false;
+  const std::vector<std::string> seen = SandstormBadges(*reader_, ended);
+  ASSERT_TRUE(ended) << ::testing::PrintToString(seen);
+  ExpectCountsFiveDown(seen);
 }
 
 // A battle won by its move button, its result reported to a loopback game

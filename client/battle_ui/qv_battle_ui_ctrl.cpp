@@ -438,9 +438,11 @@ void QVBattleUICtrl::WeatherProc(std::int32_t current, std::int32_t /*effective*
   }
   qvui::Show(badge, true);
   // A timed weather counts the turns it still acts in, this one with them, so
-  // that every turn end's count that follows is one less.
-  const std::int32_t left = duration >= 1 ? WeatherMgr::OldRound() + duration - QVBattleDataMgr::m_staTurnCount
-                                          : duration - 1;
+  // that every turn end's count that follows is one less. Inside a turn the
+  // counter already reads the number its end will carry; before the first
+  // turn it still reads 1, and that turn ends as 2.
+  const std::int32_t turnEnd = std::max(QVBattleDataMgr::m_staTurnCount, std::int32_t{2});
+  const std::int32_t left = duration >= 1 ? WeatherMgr::OldRound() + duration - turnEnd : duration - 1;
   UpdateWeatherInfo(current, left);
 }
 
