@@ -67,6 +67,10 @@ class BattleReading : public ::testing::Test {
     QVBattleScreen::Close();
     session_.reset();
   }
+  std::vector<std::string> ShownTextsNow() {
+    const ScreenModel model = reader_->Read("test");
+    return model.top ? model.top->texts : std::vector<std::string>{};
+  }
   std::vector<std::string> Taps() {
     const ScreenModel model = reader_->Read("test");
     std::vector<std::string> out;
@@ -104,6 +108,15 @@ TEST_F(BattleReading, NoPlateOrMoveShowsBeforeTheCreaturesAreSentOut) {
   const std::vector<std::string> taps = Taps();
   EXPECT_TRUE(std::any_of(taps.begin(), taps.end(), [](const std::string& t) { return t.starts_with("Spark Flick"); }))
       << ::testing::PrintToString(taps);
+}
+
+// Both plates name their creature's rarity in words, as the creature
+// screens do, never as its table number.
+TEST_F(BattleReading, APlateNamesItsCreaturesRarityInWords) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  const std::vector<std::string> texts = ShownTextsNow();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Uncommon"), 2) << ::testing::PrintToString(texts);
+  for (const std::string& t : texts) EXPECT_FALSE(t.starts_with("Rare")) << ::testing::PrintToString(texts);
 }
 
 // A creature of two moves (a Tidepup knowing Brook Jet and Shoulder Rush) at the player's first

@@ -184,7 +184,7 @@ void QVBattleHpBar::ShowHpBar(QVCharacterEntity* entity, bool show) {
     gameObject()->SetActive(true);
     m_owner = entity;
     const std::int32_t rare = entity->m_localCharacter.m_rare;
-    qvui::SetText(m_rareLabel.Get(), std::to_string(rare));
+    if (m_rareLabel) QVCharacterDataMgr::SetPetRareLabel(rare, m_rareLabel.Get());
     qvui::SetSprite(m_rareSprite.Get(), fmt::format("rare_{:02d}", rare));
     battle_ui::SetHpSlider(m_hpSlider.Get(), entity->GetHpLeftPercent());
     qvui::SetText(m_nameLabel.Get(), uikit::EscapeMarkup(entity->m_characterName));
