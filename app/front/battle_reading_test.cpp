@@ -362,6 +362,28 @@ TEST_F(BattleReadingResult, TheLastFoesFaintIsReadBeforeTheExperienceItGives) {
   EXPECT_THAT(lines.back(), ::testing::MatchesRegex("Emberkit gained [0-9]+ experience!"));
 }
 
+// A result page reads by the title it shows, won or lost, and every button
+// on it in words.
+void ExpectResultTitled(ScreenReader& reader, const std::string& title) {
+  ResultPageLines(reader);
+  ASSERT_TRUE(QVBattleScreen::IsResultShown());
+  const ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top);
+  EXPECT_EQ(model.top->name, title) << ::testing::PrintToString(model.top->texts);
+  for (const Fallback& f : reader.fallbacks()) ADD_FAILURE() << "read as a stand-in: " << f.shown;
+}
+
+TEST_F(BattleReadingResult, TheWonPageReadsByItsTitle) { ExpectResultTitled(*reader_, "Victory!"); }
+
+// A weak Emberkit whose every move misses, at the same riverbank.
+class BattleReadingLost : public BattleReadingResult {
+ protected:
+  std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1001, 2}}; }
+  battle_sim::Options::Draws Draws() const override { return battle_sim::Options::Draws::AlwaysFail; }
+};
+
+TEST_F(BattleReadingLost, TheLostPageReadsByItsTitle) { ExpectResultTitled(*reader_, "Defeat"); }
+
 // The result page stands until the player leaves it: the battle's last lines
 // stay readable with it, however long it is read.
 TEST_F(BattleReadingResult, TheLastLinesStayWithTheResultPage) {

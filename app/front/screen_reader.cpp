@@ -17,6 +17,7 @@
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_task_window.h"
 #include "client/config/qv_scene_rows.h"
@@ -681,13 +682,21 @@ const uikit::UILabel* TitleOf(const engine::GameObject* root, const std::vector<
   std::vector<engine::GameObject*> inside;
   for (engine::GameObject* t : taps)
     if (t != root) inside.push_back(t);
-  for (const uikit::UILabel* label : root->GetComponentsInChildren<uikit::UILabel>()) {
-    if (!Shown(label) || Under(label->gameObject(), inside) || !NamedTitle(label->gameObject())) continue;
-    const std::string text = label->plainText();
-    const auto letters = std::count_if(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
-    if (letters >= 2) return label;
-  }
-  return nullptr;
+  const auto first = [&inside](const engine::GameObject* under) -> const uikit::UILabel* {
+    for (const uikit::UILabel* label : under->GetComponentsInChildren<uikit::UILabel>()) {
+      if (!Shown(label) || Under(label->gameObject(), inside) || !NamedTitle(label->gameObject())) continue;
+      const std::string text = label->plainText();
+      const auto letters = std::count_if(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+      if (letters >= 2) return label;
+    }
+    return nullptr;
+  };
+  // The battle's result page lies over the battle screen: its own title
+  // (won or lost) names the screen, not the battle's.
+  if (const QVBattleResultPanel* result = QVBattleScreen::IsResultShown() ? QVBattleScreen::ResultPanel() : nullptr;
+      result && screen::Within(result->gameObject(), root))
+    if (const uikit::UILabel* title = first(result->gameObject())) return title;
+  return first(root);
 }
 
 // Whether a word of a text is shaped as a text key: capitals and digits
