@@ -784,6 +784,57 @@ TEST_F(PlayerSeesTest, TheCreaturesButtonsComeBackAfterTheStudyBox) {
         << own << ": " << Dump(abilities);
 }
 
+// The rune window opens with no power change to tell; its strengthen panel
+// costs nothing until material is chosen, marks what is chosen, and its
+// filter is headed by what it does and shows which kinds it takes.
+TEST_F(PlayerSeesTest, TheRuneWindowShowsWhatIsChosenAndWhatItCosts) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  // A peak point saved first tells its own change, of the peak's power alone.
+  for (const char* tap : {"Menu", "Peak level", "Add a point (HP)", "Save", "Close"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  engine::Engine::RunFor(5);
+  for (const char* tap : {"Creatures", "Runes"}) {  // the menu stays open
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel opened = See();
+  std::vector<Window> windows = opened.behind;
+  if (opened.top) windows.push_back(*opened.top);
+  for (const Window& w : windows)
+    for (const std::string& text : w.texts) EXPECT_FALSE(text.starts_with("Change: ")) << w.name << ": " << text;
+  auto tap = [this](const std::string& text) {
+    for (const Tappable& t : Buttons(See()))
+      if (t.text == text) {
+        std::string why;
+        EXPECT_TRUE(eyes_->TapNumber(t.number, &why)) << why;
+        Answered();
+        return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(tap("Flame Rune I")) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "(2) Attack+5%")) << Dump(See());
+  ASSERT_TRUE(Press("Strengthen")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Gold needed: 0")) << Dump(See());
+  ASSERT_TRUE(tap("Flame Rune II")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Gold needed: 100")) << Dump(See());
+  const std::vector<Tappable> cells = Buttons(See());
+  EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const Tappable& t) { return t.text == "Flame Rune II (chosen)"; }))
+      << Dump(See());
+  ASSERT_TRUE(Press("Select all")) << Dump(See());
+  Answered();
+  const ScreenModel filter = See();
+  ASSERT_TRUE(filter.top) << Dump(filter);
+  EXPECT_EQ(filter.top->name, "Choose material by kind") << Dump(filter);
+  EXPECT_TRUE(std::any_of(filter.top->tappables.begin(), filter.top->tappables.end(),
+                          [](const Tappable& t) { return t.text == "Green (on)"; }))
+      << Dump(filter);
+}
+
 // A characteristic study under way says what its count-down is.
 TEST_F(PlayerSeesTest, TheStudysCountDownSaysWhatItCounts) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);

@@ -34,6 +34,8 @@
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/runes/endeavor_widgets.h"
+#include "client/items_ui/runes/ui_select_panel.h"
 #include "client/pve/qv_hunt_item_slot.h"
 #include "client/pve/qv_item_with_num.h"
 #include "client/social/chat/qv_chat_rows.h"
@@ -394,6 +396,12 @@ std::string StateOf(const engine::GameObject* go) {
     if (c->name() == "UnClick") other = c;
   }
   if (chosen && other && chosen->activeSelf() != other->activeSelf()) return chosen->activeSelf() ? " (on)" : " (off)";
+  // A rune cell taken as material shows its mark; the rune filter's
+  // buttons show theirs when picked.
+  if (const engine::GameObject* cell = go->parent(); cell && cell->GetComponent<UIEndeavorItem>())
+    if (const engine::GameObject* mark = cell->Find("Select"); mark && mark->activeSelf()) return " (chosen)";
+  if (go->GetComponentInParent<UISelectPanel>())
+    if (const engine::GameObject* mark = go->Find("selected")) return mark->activeSelf() ? " (on)" : " (off)";
   return "";
 }
 

@@ -920,7 +920,7 @@ TEST_F(StockAccountTest, TheLongTimePlayersRunesWearStrengthenAndFuseByTheSample
   engine::Engine::RunFor(0.5);
   engine::GameObject* strengthen = w->Find("EndeavorPopUpRightPanel/Strengthen");
   EXPECT_EQ(text(strengthen, "toppart/barbg/progress"), "40/500");
-  EXPECT_EQ(text(strengthen, "bottom_part/Btn/goldcost"), "500");
+  EXPECT_EQ(text(strengthen, "bottom_part/Btn/goldcost"), "0") << "nothing chosen, nothing to pay";
   ASSERT_NE(runeCell(700008), nullptr);
   ASSERT_TRUE(Tap(runeCell(700008)->Find("bg")));
   EXPECT_EQ(text(strengthen, "toppart/barbg/progress"), "60/500");

@@ -44,7 +44,9 @@ void UIStrengthenPanel::F_SetMode(const EndeavorItemModePtr& mode) {
   if (!item) item = UIEndeavorItem::F_Create(parent, mode, nullptr);
   if (item) item->F_SetMode(mode, nullptr);
   qvui::SetText(m_CurrentLevel, std::to_string(mode->v_Level));
-  qvui::SetText(m_CostLabel, std::to_string(mode->v_TrengtheningSys ? mode->v_TrengtheningSys->m_strengtheningCost : 0));
+  // The gold the chosen material costs: none is chosen yet. (The rune's own
+  // cost as material is what feeding it to another would take, never charged here.)
+  qvui::SetText(m_CostLabel, "0");
   SetExp(mode->v_Rune ? mode->v_Rune->runeExp : 0, mode->v_MaxExp);
   CreateProperty();
   m_CurrentLevelExp = 0;

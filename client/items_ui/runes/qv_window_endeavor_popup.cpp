@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/core/qv_creature_view.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/runes/endeavor_rules.h"
@@ -73,6 +74,7 @@ void QVWindowEndeavorPopUp::Awake() {
   qvui::OnClick(qvui::At(r, "EndeavorPopUpRightPanel/Wear/EndeavorEquiped/OneKeyEquip"), [this] { OnClickOneKey(); });
   DeclareReplies();
   m_self = this;
+  m_oldPower = QVCreatureView::Get().PveTeamCombatPower();
   HttpMgr::HttpCmdWaitingRequest(kGetList, 0);
 }
 
@@ -281,19 +283,27 @@ void QVWindowEndeavorPopUp::OnRuneList(const protocol::RuneListSC& msg) {
   else
     SetMode();
   m_StrengthItemMode = nullptr;
-  QVCombatPowerUpdateWindow::Create();
+  ShowPowerChange();
+}
+
+void QVWindowEndeavorPopUp::ShowPowerChange() {
+  const int now = QVCreatureView::Get().PveTeamCombatPower();
+  if (now == m_oldPower) return;  // nor does it cut short a change shown already
+  QVCombatPowerUpdateWindow::Create(m_oldPower, now);
+  m_oldPower = now;
 }
 
 void QVWindowEndeavorPopUp::OnStrengthened(const protocol::StrengthenRuneSC& msg) {
   auto rune = msg.rune ? std::make_shared<protocol::Rune>(*msg.rune) : std::make_shared<protocol::Rune>();
   m_StrengthItemMode = std::make_shared<EndeavorItemMode>(rune);
   UIStrengthenPanel* panel = m_RightPanel ? m_RightPanel->F_GetStrengthenPanel() : nullptr;
+  engine::Handle<engine::GameObject> self(gameObject());
   if (msg.isUpLv && panel)
-    panel->F_OpenEffect([rune] {
+    panel->F_OpenEffect([this, self, rune] {
       auto record = std::make_shared<WP_EndeavorStrengthSuccessData>();
       record->v_Rune = rune;
       WindowPopupBase::F_Create<UIEndeavorStrengthenSuccessPanel>(record);
-      QVCombatPowerUpdateWindow::Create();
+      if (self) ShowPowerChange();
     });
   if (panel) panel->ResetCost();
 }

@@ -27,6 +27,9 @@ class QVWindowEndeavorPopUp : public WindowPopupBase {
   bool m_IsClickOneKey = false;
   // The bag of the last rune list, to put the lists back after a refusal.
   std::vector<protocol::Rune> m_LastBag;
+  // The team's power last shown as the starting point of a change: taken
+  // when the window opens, so an opening that changes nothing shows none.
+  int m_oldPower = 0;
 
   // Opens the window for the creature; nullptr when the stack refuses it.
   static QVWindowEndeavorPopUp* CreateWindow(const protocol::Card& card);
@@ -58,5 +61,6 @@ class QVWindowEndeavorPopUp : public WindowPopupBase {
   void StrengthenLists(const EndeavorItemModePtr& rune);
   void RestoreServerLists();
   void StartFuse(int32_t targetStar);
+  void ShowPowerChange();
   static QVWindowEndeavorPopUp* m_self;
 };
