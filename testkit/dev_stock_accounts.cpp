@@ -534,8 +534,8 @@ DevAccount DevLongTimePlayer() {
     protocol::PetTalent closed;
     closed.pos = 4;
     closed.unlockLv = 40;
-    a.train.talents[30002] = {aptitude(1, 2, 1, 1.06f, "A"), aptitude(2, 1, 0, 120.0f, "B"),
-                              aptitude(3, 6, 1, 1.03f, "B"), closed};
+    a.train.talents[30002] = {aptitude(1, 2, 1, 1.06f, " (A)"), aptitude(2, 1, 0, 120.0f, " (B)"),
+                              aptitude(3, 6, 1, 1.03f, " (B)"), closed};
   }
 
   // Bonds: the sample group filled with three of his second-round creatures

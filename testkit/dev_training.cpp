@@ -177,7 +177,8 @@ void Roll(DevTrainingState& s, int32_t& addType, float& value, int32_t& valueTyp
   addType = static_cast<int32_t>(r % 6) + 1;
   valueType = 1;
   value = 1.0f + static_cast<float>(r % 10 + 1) / 100.0f;
-  lvShow = r % 10 >= 8 ? "S" : r % 10 >= 4 ? "A" : "B";
+  // The grade reads apart from the amount it follows.
+  lvShow = r % 10 >= 8 ? " (S)" : r % 10 >= 4 ? " (A)" : " (B)";
 }
 
 std::optional<ScriptFrame> Spend(DevAccount& acc, const std::map<int32_t, int32_t>& costs) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -833,6 +834,23 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsWhatIsChosenAndWhatItCosts) {
   EXPECT_TRUE(std::any_of(filter.top->tappables.begin(), filter.top->tappables.end(),
                           [](const Tappable& t) { return t.text == "Green (on)"; }))
       << Dump(filter);
+}
+
+// An aptitude opened reads its bonus and grade apart, and every slot names
+// the creature level it belongs to in words that hold open or closed.
+TEST_F(PlayerSeesTest, AnOpenedAptitudeReadsItsGradeApartFromTheSlotsLevel) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Talent", "Open"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const std::vector<Tappable> rows = Buttons(See());
+  const std::regex opened(R"(Aptitude: [A-Za-z. ]+\+[0-9]+\.[0-9]{2}% \([SAB]\) Creature Lv\.10 slot)");
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const Tappable& t) { return std::regex_match(t.text, opened); }))
+      << Dump(See());
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const Tappable& t) { return t.text == "Not opened Creature Lv.20 slot"; }))
+      << Dump(See());
 }
 
 // A characteristic study under way says what its count-down is.

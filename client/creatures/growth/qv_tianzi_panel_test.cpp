@@ -252,12 +252,12 @@ TEST_F(StockAptitudeTest, HisSecondCreaturesAptitudesShowAndTheClosedOneOpensFor
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->m_nowAllLockTianZiNum, 3);
   auto row = [&](int32_t p) { return panel->m_tzSanObj.at(p).Get(); };
-  EXPECT_EQ(row(1)->m_lockLeftShow->text(), "Aptitude: Attack[4AFF02FF]+6.00%[-][FF0000FF]A[-]");
-  EXPECT_EQ(row(2)->m_lockLeftShow->text(), "Aptitude: HP[4AFF02FF]+120[-][FF0000FF]B[-]");
-  EXPECT_EQ(row(3)->m_lockLeftShow->text(), "Aptitude: Speed[4AFF02FF]+3.00%[-][FF0000FF]B[-]");
+  EXPECT_EQ(row(1)->m_lockLeftShow->text(), "Aptitude: Attack[4AFF02FF]+6.00%[-][FF0000FF] (A)[-]");
+  EXPECT_EQ(row(2)->m_lockLeftShow->text(), "Aptitude: HP[4AFF02FF]+120[-][FF0000FF] (B)[-]");
+  EXPECT_EQ(row(3)->m_lockLeftShow->text(), "Aptitude: Speed[4AFF02FF]+3.00%[-][FF0000FF] (B)[-]");
   ASSERT_TRUE(row(4)->m_unLock->activeSelf());
   EXPECT_EQ(row(4)->m_unLockLeftShow->text(), "Not opened");
-  EXPECT_EQ(row(4)->m_unLockRightShow->text(), "Can open from Lv.40");
+  EXPECT_EQ(row(4)->m_unLockRightShow->text(), "Creature Lv.40 slot");
 
   Tap(row(4)->gameObject());
   ASSERT_TRUE(panel->m_DicObjIcon_.contains(0));
