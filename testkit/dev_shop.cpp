@@ -224,7 +224,7 @@ ScriptReply TiredInfo(DevServer&, DevAccount& acc, const ReceivedRequest&) {
 
 ScriptReply BuyTired(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   DevShopState& s = acc.shop;
-  if (s.tiredBuysLeft < 1) return Refuse(req, "No stamina purchase is left today.");
+  if (s.tiredBuysLeft < 1) return Refuse(req, "No fatigue purchase is left today.");
   if (acc.game.crystal < s.tiredNeedCrystal) return Refuse(req, "Not enough crystals.");
   --s.tiredBuysLeft;
   // The crystals go and the fatigue (its counter item) grows.

@@ -242,6 +242,14 @@ class PlayerSeesTest : public testing::Test {
       if (t.text.find(words) != std::string::npos) return true;
     return false;
   }
+  // Whether any window, behind ones and notices too, reads a text holding the words.
+  static bool AnyWindowReads(const ScreenModel& model, const std::string& words) {
+    std::vector<Window> windows = model.behind;
+    if (model.top) windows.push_back(*model.top);
+    return std::any_of(windows.begin(), windows.end(), [&](const Window& w) {
+      return std::any_of(w.texts.begin(), w.texts.end(), [&](const std::string& t) { return t.find(words) != std::string::npos; });
+    });
+  }
   // Closes what is open, as a player does, until the city is on top.
   void BackToTheCity() {
     for (int i = 0; i < 8; ++i) {
@@ -801,11 +809,7 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsWhatIsChosenAndWhatItCosts) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
   }
-  const ScreenModel opened = See();
-  std::vector<Window> windows = opened.behind;
-  if (opened.top) windows.push_back(*opened.top);
-  for (const Window& w : windows)
-    for (const std::string& text : w.texts) EXPECT_FALSE(text.starts_with("Change: ")) << w.name << ": " << text;
+  EXPECT_FALSE(AnyWindowReads(See(), "Change: ")) << Dump(See());
   auto tap = [this](const std::string& text) {
     for (const Tappable& t : Buttons(See()))
       if (t.text == text) {
@@ -851,6 +855,18 @@ TEST_F(PlayerSeesTest, AnOpenedAptitudeReadsItsGradeApartFromTheSlotsLevel) {
       << Dump(See());
   EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const Tappable& t) { return t.text == "Not opened Creature Lv.20 slot"; }))
       << Dump(See());
+}
+
+// Fatigue bought from the city's plus reads as fatigue in the notice of its gain.
+TEST_F(PlayerSeesTest, BoughtFatigueIsNamedInItsNotice) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("+")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Reads(See(), "Pay 50 crystals for 60 fatigue points? 3 left today.")) << Dump(See());
+  ASSERT_TRUE(Press("Buy")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), " x60"); }, 5)) << Dump(See());
+  EXPECT_TRUE(AnyWindowReads(See(), "Fatigue x60")) << Dump(See());
 }
 
 // A characteristic study under way says what its count-down is.
