@@ -227,7 +227,29 @@ ScriptFrame ChampionBroadcast(bool blackmanShow) {
 
 namespace {
 
+// A road chest opens once and credits what it holds: the drop its chest
+// row names, or without the tables the account's own list. The reply lists
+// every chest's state (1 opened), the same the road's state reports.
+ScriptReply OpenChest(DevServer& server, DevAccount& acc, const ReceivedRequest& req, const StageRewards& rewards) {
+  protocol::GetChampionChestsCS get;
+  if (!protocol::Decode(req.body, get)) return Bad(req.id);
+  const StageRewards& held = rewards.empty() ? acc.world.roadChests : rewards;
+  if (get.chestId < 1 || static_cast<size_t>(get.chestId) > held.size()) return Refuse(req.id, "There is no such chest.");
+  std::vector<int32_t>& status = acc.champion.rewardStatus;
+  if (status.size() < held.size()) status.resize(held.size(), 0);
+  int32_t& opened = status[static_cast<size_t>(get.chestId) - 1];
+  if (opened != 0) return Refuse(req.id, "That chest is open already.");
+  opened = 1;
+  protocol::GetChampionChestsSC reply;
+  reply.reward = held[static_cast<size_t>(get.chestId) - 1];
+  reply.rewardStatus = status;
+  return server.Reply(acc, Frame(req.id, reply), {BackpackChange(acc.game, reply.reward)});
+}
+
 void InstallRoad(DevServer& server, TargetMaker make, StageRewards rewards) {
+  server.SetHandler(ToInt(ProtocolId::E_CHAMPION_REWARD_GET_2504), [rewards](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    return OpenChest(server, acc, req, rewards);
+  });
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_INFO_2501), [make](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     // A road not walked yet takes the trainer's creatures as they are; from
     // then on the road keeps their HP between its battles.

@@ -855,7 +855,7 @@ TEST_F(DevServerHandlersTest, TheLongTimePlayersSignsChestsOrdersAndShowcasesGoB
       {"a battle with none drawn", 1465, [&] { return Ask(1465, incense(7)); }, "That creature is not here."},
       {"the road's first chest", 2504, [&] { return Ask(2504, chest(1)); }, ""},
       {"the same chest again", 2504, [&] { return Ask(2504, chest(1)); }, "That chest is open already."},
-      {"a chest the road has not", 2504, [&] { return Ask(2504, chest(3)); }, "There is no such chest."},
+      {"a chest the road has not", 2504, [&] { return Ask(2504, chest(17)); }, "There is no such chest."},
       {"an order not yet paid", 1803, [&] { return Ask(1803, verify(order->orderId)); },
        "The payment is not confirmed yet."},
       {"an order he never placed", 1803, [&] { return Ask(1803, verify(order->orderId + 50)); }, "No such order."},
@@ -879,10 +879,14 @@ TEST_F(DevServerHandlersTest, TheLongTimePlayersSignsChestsOrdersAndShowcasesGoB
     EXPECT_EQ(a.activities.signs[0].finishedPercent, 0);
     EXPECT_EQ(a.worldMap.incenseBattles, (std::vector<int32_t>{2}));
   });
-  // The chest credited what it held; the order verifies once the channel paid.
+  // The chest credited what its table row holds (a bronze chest and 500
+  // gold); the order verifies once the channel paid.
   int64_t gold = 0;
-  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { gold = a.game.gold; });
-  EXPECT_EQ(gold, 286400 + 3000);
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) {
+    gold = a.game.gold;
+    EXPECT_EQ(a.champion.rewardStatus.at(0), 1) << "the road's state knows the chest is open";
+  });
+  EXPECT_EQ(gold, 286400 + 500);
   ASSERT_TRUE(dev.CompletePayment(order->orderId));
   EXPECT_TRUE(Accepted(Ask(1803, verify(order->orderId)), 1803));
 

@@ -722,7 +722,7 @@ DevAccount DevLongTimePlayer() {
   a.worldMap.rareIds = {2};
   a.worldMap.incense = a.worldMap.incenseDraws;  // one burns already
 
-  // The champion road's two chests, unopened.
+  // What the champion road's first two chests give on a server without the chest table.
   a.world.roadChests = {{DevItem(kDevGold, 3000), DevItem(kDevBall, 5)}, {DevItem(kDevCrystal, 40)}};
 
   // The team battles' own record.

@@ -328,24 +328,6 @@ ScriptReply PickUp(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   return ScriptReply::Frames({Frame(req.id, protocol::PickupItemSC{})});
 }
 
-// A road chest opens once and credits what it holds; the reply lists every
-// chest's state (1 opened).
-ScriptReply ChampionChest(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
-  protocol::GetChampionChestsCS get;
-  if (!protocol::Decode(req.body, get)) return Bad(req.id);
-  DevWorldState& w = acc.world;
-  if (get.chestId < 1 || static_cast<size_t>(get.chestId) > w.roadChests.size())
-    return Refuse(req.id, "There is no such chest.");
-  w.roadChestsOpened.resize(w.roadChests.size(), 0);
-  int32_t& opened = w.roadChestsOpened[static_cast<size_t>(get.chestId) - 1];
-  if (opened != 0) return Refuse(req.id, "That chest is open already.");
-  opened = 1;
-  protocol::GetChampionChestsSC reply;
-  reply.reward = w.roadChests[static_cast<size_t>(get.chestId) - 1];
-  reply.rewardStatus = w.roadChestsOpened;
-  return server.Reply(acc, Frame(req.id, reply), {BackpackChange(acc.game, reply.reward)});
-}
-
 // A cast's catch: the scripted catches first; then, where the area's water
 // holds creatures, a creature and a potion by turns. A caught item is the
 // trainer's (7002).
@@ -391,7 +373,6 @@ ScriptReply SeeOtherPlayer(DevServer&, DevAccount& acc, const ReceivedRequest& r
 void DevServer::InstallWorldHandlers() {
   SetHandler(ToInt(ProtocolId::E_VisitNPCCS_2010), VisitNpc);
   SetHandler(ToInt(ProtocolId::E_PickupItemCS_2009), PickUp);
-  SetHandler(ToInt(ProtocolId::E_CHAMPION_REWARD_GET_2504), ChampionChest);
   SetHandler(ToInt(ProtocolId::E_FISHINGCS_2041), Fishing);
   SetHandler(ToInt(ProtocolId::E_PLAYER_INFO_8100), SeeOtherPlayer);
   SetHandler(ToInt(ProtocolId::E_EnterSceneCS_2005), EnterScene);

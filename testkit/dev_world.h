@@ -59,10 +59,9 @@ struct DevWorldState {
   int32_t catchMisses = 0;
   // Creatures a trainer carries; a creature caught beyond it goes to the mailbox.
   int32_t creatureLimit = 500;
-  // The champion road's chests by index (from 1): what each gives, and
-  // whether it was opened (2504).
+  // What the champion road's chests (from 1) give where the server has no
+  // chest table; which are opened is the road's state (DevChampionState).
   std::vector<std::vector<protocol::ItemMsg>> roadChests;
-  std::vector<int32_t> roadChestsOpened;
 };
 
 // The wild creatures of an area met by a kind of encounter (the tables'

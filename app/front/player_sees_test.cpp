@@ -776,6 +776,36 @@ TEST_F(PlayerSeesTest, TheChampionRoadIsHeadedByItsName) {
   EXPECT_TRUE(Reads(See(), "Stages 1-3")) << Dump(See());
 }
 
+// A chest on the champion road, walked to and picked up, tells what it held
+// and credits it; the road's rules read to their end.
+TEST_F(PlayerSeesTest, AChampionRoadChestTellsWhatItHeld) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && Reads(See(), "Resets left: 2"); }, 30)) << Dump(See());
+  ASSERT_TRUE(Press("Rules")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "every trainer and chest in place again.")) << Dump(See());
+  ASSERT_TRUE(Press("Got it")) << Dump(See());
+  Answered();
+  const int32_t gold = server_->Account(testkit::kLongTimeAccount)->game.gold;
+  // Beside the first trainer, to the first chest.
+  eyes_->HoldJoystick(1, 0);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->x >= -21.8f; }, 10)) << Dump(See());
+  eyes_->HoldJoystick(0, 1);
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        const std::vector<Tappable> buttons = Buttons(See());
+        return std::any_of(buttons.begin(), buttons.end(), [](const Tappable& t) { return t.text == "Pick up"; });
+      },
+      10))
+      << Dump(See());
+  eyes_->ReleaseJoystick();
+  ASSERT_TRUE(Press("Pick up")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), "Bronze Chest x1"); }, 5)) << Dump(See());
+  EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.gold, gold + 500);
+}
+
 // The skill tab's study box hides the creature's own panel while it is
 // open; another tab taken from it shows the panel's buttons again.
 TEST_F(PlayerSeesTest, TheCreaturesButtonsComeBackAfterTheStudyBox) {

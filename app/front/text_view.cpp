@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace front {
 
@@ -22,6 +23,24 @@ std::string Fit(std::string_view text, int width) {
     out += text[i];
   }
   return out + "…";
+}
+
+// The text broken at spaces into lines of at most `width` columns; a word
+// wider than a line is cut.
+std::vector<std::string> Wrapped(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t space = text.find(' ', at);
+    const std::string_view word = text.substr(at, space == std::string_view::npos ? std::string_view::npos : space - at);
+    at = space == std::string_view::npos ? text.size() : space + 1;
+    if (!line.empty() && Columns(line) + 1 + Columns(word) > width) lines.push_back(std::exchange(line, {}));
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
 }
 
 std::string OneLine(std::string text) {
@@ -129,7 +148,9 @@ Drawn Render(const ScreenModel& model, const ViewState& view, int width, int hei
       std::vector<Span> spans;
     };
     std::vector<BodyLine> body;
-    for (const std::string& t : w.texts) body.push_back({"  " + OneLine(t), Style::Plain, {}});
+    // A long text goes on over the next lines, as the window's label wraps it.
+    for (const std::string& t : w.texts)
+      for (const std::string& part : Wrapped(OneLine(t), width - 2)) body.push_back({"  " + part, Style::Plain, {}});
     if (w.listScrolls) body.push_back({"  (the list holds more rows: ] scrolls on, [ back)", Style::Dim, {}});
     BodyLine row{"", Style::Plain, {}};
     for (const Tappable& t : w.tappables) {

@@ -54,6 +54,9 @@ TEST(TextView, ShowsWhatThePlayerNeedsToReadAndTap) {
        {"^ more above", "v more below", "[60] Item 60"}, {"[1] Item 1 "}},
       {"a typed number and a question wait at the bottom", {"", "", Notice(), {}, {}, {}}, ViewState{0, 0, "2", 1, ""},
        {"tap 2? Enter taps"}, {"q: quit"}},
+      {"a text longer than a line goes on below, word by word",
+       {"", "", Window{"Rules", {std::string(100, '-') + " the road's last words stay readable"}, {}}, {}, {}, {}}, {},
+       {"  words stay readable"}, {"…"}},
       {"the quit question", {"", "", Notice(), {}, {}, {}}, ViewState{0, 0, "", 1, "Quit? y/n"}, {"Quit? y/n"}, {}},
   };
   for (const Case& c : cases) {
