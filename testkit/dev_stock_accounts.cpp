@@ -641,7 +641,7 @@ DevAccount DevLongTimePlayer() {
   Lures(g, 6, 3, 1);
 
   // Badges: the first gym's won, the collector's on its way.
-  for (auto [badge, progress] : {std::pair{1, 110000103}, std::pair{3, 6}}) {
+  for (auto [badge, progress] : {std::pair{1, 1}, std::pair{3, 6}}) {
     protocol::BadgeInfo& b = a.peak.badges.badgeInfo.emplace_back();
     b.badgeId = badge;
     b.progress = progress;

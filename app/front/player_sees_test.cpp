@@ -1336,6 +1336,35 @@ TEST_F(PlayerSeesTest, TheCreaturesValuePageSaysWhatItDoes) {
       << Dump(help);
 }
 
+// A gym badge sits under Battle and reads how far it is as wins over wins
+// needed; the collector's badge under Collection reads its own count.
+TEST_F(PlayerSeesTest, EachBadgeReadsItsProgressUnderItsOwnTab) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Trainer")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Badges")) << Dump(See());
+  Answered();
+  const auto texts = [this] {
+    const ScreenModel s = See();
+    return s.top ? s.top->texts : std::vector<std::string>{};
+  };
+  const auto has = [](const std::vector<std::string>& t, const std::string& x) {
+    return std::find(t.begin(), t.end(), x) != t.end();
+  };
+  std::vector<std::string> collection = texts();
+  EXPECT_TRUE(has(collection, "Collector Badge")) << Dump(See());
+  EXPECT_TRUE(has(collection, "6/10")) << Dump(See());
+  EXPECT_FALSE(has(collection, "Pebble Badge")) << Dump(See());
+  ASSERT_TRUE(Press("Battle")) << Dump(See());
+  Answered();
+  std::vector<std::string> battle = texts();
+  EXPECT_TRUE(has(battle, "Pebble Badge")) << Dump(See());
+  EXPECT_TRUE(has(battle, "Earned: 1/1")) << Dump(See());
+}
+
 // The pass reads its experience and the previewed reward's count by their
 // captions, and names its claim-all button once.
 TEST_F(PlayerSeesTest, ThePassReadsItsFiguresByTheirCaptions) {

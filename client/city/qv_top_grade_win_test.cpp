@@ -376,7 +376,7 @@ TEST_F(PeakWindowTest, AFinishedBadgeOpensOneRewardWindowUnlessThePeakWindowShow
 
   ASSERT_NE(QVTopGradeWin::Create(), nullptr);
   ASSERT_TRUE(Replied(266001));
-  testkit::PushDevBadgeChange(dev, kAccount, {Badge(1, 110000103)});
+  testkit::PushDevBadgeChange(dev, kAccount, {Badge(1, 1)});
   ASSERT_TRUE(nudge());
   EXPECT_EQ(QVGetBadgeWindow::GetInstance(), nullptr) << "none while the peak window shows";
   EXPECT_FALSE(QVBadgeDataMgr::GetInstance()->GetSelfBadgeInfo()) << "nor later";
