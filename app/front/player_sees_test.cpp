@@ -282,6 +282,21 @@ class PlayerSeesTest : public testing::Test {
   std::unique_ptr<ScreenReader> eyes_;
 };
 
+// The login window keeps the last account; a tap on its field and the
+// name typed again write it over, as the phone's keyboard does.
+TEST_F(PlayerSeesTest, ARememberedAccountIsTypedOverNotAddedTo) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  ASSERT_TRUE(Press("Account: " + std::string(testkit::kLongTimeAccount), 20)) << Dump(See());
+  eyes_->Type(testkit::kLongTimeAccount);
+  eyes_->Unfocus();
+  const std::vector<Tappable> fields = Buttons(See());
+  EXPECT_TRUE(std::any_of(fields.begin(), fields.end(),
+                          [](const Tappable& t) { return t.text == "Account: " + std::string(testkit::kLongTimeAccount); }))
+      << Dump(See());
+}
+
 // The opening's speech and its camera's throw take every tap while they run:
 // the login screen's agreements, age notes and buttons are neither shown
 // nor reached under them.

@@ -1224,13 +1224,7 @@ void ScreenReader::Type(std::string_view text) {
 
 void ScreenReader::Backspace() {
   engine::GameObject* go = focused_.Get();
-  auto* in = go ? go->GetComponent<uikit::UIInput>() : nullptr;
-  if (!in || in->value().empty()) return;
-  std::string v = in->value();
-  size_t cut = v.size() - 1;
-  while (cut > 0 && (static_cast<unsigned char>(v[cut]) & 0xC0) == 0x80) --cut;
-  v.erase(cut);
-  in->set_value(v);
+  if (auto* in = go ? go->GetComponent<uikit::UIInput>() : nullptr) in->DeleteBack();
 }
 
 void ScreenReader::Unfocus() { focused_ = {}; }

@@ -1,6 +1,7 @@
 #include "platform/uikit/ui_controls.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -160,6 +161,7 @@ void UIInput::Awake() {
 }
 
 void UIInput::set_value(std::string text) {
+  allSelected_ = false;
   text = CutToCodePoints(std::move(text), characterLimit);
   bool changed = text != value_;
   value_ = std::move(text);
@@ -169,7 +171,18 @@ void UIInput::set_value(std::string text) {
   onChange.Invoke();
 }
 
-void UIInput::Insert(std::string_view typed) { set_value(value_ + std::string(typed)); }
+void UIInput::Insert(std::string_view typed) {
+  const bool over = std::exchange(allSelected_, false);
+  set_value((over ? std::string() : value_) + std::string(typed));
+}
+
+void UIInput::DeleteBack() {
+  if (std::exchange(allSelected_, false)) return set_value({});
+  if (value_.empty()) return;
+  size_t cut = value_.size() - 1;
+  while (cut > 0 && (static_cast<unsigned char>(value_[cut]) & 0xC0) == 0x80) --cut;
+  set_value(value_.substr(0, cut));
+}
 
 void UIInput::Submit() {
   Scoped<UIInput> scope(current, this);

@@ -102,13 +102,21 @@ class UIInput : public engine::Component, public TouchTarget {
   const std::string& value() const { return value_; }
   // Cut to the limit; reports a change.
   void set_value(std::string text);
-  // Typing at the end of the value (as the keyboard does).
+  // Typing at the end of the value (as the keyboard does); typing over the
+  // whole text when a tap has just selected it.
   void Insert(std::string_view typed);
+  // The key that deletes: the selected text, or the last character.
+  void DeleteBack();
   void Submit();
   bool isSelected() const { return selected_; }
   void set_isSelected(bool on) { selected_ = on; }
 
-  void OnClick() override { selected_ = true; }
+  // A tap focuses the field with all its text selected, so a remembered
+  // value is typed over rather than added to.
+  void OnClick() override {
+    selected_ = true;
+    allSelected_ = true;
+  }
 
  protected:
   void Awake() override;
@@ -117,6 +125,7 @@ class UIInput : public engine::Component, public TouchTarget {
   void UpdateLabel();
   std::string value_;
   bool selected_ = false;
+  bool allSelected_ = false;
 };
 
 class UIProgressBar : public engine::Component {
