@@ -1256,6 +1256,8 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
   ASSERT_TRUE(panel.top);
   EXPECT_EQ(std::count_if(panel.top->tappables.begin(), panel.top->tappables.end(), [](const Tappable& t) { return t.text == "Held item"; }), 6)
       << Dump(panel);
+  // A creature cell's caption tells no button apart.
+  for (const Tappable& t : panel.top->tappables) EXPECT_EQ(t.text.find("(Improved"), std::string::npos) << Dump(panel);
   ASSERT_TRUE(Press("Emberkit")) << Dump(See());
   Answered();
   const std::vector<Tappable> team = Buttons(See());

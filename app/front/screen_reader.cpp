@@ -973,7 +973,9 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   for (size_t i = 0; i < read.size(); ++i)
     if (alike(i)) {
       const engine::GameObject* go = reading_[static_cast<size_t>(w.tappables[i].number - 1)].Get();
-      if (const engine::GameObject* row = go ? go->parent() : nullptr) rows[i] = uikit::VisibleTexts(row);
+      if (const engine::GameObject* row = go ? go->parent() : nullptr)
+        for (const uikit::UILabel* label : uikit::VisibleLabels(row))
+          if (!IsCaption(label)) rows[i].push_back(label->plainText());  // a caption names no row
     }
   // Words another button reads are its own, not the row's (a list's next row, a close).
   auto aButtons = [&read](const std::string& words) {

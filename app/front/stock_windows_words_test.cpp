@@ -813,7 +813,7 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
        {"Royal team", "Start"}},
       {{"Battles", "Live Battles", "Team"}, "My team", {}, {}},
       {{"Battles", "Gym Battles", "Challenge"}, "Gym match", {}, {"Find a match", "Team", "Rules", "Rewards"}},
-      {{"Battles", "Gym Battles", "Rewards"}, "Gym rewards", {"Rank needed: 1", "Title won:", "None"}, {}},
+      {{"Battles", "Gym Battles", "Rewards"}, "Gym rewards", {"Rank needed: 1", "Title won:", "Vale Champion"}, {}},
       {{"Battles", "Gym Battles", "Rankings"},
        "Gym rankings",
        {},
@@ -870,7 +870,10 @@ TEST_F(PvpWindowsReadTest, AFriendsDetailsComeOverTheFriendList) {
   ASSERT_FALSE(HasFatalFailure());
   const Shown profile = Now();
   EXPECT_EQ(profile.title, "Player details") << Listed(profile);
-  EXPECT_TRUE(Has(profile.texts, friendName)) << friendName << ": " << Listed(profile);
+  // Its card, which a tap takes away, names him.
+  EXPECT_TRUE(std::any_of(profile.taps.begin(), profile.taps.end(),
+                          [&](const std::string& t) { return t.find(" " + friendName + " ") != std::string::npos; }))
+      << friendName << ": " << Listed(profile);
   // It covers the friend list: the list's own buttons are out of reach.
   EXPECT_FALSE(Has(profile.taps, "Close")) << Listed(profile);
   EXPECT_FALSE(Has(profile.taps, "Rules")) << Listed(profile);
