@@ -1823,6 +1823,17 @@ TEST_F(PlayerSeesTest, ARoyalMoveIsAimedAtWhicheverFoeThePlayerTaps) {
   for (const std::string& line : after.battle->lines) EXPECT_EQ(line.find("used Drowse Dust!"), std::string::npos) << line;
 }
 
+// The four seats' bars, two of which may show the same creature, read
+// with their trainers' names.
+TEST_F(PlayerSeesTest, ARoyalBattlesBarsNameTheirTrainers) {
+  ASSERT_NO_FATAL_FAILURE(IntoARoyalBattle("quenra", "not-a-real-pw-2"));
+  const ScreenModel fight = See();
+  ASSERT_TRUE(fight.top && fight.battle && fight.battle->mine);
+  std::vector<std::string> seats = {"Quenra's " + fight.battle->mine->name};
+  for (const Fighter& f : fight.battle->rivals) seats.push_back(f.trainer + "'s " + f.name);
+  for (const std::string& seat : seats) EXPECT_TRUE(Reads(fight, seat)) << seat << ": " << Dump(fight);
+}
+
 // A move live battles do not allow is refused with its reason and offers
 // no target; the move then chosen is the one played, and the server's own
 // players keep to the allowed moves as well.

@@ -577,6 +577,11 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
       label && Shown(label) && (asTyped || (!CaptionsAFigure(label) && !IsCaption(label)))) {
     bool named = false;
     std::string t = asTyped ? label->plainText() : Reading(label, &named);
+    // A royal seat's bar is known by its colour on the device: its trainer's name stands in.
+    if (const auto* bar = go->GetComponentInParent<QVBattleHpBar>(); bar && bar->owner() && bar->m_nameLabel.Get() == label && !t.empty() &&
+                                                                      QVBattleDataMgr::SharedInstance()->IsRoyalPvp())
+      if (const QVBattlePlayerEntity* side = bar->owner()->GetPlayerEntity(); side && !side->m_playerName.empty())
+        t = side->m_playerName + "'s " + t;
     if (!t.empty()) out.push_back({std::move(t), go, named ? std::optional(Fallback::Kind::ObjectName) : std::nullopt});
   }
   for (const engine::GameObject* child : go->children()) Pieces(child, skip, asTyped, out);
