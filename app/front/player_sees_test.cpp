@@ -1901,6 +1901,42 @@ TEST_F(ArenaSeen, AWonChallengesResultNamesTheRank) {
 }
 
 
+// A ranked live battle fought to its end: the result page names the level
+// its badge shows beside the rank's caption.
+TEST_F(PlayerSeesTest, ALiveBattlesResultNamesTheRankItsBadgeShows) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Battles")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Live Battles")) << Dump(See());
+  Answered();
+  if (Press("Confirm", 1)) Answered();  // an out-of-season notice
+  ASSERT_TRUE(Press("Find a match")) << Dump(See());
+  Answered();
+  server_->AdvanceClock(testkit::kHouseSeatWaitMs);  // nobody else comes
+  const bool shown = engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel model = See();
+        if (model.battle)
+          for (const Tappable& t : Buttons(model))
+            if (t.text.find("PP:") != std::string::npos) {
+              std::string why;
+              eyes_->TapNumber(t.number, &why);
+              break;
+            }
+        return QVBattleScreen::IsResultShown();
+      },
+      600);
+  ASSERT_TRUE(shown) << Dump(See());
+  Answered();
+  const ScreenModel result = See();
+  ASSERT_TRUE(result.top) << Dump(result);
+  EXPECT_TRUE(Reads(result, "Rank: Silver")) << Dump(result);
+  EXPECT_FALSE(Reads(result, "Rank")) << Dump(result);
+}
+
 // The trainer's battle opens with his words: Run, tapped while they stand,
 // says it cannot be done now, and the battle goes on to his creature.
 TEST_F(NewPlayerSees, RunOnTheTrainersWordsSaysItCannotBeDoneNow) {

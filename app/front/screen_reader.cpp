@@ -276,10 +276,24 @@ bool CaptionsAFigure(const uikit::UILabel* caption) {
   return false;
 }
 
-// The arena rank a badge beside `label` shows, by the level table's row of
-// its picture; "" when there is none.
+// The rank a badge beside `label` shows: the arena's by the level table's
+// row of its picture, a live battle's by its level's name; "" for none.
 std::string RankBeside(const uikit::UILabel* label) {
   const engine::GameObject* holder = label->gameObject()->parent();
+  // A live battle's badge is a picture of its level number.
+  if (const engine::GameObject* icon = holder ? holder->FindChild("RankIcon") : nullptr; icon && icon->activeInHierarchy())
+    if (const auto* picture = icon->GetComponent<uikit::UITexture>()) {
+      constexpr std::string_view kLevelPicture = "real_pvp_icon_";
+      const std::string& name = picture->mainTexture;
+      const size_t at = name.rfind(kLevelPicture);
+      std::int32_t level = 0;
+      if (at != std::string::npos) {
+        const char* from = name.data() + at + kLevelPicture.size();
+        if (std::from_chars(from, name.data() + name.size(), level).ptr == name.data() + name.size() && level > 0)
+          return uikit::StripMarkup(QVBattleResultModes::Get().RealPvpLevelName(level));
+      }
+      return {};
+    }
   const engine::GameObject* badge = holder ? holder->FindChild("RankSprite") : nullptr;
   const auto* sprite = badge ? badge->GetComponent<uikit::UISprite>() : nullptr;
   if (!sprite || !badge->activeInHierarchy() || sprite->spriteName().empty()) return {};

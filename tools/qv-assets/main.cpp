@@ -507,7 +507,7 @@ bool BuildOutputs(const Manifest& manifest, const std::set<std::string>& handWri
                      {"materials", json::array({{{"shader", "QV/Scene"}, {"mainTexture", e.name + "_Tex"}}})}};
       bytes = Bundle(e.name, "layout", Node(e.name, json::array({ground}), children).dump());
     } else if (e.kind == "texture") {
-      path = "AssetBundles/Textures/" + e.name;
+      path = e.options.count("path") ? e.options.at("path") : "AssetBundles/Textures/" + e.name;
       // A picture the client sizes itself by is a real PNG; others only need to exist.
       if (auto it = e.options.find("size"); it != e.options.end()) {
         unsigned width = 0, height = 0;
