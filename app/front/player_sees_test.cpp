@@ -184,6 +184,24 @@ class PlayerSeesTest : public testing::Test {
   }
   void ToTheRoyalLobby() { ToTheBattleMode("Royal Battles"); }
 
+  // Fights the battle on the screen by its first move at each choice until
+  // its result page shows; false when none shows within `seconds`.
+  bool FightToTheResult(double seconds) {
+    return engine::Engine::RunUntil(
+        [&] {
+          const ScreenModel model = See();
+          if (model.battle)
+            for (const Tappable& t : Buttons(model))
+              if (t.text.find("PP:") != std::string::npos) {
+                std::string why;
+                eyes_->TapNumber(t.number, &why);
+                break;
+              }
+          return QVBattleScreen::IsResultShown();
+        },
+        seconds);
+  }
+
   // Alone in the royal queue: the server's three players sit down, the
   // scene opens and the first choice is the player's, its moves listed.
   void IntoARoyalBattle(const std::string& account, const std::string& password) {
@@ -1878,20 +1896,7 @@ TEST_F(ArenaSeen, AWonChallengesResultNamesTheRank) {
   ASSERT_TRUE(Press("Emberkit")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Challenge#2")) << Dump(See());
-  const bool shown = engine::Engine::RunUntil(
-      [&] {
-        const ScreenModel model = See();
-        if (model.battle)
-          for (const Tappable& t : Buttons(model))
-            if (t.text.find("PP:") != std::string::npos) {
-              std::string why;
-              eyes_->TapNumber(t.number, &why);
-              break;
-            }
-        return QVBattleScreen::IsResultShown();
-      },
-      240);
-  ASSERT_TRUE(shown) << Dump(See());
+  ASSERT_TRUE(FightToTheResult(240)) << Dump(See());
   Answered();
   const ScreenModel result = See();
   ASSERT_TRUE(result.top) << Dump(result);
@@ -1916,20 +1921,7 @@ TEST_F(PlayerSeesTest, ALiveBattlesResultNamesTheRankItsBadgeShows) {
   ASSERT_TRUE(Press("Find a match")) << Dump(See());
   Answered();
   server_->AdvanceClock(testkit::kHouseSeatWaitMs);  // nobody else comes
-  const bool shown = engine::Engine::RunUntil(
-      [&] {
-        const ScreenModel model = See();
-        if (model.battle)
-          for (const Tappable& t : Buttons(model))
-            if (t.text.find("PP:") != std::string::npos) {
-              std::string why;
-              eyes_->TapNumber(t.number, &why);
-              break;
-            }
-        return QVBattleScreen::IsResultShown();
-      },
-      600);
-  ASSERT_TRUE(shown) << Dump(See());
+  ASSERT_TRUE(FightToTheResult(600)) << Dump(See());
   Answered();
   const ScreenModel result = See();
   ASSERT_TRUE(result.top) << Dump(result);
