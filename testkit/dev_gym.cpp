@@ -6,6 +6,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_growth_tables.h"
+#include "testkit/dev_gym_rankings.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -24,6 +25,7 @@ constexpr int32_t kGymMinLevel = 10;
 constexpr int32_t kGymRefreshSeconds = 60;
 
 ScriptReply GymInfo(DevServer& s, DevAccount& acc, const ReceivedRequest&) {
+  DevGymSettlePlace(s, acc);
   return s.Reply(acc, Frame(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721, acc.pvp.gym), {});
 }
 

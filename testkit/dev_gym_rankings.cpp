@@ -1,7 +1,11 @@
 #include "testkit/dev_gym_rankings.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_house_players.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -12,46 +16,73 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
-constexpr const char* kInvented[] = {"Tamsin Vell", "Orrick Dane", "Pell Maro", "Wynn Asher"};
+// Each gym's board holds the server's first players at these scores.
+constexpr int32_t kHouseOnBoard = 4;
+int32_t HouseScore(int32_t n) { return 1900 - n * 100; }
+int32_t HouseLevel(int32_t n) { return 30 - n * 2; }
 
-constexpr int32_t kInventedPlayers = 4;
-int32_t InventedScore(int32_t place) { return 2000 - place * 100; }
+// A row of the board before places are given.
+protocol::RankingsItem BoardRow(int32_t playerId, const std::string& name, int32_t level, int32_t score) {
+  protocol::RankingsItem row = DevGymRankedPlayer(playerId, 0, name, score, DevServer::kServerId);
+  row.pinfo->lv = level;
+  return row;
+}
 
-std::vector<protocol::RankingsItem> InventedBoard(const DevAccount& acc, int32_t gymId) {
+// The gym's one board: its members and the server's players by score, the
+// ones with a score ranked from 1; the viewer, no member, unranked after them.
+std::vector<protocol::RankingsItem> SharedBoard(DevServer& s, const DevAccount& acc, int32_t gymId) {
   std::vector<protocol::RankingsItem> rows;
-  for (int32_t place = 1; place <= kInventedPlayers; ++place)
-    rows.push_back(DevGymRankedPlayer(830000 + gymId * 10 + place, place, kInvented[place - 1], InventedScore(place)));
-  // In his own gym he stands where his gym info (1721) says, with its
-  // score, ranked or not.
-  const protocol::GetGymInfo& gym = acc.pvp.gym;
-  const bool inGym = gym.gymId == gymId;
-  const bool own = inGym && gym.ranking > 0;
-  protocol::RankingsItem row =
-      DevGymRankedPlayer(acc.playerId, own ? gym.ranking : 0, acc.playerName, inGym ? gym.score : acc.gymRankings.ownScore);
-  row.pinfo->lv = acc.level;
-  if (own && static_cast<size_t>(gym.ranking) <= rows.size()) {
-    for (size_t i = static_cast<size_t>(gym.ranking) - 1; i < rows.size(); ++i) rows[i].ranking = static_cast<int32_t>(i) + 2;
-    rows.insert(rows.begin() + (gym.ranking - 1), std::move(row));
-  } else {
-    rows.push_back(std::move(row));
+  for (int32_t n = 0; n < kHouseOnBoard; ++n)
+    rows.push_back(BoardRow(DevHousePlayerId(n), DevHousePlayerName(n), HouseLevel(n), HouseScore(n)));
+  for (const auto& [name, stored] : s.AccountsLocked()) {
+    const DevAccount& other = stored.playerId == acc.playerId ? acc : stored;
+    if (other.pvp.gym.gymId == gymId && !other.playerName.empty())
+      rows.push_back(BoardRow(other.playerId, other.playerName, other.level, other.pvp.gym.score));
   }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.gymScore > b.gymScore; });
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].ranking = rows[i].gymScore > 0 ? static_cast<int32_t>(i) + 1 : 0;
+  if (acc.pvp.gym.gymId != gymId)
+    rows.push_back(BoardRow(acc.playerId, acc.playerName, acc.level, acc.gymRankings.ownScore));
   return rows;
+}
+
+// A server's player as his profile shows him from a board: his place and
+// score there, and a team of his at his level with its power.
+protocol::ChallengeTarget HouseProfile(DevServer& s, const DevAccount& viewer, int32_t n,
+                                       const protocol::RankingsItem& row) {
+  DevAccount like = viewer;
+  like.level = row.pinfo->lv;
+  const protocol::PVPPlayer p = DevHouseRival(s, n, like, {}, 0);
+  protocol::ChallengeTarget t;
+  t.id = t.playerId = p.playerId;
+  t.name = p.name;
+  t.level = row.pinfo->lv;
+  t.iconUrl = row.pinfo->iconUrl;
+  t.ranking = row.ranking;
+  t.arenaScore = row.gymScore;
+  int64_t power = 0;
+  for (const protocol::Card& c : p.defCards) {
+    power += c.fightingCapacity;
+    if (t.defCards.size() < 3) t.defCards.push_back(c);
+  }
+  t.fightingCapacity = static_cast<int32_t>(std::min<int64_t>(power, INT32_MAX));
+  return t;
 }
 
 }  // namespace
 
-std::vector<protocol::RankingsItem> DevGymBoard(const DevAccount& acc, int32_t gymId) {
+std::vector<protocol::RankingsItem> DevGymBoard(DevServer& s, const DevAccount& acc, int32_t gymId) {
   auto it = acc.gymRankings.byGym.find(gymId);
-  return it != acc.gymRankings.byGym.end() ? it->second : InventedBoard(acc, gymId);
+  return it != acc.gymRankings.byGym.end() ? it->second : SharedBoard(s, acc, gymId);
 }
 
-void DevGymSettlePlace(DevAccount& acc) {
+void DevGymSettlePlace(DevServer& s, DevAccount& acc) {
   protocol::GetGymInfo& gym = acc.pvp.gym;
   if (gym.gymId == 0 || acc.gymRankings.byGym.count(gym.gymId)) return;
-  int32_t place = 1;
-  for (int32_t p = 1; p <= kInventedPlayers; ++p)
-    if (InventedScore(p) > gym.score) ++place;
-  gym.ranking = gym.score > 0 ? place : 0;
+  gym.ranking = 0;
+  for (const protocol::RankingsItem& row : SharedBoard(s, acc, gym.gymId))
+    if (row.pinfo && row.pinfo->id == acc.playerId) gym.ranking = row.ranking;
 }
 
 namespace {
@@ -63,16 +94,27 @@ ScriptReply Rankings(DevServer& s, DevAccount& acc, const ReceivedRequest& req) 
   if (ask.gymId <= 0) return Refuse(req, "No such gym.");
   protocol::GymRankingsSC rsp;
   rsp.gymId = ask.gymId;
-  rsp.itmes = DevGymBoard(acc, ask.gymId);
-  // The players named here can be looked at.
+  rsp.itmes = DevGymBoard(s, acc, ask.gymId);
+  // The players named here can be looked at; the server's own with the
+  // figures this board gives them, trainers by their own records.
   for (const protocol::RankingsItem& row : rsp.itmes) {
     if (!row.pinfo || row.pinfo->id == acc.playerId) continue;
+    bool house = false;
+    for (int32_t n = 0; n < kHouseOnBoard; ++n)
+      if (row.pinfo->id == DevHousePlayerId(n)) {
+        acc.profiles.others.insert_or_assign(row.pinfo->id, HouseProfile(s, acc, n, row));
+        house = true;
+      }
+    if (house || s.AccountsLocked().end() != std::find_if(s.AccountsLocked().begin(), s.AccountsLocked().end(),
+                                                          [&](const auto& a) { return a.second.playerId == row.pinfo->id; }))
+      continue;
     protocol::ChallengeTarget t;
     t.id = t.playerId = row.pinfo->id;
     t.name = row.pinfo->name;
     t.level = row.pinfo->lv;
     t.iconUrl = row.pinfo->iconUrl;
     t.ranking = row.ranking;
+    t.arenaScore = row.gymScore;
     acc.profiles.others.try_emplace(t.id, std::move(t));
   }
   return s.Reply(acc, Frame(req.id, rsp), {});

@@ -1,9 +1,10 @@
 #pragma once
 // The dev server's gym rankings (1723): each gym's leaderboard as the test
-// scripts it, or invented players ranked 1 to 4 and the account's own entry:
-// in his own gym at the rank and score of his gym info (a gym battle's
-// result places him by his new score), elsewhere unranked after them. Ranked players can be looked at (8100) once a ranking
-// named them. The gyms asked for are logged for the tests.
+// scripts it, or the gym's one board on the server: the server's own
+// players and every trainer whose gym it is, ranked by gym score (a gym
+// battle's result moves him on it); a viewer of another gym unranked after
+// them. Players a board named can be looked at (8100). The gyms asked for
+// are logged for the tests.
 
 #include <cstdint>
 #include <map>
@@ -29,12 +30,11 @@ struct DevGymRankingsState {
 protocol::RankingsItem DevGymRankedPlayer(int32_t playerId, int32_t ranking, const std::string& name, int32_t score,
                                           int32_t serverId = 0);
 
-// The gym's leaderboard as 1723 answers it to the account.
-std::vector<protocol::RankingsItem> DevGymBoard(const DevAccount& acc, int32_t gymId);
-// After his gym score moved: the account's place on his gym's invented
-// board by that score among the invented players (not ranked without a
-// score); a scripted board keeps the place the test gave.
-void DevGymSettlePlace(DevAccount& acc);
+// The gym's leaderboard as 1723 answers it to the account. Needs the server's lock.
+std::vector<protocol::RankingsItem> DevGymBoard(DevServer& s, const DevAccount& acc, int32_t gymId);
+// The account's place on his gym's board (0 without a score); a scripted
+// board keeps the place the test gave. Needs the server's lock.
+void DevGymSettlePlace(DevServer& s, DevAccount& acc);
 
 void InstallDevGymRankings(DevServer& server);
 

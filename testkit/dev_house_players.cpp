@@ -34,13 +34,16 @@ protocol::Card HouseCard(const DevServer& server, int64_t id, int32_t species, i
 
 }  // namespace
 
+int32_t DevHousePlayerId(int n) { return kFirstPlayerId + n; }
+const char* DevHousePlayerName(int n) { return kNames[static_cast<size_t>(std::max(n, 0)) % kNames.size()]; }
+
 protocol::PVPPlayer DevHouseRival(const DevServer& server, int n, const DevAccount& like,
                                   const std::vector<protocol::Card>& likeTeam, int32_t battleIndex) {
   const size_t k = static_cast<size_t>(std::max(n, 0));
   protocol::PVPPlayer p;
   p.serverId = DevServer::kServerId;
-  p.playerId = kFirstPlayerId + n;
-  p.name = kNames[k % kNames.size()];
+  p.playerId = DevHousePlayerId(n);
+  p.name = DevHousePlayerName(n);
   p.level = like.level;
   p.iconUrl = "head_01";
   p.modelName = "VX_Hero_Female_001";

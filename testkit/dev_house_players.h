@@ -25,5 +25,8 @@ inline constexpr int64_t kHouseSeatWaitMs = 5000;
 // Needs the server's lock.
 protocol::PVPPlayer DevHouseRival(const DevServer& server, int n, const DevAccount& like,
                                   const std::vector<protocol::Card>& likeTeam, int32_t battleIndex);
+// The n-th player's id and name, the same in every mode and on every board.
+int32_t DevHousePlayerId(int n);
+const char* DevHousePlayerName(int n);
 
 }  // namespace testkit

@@ -207,7 +207,11 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
         acc.pvp.results.push_back(result);
         gymAfter = acc.pvp.gym;
         boardAfter.gymId = gymAfter.gymId;
-        if (result.battleType == kGymBattleType) boardAfter.itmes = DevGymBoard(acc, gymAfter.gymId);
+        if (result.battleType == kGymBattleType) {
+          DevGymSettlePlace(server, acc);
+          gymAfter = acc.pvp.gym;
+          boardAfter.itmes = DevGymBoard(server, acc, gymAfter.gymId);
+        }
         return;
       }
       auto& season = acc.pvp.season;
@@ -386,7 +390,6 @@ void SettleGym(DevAccount& acc, bool won, protocol::PVPBattleResult& result) {
   result.battleType = kGymBattleType;
   gym.score = std::max(0, gym.score + (won ? acc.pvp.scorePerWin : -acc.pvp.scorePerWin));
   if (won) gym.winTimes = gym.winTimes + 1;
-  DevGymSettlePlace(acc);
   result.level = acc.pvp.season.level;
   result.score = gym.score;
   result.medal = 0;

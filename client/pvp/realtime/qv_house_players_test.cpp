@@ -20,6 +20,7 @@
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_switch_window.h"
+#include "client/city/qv_player_info_windows.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
@@ -406,7 +407,8 @@ TEST_F(HousePlayersTest, ATrainerWithoutAGymIsTakenInByTheGymWindowAndFightsAGym
   ExpectIdle(wnd);
   EXPECT_EQ(gym->scoreLabel ? gym->scoreLabel->text() : "", std::to_string(result->score));
   // The rankings read the board the result moved her on: a score puts her
-  // below the four who score more; without one she stays unranked.
+  // below the five who score more (the server's four and the gym's long-time
+  // member); without one she stays unranked.
   ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
   QVRoadMuseumChartWindow* board = QVRoadMuseumChartWindow::Create(1);
   ASSERT_NE(board, nullptr);
@@ -415,7 +417,50 @@ TEST_F(HousePlayersTest, ATrainerWithoutAGymIsTakenInByTheGymWindowAndFightsAGym
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->scoreLabel ? own->scoreLabel->text() : "", std::to_string(result->score));
   EXPECT_EQ(own->rankingLabel ? own->rankingLabel->text() : "",
-            result->score > 0 ? "5" : uikit::Localization::Get("ACTIVITY_TITLE_512"));
+            result->score > 0 ? "6" : uikit::Localization::Get("ACTIVITY_TITLE_512"));
+}
+
+// A gym's rankings are one board on the server: the server's own players
+// and every trainer of the gym by score, the same for each of them; a
+// player picked on it shows the figures the board gives him.
+TEST_F(HousePlayersTest, AGymsRankingsAreOneBoardAndAPickedPlayerShowsItsFigures) {
+  const int32_t gymId = dev.Account(testkit::kLongTimeAccount)->pvp.gym.gymId;
+  dev.EditAccount("quenra", [&](testkit::DevAccount& acc) {
+    acc.pvp.gym.gymId = gymId;
+    acc.pvp.gym.score = 1500;
+  });
+  LogInAsLongTimePlayer();
+  QVRoadMuseumChartWindow* board = QVRoadMuseumChartWindow::Create(gymId);
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(Replied(1723));
+  struct Row {
+    const char* name;
+    const char* score;
+  };
+  const Row rows[] = {{"Corla Fenwright", "1900"}, {"Dagny Reedmoor", "1800"}, {"Ivo Marchbank", "1700"},
+                      {"Tessaly Quarn", "1600"},   {"Quenra", "1500"},         {"Morwick", "1320"}};
+  ASSERT_GE(board->m_ChartItemList.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(testing::Message() << "row " << i);
+    QVChartItem* row = board->m_ChartItemList[i].Get();
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE((row->nameLabel ? row->nameLabel->text() : "").find(rows[i].name), std::string::npos);
+    EXPECT_EQ(row->scoreLabel ? row->scoreLabel->text() : "", rows[i].score);
+  }
+  QVChartItem* own = board->myChartItem.Get();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->rankingLabel ? own->rankingLabel->text() : "", "6") << "below the trainer who scores more";
+
+  // The board's first player, picked: his power and the board's score and place.
+  ASSERT_TRUE(Tap(board->m_ChartItemList[0]->gameObject()));
+  ASSERT_TRUE(Replied(8100));
+  auto* info = board->m_InfoShow ? board->m_InfoShow->GetComponent<QVPlayerInfoShowWindow>() : nullptr;
+  ASSERT_NE(info, nullptr);
+  EXPECT_NE(info->nameLabel ? info->nameLabel->text() : "", "");
+  EXPECT_EQ(info->integralLabel ? info->integralLabel->text() : "", "1900");
+  EXPECT_EQ(info->rangingLabel ? info->rangingLabel->text() : "", "1");
+  const std::string power = info->powerLabel ? info->powerLabel->text() : "";
+  EXPECT_TRUE(!power.empty() && power != "0") << "power " << power;
 }
 
 // The league: a join pays its crystals, the match press waits, one of the

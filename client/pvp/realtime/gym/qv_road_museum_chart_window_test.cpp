@@ -107,8 +107,9 @@ TEST_F(RoadMuseumChartTest, StoredBoardsShowWithoutAskingAndAGymNeverAskedIsAske
   const int before = Requests(kRankings);
   QVRoadMuseumChartWindow* wnd = Open(kVerdant);
   ASSERT_NE(wnd, nullptr);
-  // The stored board is on show before any reply.
-  EXPECT_EQ(ShownRanks(wnd), (std::vector<int32_t>{1, 2, 3, 4}));
+  // The stored board is on show before any reply: the server's four players
+  // and the gym's long-time member.
+  EXPECT_EQ(ShownRanks(wnd), (std::vector<int32_t>{1, 2, 3, 4, 5}));
   for (int32_t gym : {kVerdant, kCinder, kTide}) EXPECT_NE(wnd->TabOf(gym), nullptr) << gym;
 
   struct Case {
@@ -118,10 +119,12 @@ TEST_F(RoadMuseumChartTest, StoredBoardsShowWithoutAskingAndAGymNeverAskedIsAske
     bool nullTips, fixedRow;
   };
   const Case cases[] = {
-      {kTide, 0, {}, true, false},              // stored empty board
-      {kCinder, 1, {1, 2, 3, 4}, false, true},  // never asked
-      {kCinder, 0, {1, 2, 3, 4}, false, true},  // stored by that reply
-      {kVerdant, 0, {1, 2, 3, 4}, false, true},
+      {kTide, 0, {}, true, false},  // stored empty board
+      // Never asked: the server's four, and the player unranked in the row
+      // made earlier (such rows show entries whatever their rank).
+      {kCinder, 1, {1, 2, 3, 4, 0}, false, true},
+      {kCinder, 0, {1, 2, 3, 4, 0}, false, true},  // stored by that reply
+      {kVerdant, 0, {1, 2, 3, 4, 5}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "gym " << c.gym);
@@ -217,7 +220,7 @@ TEST_F(RoadMuseumChartTest, AnotherGymsReplyFillsTheRowsWithThatGym) {
   Fetch(kVerdant);
   QVRoadMuseumChartWindow* wnd = Open(kVerdant);
   ASSERT_NE(wnd, nullptr);
-  ASSERT_EQ(ShownRanks(wnd), (std::vector<int32_t>{1, 2, 3, 4}));
+  ASSERT_EQ(ShownRanks(wnd), (std::vector<int32_t>{1, 2, 3, 4, 5}));
   Fetch(kCinder);
   EXPECT_EQ(ShownRanks(wnd), (std::vector<int32_t>{1, 2}));
   for (const auto& row : wnd->m_ChartItemList)
@@ -233,7 +236,7 @@ TEST_F(RoadMuseumChartTest, RowsAskForThePlayerWhoseInformationFillsOnePanelAndR
   QVRoadMuseumChartWindow* wnd = Open(kVerdant);
   ASSERT_NE(wnd, nullptr);
   ASSERT_TRUE(Replied(kRankings));
-  ASSERT_EQ(wnd->m_ChartItemList.size(), 4u);
+  ASSERT_EQ(wnd->m_ChartItemList.size(), 5u);
 
   engine::GameObject* panel = nullptr;
   for (size_t i : {size_t{1}, size_t{3}}) {
@@ -261,7 +264,7 @@ TEST_F(RoadMuseumChartTest, RowsAskForThePlayerWhoseInformationFillsOnePanelAndR
   ASSERT_TRUE(Tap(wnd->TabOf(kCinder)));
   ASSERT_TRUE(Replied(kRankings));
   EXPECT_EQ(Popup(), "The boards are being tallied.");
-  EXPECT_EQ(ShownRanks(wnd), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(ShownRanks(wnd), (std::vector<int32_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(wnd->m_ChartItemList[0]->m_RoadMuseumId, kVerdant);
   EXPECT_EQ(QVPVPRoadMuseumDataMgr::GetInstance()->GetRankingInfo(kCinder), nullptr);
 
