@@ -1,7 +1,9 @@
 #include "testkit/dev_client_session.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "client/core/qv_server_time.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/net/qv_login_request.h"
@@ -65,6 +67,14 @@ std::vector<std::string> RequestBodies(DevServer& server, int32_t id) {
   for (const ReceivedRequest& r : server.http().Requests())
     if (r.id == id) out.push_back(r.body);
   return out;
+}
+
+void DevClockAt(int hour, int minute) {
+  using namespace std::chrono;
+  auto wall = [] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); };
+  const int64_t day = 24 * 3600 * 1000, now = wall();
+  const int64_t offset = now / day * day + (hour * 60 + minute) * 60000 - now;
+  QVServerTime::SetDeviceClock([offset, wall] { return wall() + offset; });
 }
 
 }  // namespace testkit

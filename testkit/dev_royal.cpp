@@ -6,7 +6,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -165,6 +168,38 @@ void CreditPlaces(DevServer& server, RoyalMatchmaker& mm) {
     }
 }
 
+// Minutes into the day of "HH:MM", none when it is not that.
+std::optional<int32_t> MinuteOfDay(const std::string& text) {
+  int h = 0, m = 0;
+  char colon = 0;
+  std::istringstream in(text);
+  if (!(in >> h >> colon >> m) || colon != ':' || h < 0 || h > 24 || m < 0 || m > 59) return std::nullopt;
+  return h * 60 + m;
+}
+
+// Whether the server's time of day (UTC) is in one of the royal sessions of
+// the table ("13:00-13:30"); `hours` gets them as the lobby shows them. A
+// server without the table keeps the mode open.
+bool InRoyalHours(const DevServer& server, std::string* hours) {
+  const auto& user = server.economy().user;
+  if (!user || user->m_royalSDConfigList.empty()) return true;
+  const int64_t minute = (server.DateMsLocked() / 60000) % (24 * 60);
+  bool open = false;
+  for (const auto& row : user->m_royalSDConfigList) {
+    const std::string text = row.m_timeInDay;
+    if (hours) *hours += (hours->empty() ? "" : "  ") + text;
+    const size_t dash = text.find('-');
+    const auto from = MinuteOfDay(text.substr(0, dash));
+    const auto to = dash == std::string::npos ? std::nullopt : MinuteOfDay(text.substr(dash + 1));
+    if (!from || !to) {
+      engine::Debug::LogWarning("DevRoyal: a royal session \"" + text + "\" is no time span; skipped");
+      continue;
+    }
+    if (minute >= *from && minute < *to) open = true;
+  }
+  return open;
+}
+
 void Enqueue(DevServer& server, RoyalMatchmaker& mm, DevAccount& acc) {
   acc.royal.queued = true;
   if (std::find(mm.queue.begin(), mm.queue.end(), acc.account) == mm.queue.end()) {
@@ -186,6 +221,7 @@ void InstallDevRoyal(DevServer& server) {
     }
   });
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
+    acc.royal.season.isSettlementTime = InRoyalHours(s, nullptr);
     return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922, acc.royal.season), {});
   });
   const DevServer::Handler oneToOne = server.HandlerOf(ToInt(ProtocolId::E_REAL_PVP_MATCH_1901));
@@ -197,6 +233,7 @@ void InstallDevRoyal(DevServer& server) {
       return Refuse(req, "No matching of that kind here.");
     }
     acc.royal.matchRequests.push_back(ask);
+    if (std::string hours; !InRoyalHours(s, &hours)) return Refuse(req, "Battle hours: " + hours);
     if (acc.royal.season.remainingChallengeTimes < 1)
       return Refuse(req, "No royal challenges left today.");
     const ScriptFrame own = Frame(req.id, protocol::PVPRequestMatchSC{});

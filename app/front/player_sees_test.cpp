@@ -28,6 +28,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "testkit/dev_pay.h"
+#include "client/core/qv_server_time.h"
+#include "testkit/dev_client_session.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_stock_accounts.h"
@@ -55,6 +57,7 @@ class PlayerSeesTest : public testing::Test {
     eyes_ = std::make_unique<ScreenReader>();
   }
   void TearDown() override {
+    QVServerTime::SetDeviceClock(nullptr);
     eyes_.reset();
     engine::Application::Quit();
     engine::Engine::Reset();  // the HTTP workers stop before the server goes
@@ -182,7 +185,10 @@ class PlayerSeesTest : public testing::Test {
     ASSERT_TRUE(Press(mode)) << Dump(See());
     Answered();
   }
-  void ToTheRoyalLobby() { ToTheBattleMode("Royal Battles"); }
+  void ToTheRoyalLobby() {
+    testkit::DevClockAt(13, 5);  // in the day's first battle hours
+    ToTheBattleMode("Royal Battles");
+  }
 
   // Fights the battle on the screen by its first move at each choice until
   // its result page shows; false when none shows within `seconds`.

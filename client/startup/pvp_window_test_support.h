@@ -16,6 +16,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_server_time.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -77,7 +78,11 @@ class PvpWindowTest : public startup_test::WholeClientTest {
     root->AddComponent<QVUIWindowMgr>();
     engine::GameObject::Create("TcpLcMgr")->AddComponent<QVNetworkProtocol::TcpLcMgr>();
   }
-  void CloseArea() override { QVNetworkProtocol::TcpLcMgr::CloseNetwork(); }
+  void CloseArea() override {
+    QVNetworkProtocol::TcpLcMgr::CloseNetwork();
+    QVServerTime::SetDeviceClock(nullptr);
+  }
+  static void ClockAt(int hour, int minute) { testkit::DevClockAt(hour, minute); }
 
   static void Texts() {
     uikit::Localization::Dictionary d = {

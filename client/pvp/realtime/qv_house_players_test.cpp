@@ -284,6 +284,7 @@ class HousePlayersTest : public PvpWindowTest {
 // count-down runs out (by the automatic choice), until the settlement shows
 // her own result.
 TEST_F(HousePlayersTest, ARoyalBattleWithThreeOfTheServersPlayersIsFoughtToItsSettlement) {
+  ClockAt(18, 5);  // in the day's second battle hours
   LogInAs("quenra", "not-a-real-pw-2");
   ASSERT_TRUE(QVUIRoyalPvpWindow::Create());
   QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();

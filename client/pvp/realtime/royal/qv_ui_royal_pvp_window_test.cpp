@@ -59,6 +59,8 @@ class RoyalLobbyTest : public PvpWindowTest {
   // Logs in with three creatures and the royal season line; `team` is the
   // royal formation the lobby reads.
   void LogInRoyal(int32_t challenges, const std::string& team, bool inSeason = true) {
+    // In the first of the day's battle hours (13:00-13:30), or at night.
+    ClockAt(inSeason ? 13 : 3, 5);
     LogIn([&](testkit::DevAccount& acc) {
       acc.game.creatures.push_back(battle_sim::TeamCard(kCardC, 1002, 22));
       acc.royal.season.remainingChallengeTimes = challenges;
@@ -179,6 +181,38 @@ TEST_F(RoyalLobbyTest, StartChecksChallengesBeforeTheTeamAndSendsOnlyWhenThreeSt
   ASSERT_TRUE(Tap(wnd->m_closeObj));
   engine::Engine::RunFrame();
   EXPECT_FALSE(QVUIWindowMgr::SharedInstance()->_IsExist(static_cast<int>(QVWindowID::E_WINDOW_ID_ROYAL_BATTLE)));
+}
+
+// The server takes royal matching only in the day's battle hours of the
+// table (13:00-13:30 and 18:00-18:30 on its clock); outside them the start
+// is refused with the hours and nobody is queued.
+TEST_F(RoyalLobbyTest, MatchingIsTakenOnlyInTheBattleHours) {
+  struct Case {
+    int hour, minute;
+    bool open;
+  };
+  const Case cases[] = {{12, 59, false}, {13, 0, true}, {13, 30, false}, {18, 20, true}, {21, 0, false}};
+  LogInRoyal(3, Three());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
+    ClockAt(c.hour, c.minute);
+    dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.royal.queued = false; });
+    Close();
+    QVUIRoyalPvpWindow* wnd = Open();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(QueryText(), c.open ? "" : "Out of season") << "the season line says whether the hours are on";
+    if (!c.open) {
+      ASSERT_TRUE(ConfirmQuery());
+    }
+    ASSERT_TRUE(TapStart(wnd));
+    ASSERT_TRUE(Replied(1901));
+    EXPECT_EQ(dev.Account(kAccount)->royal.queued, c.open);
+    if (c.open) {
+      ASSERT_TRUE(TapExit(wnd) && Replied(1903));
+    } else {
+      EXPECT_EQ(Popup(), "Battle hours: 13:00-13:30  18:00-18:30");
+    }
+  }
 }
 
 TEST_F(RoyalLobbyTest, TheSeasonLineFillsBoardZeroAndTheOffSeasonNoticeShowsOncePerWindow) {
