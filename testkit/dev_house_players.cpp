@@ -34,6 +34,13 @@ protocol::Card HouseCard(const DevServer& server, int64_t id, int32_t species, i
 
 }  // namespace
 
+std::set<int32_t> DevHouseBarredSkills(const DevServer& server) {
+  std::set<int32_t> barred;
+  if (const auto& user = server.economy().user)
+    barred.insert(user->m_realPvpNotSupportSkills.begin(), user->m_realPvpNotSupportSkills.end());
+  return barred;
+}
+
 int32_t DevHousePlayerId(int n) { return kFirstPlayerId + n; }
 const char* DevHousePlayerName(int n) { return kNames[static_cast<size_t>(std::max(n, 0)) % kNames.size()]; }
 

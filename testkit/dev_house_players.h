@@ -6,6 +6,7 @@
 // have no account, so nothing is counted for them.
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "generated/protocol/messages.h"
@@ -25,6 +26,9 @@ inline constexpr int64_t kHouseSeatWaitMs = 5000;
 // Needs the server's lock.
 protocol::PVPPlayer DevHouseRival(const DevServer& server, int n, const DevAccount& like,
                                   const std::vector<protocol::Card>& likeTeam, int32_t battleIndex);
+// The skills real-time battles do not allow, by the player table, which the
+// server's players keep off as a player's client refuses them.
+std::set<int32_t> DevHouseBarredSkills(const DevServer& server);
 // The n-th player's id and name, the same in every mode and on every board.
 int32_t DevHousePlayerId(int n);
 const char* DevHousePlayerName(int n);

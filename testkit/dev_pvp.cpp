@@ -172,7 +172,7 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
     }
     side.player->battleIndex = kFirstBattleIndex + seat;
     teams.teams.emplace_back().players.push_back(*side.player);
-    if (side.housePlayed) battle->SetHouseSeat(seat, HousePlayer(side.player->defCards));
+    if (side.housePlayed) battle->SetHouseSeat(seat, HousePlayer(side.player->defCards, DevHouseBarredSkills(server)));
   }
   battle->SetTeams(std::move(teams));
   battle->SetFirstBattleIndex(kFirstBattleIndex);

@@ -115,9 +115,7 @@ void MatchSeats(DevServer& server, RoyalMatchmaker& mm) {
   std::vector<std::vector<protocol::Card>> houseTeams;
   for (size_t seat = real; seat < kSeats; ++seat) houseTeams.push_back(teams.teams[seat].players.front().defCards);
   auto battle = std::make_unique<LoopbackRoyalServer>(mm.nextSeed++, std::move(teams));
-  std::set<int32_t> barred;
-  if (const auto& user = server.economy().user)
-    barred.insert(user->m_realPvpNotSupportSkills.begin(), user->m_realPvpNotSupportSkills.end());
+  const std::set<int32_t> barred = DevHouseBarredSkills(server);
   for (size_t seat = real; seat < kSeats; ++seat)
     battle->SetHouseSeat(static_cast<int>(seat), HousePlayer(houseTeams[seat - real], barred));
   if (!battle->Start()) {
