@@ -23,7 +23,7 @@ int32_t HouseLevel(int32_t n) { return 30 - n * 2; }
 
 // A row of the board before places are given.
 protocol::RankingsItem BoardRow(int32_t playerId, const std::string& name, int32_t level, int32_t score) {
-  protocol::RankingsItem row = DevGymRankedPlayer(playerId, 0, name, score, DevServer::kServerId);
+  protocol::RankingsItem row = DevGymRankedPlayer(playerId, 0, name, score);
   row.pinfo->lv = level;
   return row;
 }

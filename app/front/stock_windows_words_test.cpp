@@ -32,6 +32,7 @@
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/config/creature_rules.h"
+#include "client/core/qv_server_time.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -49,6 +50,7 @@
 #include "platform/uikit/inspect.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_controls.h"
+#include "testkit/dev_client_session.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
@@ -70,6 +72,7 @@ class StockWindowsTest : public testing::Test {
     ASSERT_TRUE(boot::BuildPackage(data_, quiet_));
   }
   void TearDown() override {
+    QVServerTime::SetDeviceClock(nullptr);
     reader_.reset();
     engine::Application::Quit();
     engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
@@ -751,8 +754,16 @@ class PvpWindowsReadTest : public StockWindowsTest {
     for (const std::string& t : s.taps) out += " [" + t + "]";
     return out;
   }
+  // `one` as shown; a "#" in it stands for a figure above 0.
   static bool Has(const std::vector<std::string>& all, const std::string& one) {
-    return std::find(all.begin(), all.end(), one) != all.end();
+    const size_t mark = one.find('#');
+    if (mark == std::string::npos) return std::find(all.begin(), all.end(), one) != all.end();
+    const std::string before = one.substr(0, mark), after = one.substr(mark + 1);
+    return std::any_of(all.begin(), all.end(), [&](const std::string& t) {
+      if (t.size() <= before.size() + after.size() || !t.starts_with(before) || !t.ends_with(after)) return false;
+      const std::string figure = t.substr(before.size(), t.size() - before.size() - after.size());
+      return figure.find_first_not_of("0123456789") == std::string::npos && figure.front() != '0';
+    });
   }
   // Back in his city, each window left by its close.
   void BackToCity() {
@@ -778,6 +789,7 @@ class PvpWindowsReadTest : public StockWindowsTest {
 };
 
 TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
+  testkit::DevClockAt(13, 5);  // in the royal battle hours
   const testkit::DevAccount trainer = *dev_->Account(testkit::kLongTimeAccount);
   Start();
   ASSERT_FALSE(HasFatalFailure());
@@ -820,16 +832,19 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
        {"Ranking: " + std::to_string(gym.ranking) + " Lv." + std::to_string(trainer.level) + " " + trainer.playerName +
         " Score: " + std::to_string(gym.score)}},
       // A ranked player's profile: its places are buttons of their own.
-      {{"Battles", "Gym Battles", "Rankings", "Lv.21 Tamsin Vell"},
+      {{"Battles", "Gym Battles", "Rankings", "Lv.30 Corla Fenwright"},
        "Gym rankings",
        {},
-       {"Level: 21 VIP: 0 Tamsin Vell Power: 0 Score: 0 Rank: 1 Close", "Empty place"}},
+       {"Level: 30 VIP: 0 Corla Fenwright Power: # Score: 1900 Rank: 1 Close", "Empty place"}},
       // So are those the gym window shows, each his own.
-      {{"Battles", "Gym Battles", "Tamsin Vell"},
+      {{"Battles", "Gym Battles", "Corla Fenwright"},
        "Gym battles",
        {},
-       {"Level: 21 VIP: 0 Tamsin Vell Power: 0 Score: 0 Rank: 1 Close"}},
-      {{"Battles", "Gym Battles", "Pell Maro"}, "Gym battles", {}, {"Level: 23 VIP: 0 Pell Maro Power: 0 Score: 0 Rank: 3 Close"}},
+       {"Level: 30 VIP: 0 Corla Fenwright Power: # Score: 1900 Rank: 1 Close"}},
+      {{"Battles", "Gym Battles", "Ivo Marchbank"},
+       "Gym battles",
+       {},
+       {"Level: 26 VIP: 0 Ivo Marchbank Power: # Score: 1700 Rank: 3 Close"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route.back());
