@@ -29,6 +29,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,7 @@
 #include "platform/engine/log.h"
 #include "platform/settings/log_level.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_server_options.h"
 #include "testkit/dev_small_package.h"
 
 namespace {
@@ -273,14 +275,16 @@ int main(int argc, char** argv) {
   std::string server;
   float speed = 1;
   bool smallPackage = false;
+  std::optional<int32_t> clockAt;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--data" && i + 1 < argc) data = argv[++i];
     else if (arg == "--server" && i + 1 < argc) server = argv[++i];
     else if (arg == "--speed" && i + 1 < argc) speed = std::clamp(std::strtof(argv[++i], nullptr), 0.25f, 16.0f);
     else if (arg == "--small-package") smallPackage = true;
+    else if (arg == "--clock" && i + 1 < argc && testkit::ReadTimeOfDay(argv[i + 1])) clockAt = testkit::ReadTimeOfDay(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: %s [--data DIR] [--server URL] [--speed X] [--small-package] %s\n", argv[0],
+      std::fprintf(stderr, "usage: %s [--data DIR] [--server URL] [--speed X] [--small-package] [--clock HH:MM] %s\n", argv[0],
                    engine::kLogFlagsUsage);
       return 2;
     }
@@ -299,6 +303,7 @@ int main(int argc, char** argv) {
   if (server.empty()) {
     dev = std::make_unique<testkit::DevServer>();
     dev->RunClockOnRealTime();
+    if (clockAt) testkit::MoveDevClockTo(*dev, *clockAt);
     if (!boot::StartDevServer(*dev, say)) return 1;
     server = dev->http().Url("");
   } else {

@@ -1,25 +1,46 @@
 #include "testkit/dev_server_options.h"
 
+#include <cstdio>
+
 #include "client/net/qv_platform_data_mgr.h"
 
 namespace testkit {
 
 std::optional<DevServerOptions> ReadDevServerOptions(const std::vector<std::string>& args) {
-  DevServerOptions options{DevServer::DefaultDataDir(), QVPlatformDataMgr::SharedInstance()->GetGameVersion()};
+  DevServerOptions options{DevServer::DefaultDataDir(), QVPlatformDataMgr::SharedInstance()->GetGameVersion(), std::nullopt};
   for (size_t i = 0; i < args.size(); ++i) {
     const bool hasValue = i + 1 < args.size() && !args[i + 1].empty();
     if (args[i] == "--data" && hasValue)
       options.dataDir = args[++i];
     else if (args[i] == "--version" && hasValue)
       options.gameVersion = args[++i];
+    else if (args[i] == "--clock" && hasValue && ReadTimeOfDay(args[i + 1]))
+      options.clockAtMinute = ReadTimeOfDay(args[++i]);
     else
       return std::nullopt;
   }
   return options;
 }
 
+std::optional<int32_t> ReadTimeOfDay(const std::string& text) {
+  int h = 0, m = 0;
+  char colon = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &h, &colon, &m, &rest) != 3 || colon != ':' || h < 0 || h > 23 || m < 0 ||
+      m > 59)
+    return std::nullopt;
+  return h * 60 + m;
+}
+
+void MoveDevClockTo(DevServer& server, int32_t minuteOfDay) {
+  // Forward only: the server's clock never runs back.
+  constexpr int64_t kDay = 24 * 3600 * 1000;
+  const int64_t into = server.DateMs() % kDay, want = int64_t{minuteOfDay} * 60000;
+  server.AdvanceClock((want - into + kDay) % kDay);
+}
+
 void ApplyDevServerOptions(DevServer& server, const DevServerOptions& options) {
   server.SetCurrentGameVersion(options.gameVersion, "", "");
+  if (options.clockAtMinute) MoveDevClockTo(server, *options.clockAtMinute);
 }
 
 }  // namespace testkit

@@ -4,6 +4,7 @@
 // that is the client's own version, read where the client reads it, so a
 // client of this build logs in without being sent to the update.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +16,21 @@ namespace testkit {
 struct DevServerOptions {
   std::string dataDir;
   std::string gameVersion;
+  // Minutes into the day (UTC) the server's clock is moved on to at start,
+  // so modes with battle hours can be played at any hour.
+  std::optional<int32_t> clockAtMinute;
 };
+
+// "HH:MM" as minutes into the day; none when it is not a time of day.
+std::optional<int32_t> ReadTimeOfDay(const std::string& text);
 
 // The options of `args` (the program's arguments after its name); nothing
 // for an argument it does not know or one without its value.
 std::optional<DevServerOptions> ReadDevServerOptions(const std::vector<std::string>& args);
-inline constexpr const char* kDevServerUsage = "usage: qv_dev_server [--data <folder of the packed tables>] [--version <game version>]";
+inline constexpr const char* kDevServerUsage = "usage: qv_dev_server [--data <folder of the packed tables>] [--version <game version>] [--clock <HH:MM, UTC>]";
+
+// Moves the server's clock on to the next `minuteOfDay` (UTC), less than a day.
+void MoveDevClockTo(DevServer& server, int32_t minuteOfDay);
 
 // The server's answers as the options ask.
 void ApplyDevServerOptions(DevServer& server, const DevServerOptions& options);

@@ -316,8 +316,23 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, StandaloneServerLoginTest,
 
 TEST(StandaloneServerOptions, AnUnknownOrIncompleteArgumentIsRefused) {
   for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--port", "80"}, {"--version"}, {"--data"}, {"--version", ""}})
-    EXPECT_FALSE(testkit::ReadDevServerOptions(args)) << args.front();
+       std::vector<std::vector<std::string>>{{"--port", "80"}, {"--version"}, {"--data"}, {"--version", ""},
+                                             {"--clock", "24:00"}, {"--clock", "13"}, {"--clock", "13:60"},
+                                             {"--clock", "13:05x"}})
+    EXPECT_FALSE(testkit::ReadDevServerOptions(args)) << args.front() << " " << (args.size() > 1 ? args[1] : "");
+}
+
+// The server's clock starts at the given time of day and runs on from there.
+TEST(StandaloneServerOptions, TheClockStartsAtTheGivenTimeOfDay) {
+  const auto options = testkit::ReadDevServerOptions({"--clock", "13:05"});
+  ASSERT_TRUE(options);
+  testkit::DevServer dev;
+  const int64_t before = dev.DateMs();
+  testkit::ApplyDevServerOptions(dev, *options);
+  constexpr int64_t kDay = 24 * 3600 * 1000;
+  EXPECT_EQ(dev.DateMs() % kDay / 60000, 13 * 60 + 5);
+  EXPECT_GE(dev.DateMs(), before);
+  EXPECT_LT(dev.DateMs() - before, kDay);
 }
 
 // With the start-up manager watching every reply, as in the client.
