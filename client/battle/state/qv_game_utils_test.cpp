@@ -171,6 +171,23 @@ TEST_F(GameUtilsTest, BattleTipsAreBroadcastWithTheirCreature) {
   EXPECT_EQ(lines[1].second, nullptr);
 }
 
+TEST_F(GameUtilsTest, HeldLinesAreToldInTheOrderHeldAndBeforeAnyLaterLine) {
+  std::vector<std::string> lines;
+  events::Messenger::AddListener<std::string, QVCharacterEntity*>(
+      QVMacro::CST_BATTLE_UPDATE_DIALOG, this, [&](const std::string& text, QVCharacterEntity*) { lines.push_back(text); });
+  const std::vector<std::string> faints = {"Ambrel fainted!", "Bosk fainted!",  "Cindle fainted!", "Dorrow fainted!",
+                                           "Elvet fainted!",  "Fennick fainted!", "Grisp fainted!",  "Hollet fainted!"};
+  for (const std::string& line : faints)
+    QVGameUtils::HoldBattleTip(&line, [](const void* owner) { return *static_cast<const std::string*>(owner); });
+  QVGameUtils::DropHeldBattleTips(&faints[5]);  // its owner is gone
+  QVGameUtils::TellHeldBattleTip(&faints[1]);   // its own time: it and the one held before it
+  EXPECT_EQ(lines, (std::vector<std::string>{faints[0], faints[1]}));
+  QVGameUtils::ShowBattleTips("The next wave comes!", nullptr);
+  QVGameUtils::TellHeldBattleTip(&faints[2]);  // told already
+  EXPECT_EQ(lines, (std::vector<std::string>{faints[0], faints[1], faints[2], faints[3], faints[4], faints[6], faints[7],
+                                             "The next wave comes!"}));
+}
+
 TEST_F(GameUtilsTest, ALineIsMadeOnlyWhileSomethingReadsTheBattleLog) {
   int made = 0;
   auto make = [&made] {
