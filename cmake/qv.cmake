@@ -51,6 +51,15 @@ function(qv_module name)
   if(lib_sources)
     add_library(qv_${name} STATIC ${lib_sources})
     qv_use_pch(qv_${name})
+    # Functions marked hot start on a cache line: the hot block follows the
+    # cold code, whose size any change moves, and their loops' alignment, on
+    # which their speed hangs, then stays as it is.
+    foreach(src ${lib_sources})
+      file(STRINGS ${src} hot REGEX "gnu::hot" LIMIT_COUNT 1)
+      if(hot)
+        set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS -falign-functions=64)
+      endif()
+    endforeach()
     target_include_directories(qv_${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   else()
     add_library(qv_${name} INTERFACE)
