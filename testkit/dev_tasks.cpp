@@ -8,6 +8,7 @@
 #include <random>
 
 #include "client/config/qv_vip_local_data_mgr.h"
+#include "client/core/qv_server_time.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
@@ -207,6 +208,7 @@ int32_t* ModuleLock(protocol::GetModuleInfoSC& m, int32_t type) {
 // drop of its quest's row, the reward window's, credited with the answer.
 ScriptReply FinishBounty(DevServer& server, DevAccount& acc, const ReceivedRequest& req, bool quick,
                          const LocalDataProto::QVLocalQuestCntx* quests, const LocalDataProto::QVLocalItemList* items) {
+  DevRollTaskDay(acc.tasks, server.DateMsLocked());
   DevTaskState& s = acc.tasks;
   protocol::TaskData* running = Running(s);
   if (s.optionalCount >= 10) return Refuse(req, "Every bounty is done today.");
@@ -305,6 +307,20 @@ std::optional<ScriptFrame> DevCountQuests(DevTaskState& s, const std::vector<int
   return Frame(kTaskPush, ListOf(s, std::move(moved)));
 }
 
+void DevRollTaskDay(DevTaskState& s, int64_t dateMs) {
+  const QVDateTime date = QVServerTime::ToDateTime(dateMs);
+  const int32_t day = (date.Year() * 100 + date.Month()) * 100 + date.Day();
+  if (s.day != 0 && day != s.day) {
+    for (auto& t : s.tasks)
+      if (t.type == 2) {
+        t.progress = 0;
+        t.state = 0;
+      }
+    s.taskCount = s.taskIndex = s.optionalCount = s.optionalRefreshCount = 0;
+  }
+  s.day = day;
+}
+
 ScriptFrame DevServerTimePush(const DevTaskState& tasks, int64_t dateMs) {
   protocol::GetTaskListSC list = ListOf(tasks, {});
   list.serverTime = dateMs;
@@ -313,6 +329,7 @@ ScriptFrame DevServerTimePush(const DevTaskState& tasks, int64_t dateMs) {
 
 void InstallDevTasks(DevServer& server) {
   server.SetHandler(8001, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    DevRollTaskDay(acc.tasks, server.DateMsLocked());
     protocol::GetTaskListSC list = ListOf(acc.tasks, Current(acc));
     list.serverTime = server.DateMsLocked();
     return ScriptReply::Frames({Frame(req.id, list)});
@@ -320,6 +337,7 @@ void InstallDevTasks(DevServer& server) {
   // Hand-ins of tasks this list does not hold (the pass's) go to the handler before it.
   DevServer::Handler previous = server.HandlerOf(8002);
   server.SetHandler(8002, [previous](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    DevRollTaskDay(acc.tasks, server.DateMsLocked());
     protocol::CompleteTaskCS ask;
     if (previous && protocol::Decode(req.body, ask)) {
       const std::vector<protocol::TaskData> shown = Current(acc);
@@ -328,7 +346,8 @@ void InstallDevTasks(DevServer& server) {
     }
     return HandIn(server, acc, req);
   });
-  server.SetHandler(8004, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  server.SetHandler(8004, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    DevRollTaskDay(acc.tasks, server.DateMsLocked());
     DevTaskState& s = acc.tasks;
     if (s.taskCount < s.dailyTotal) return Refuse(req, "Not enough daily tasks done.");
     ++s.taskIndex;
@@ -347,6 +366,7 @@ void InstallDevTasks(DevServer& server) {
   server.SetHandler(8006, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::AcquireOptionalTaskCS ask;
     if (!protocol::Decode(req.body, ask)) return Refuse(req, "Bad bounty request.");
+    DevRollTaskDay(acc.tasks, server.DateMsLocked());
     DevTaskState& s = acc.tasks;
     if (s.optionalCount >= 10) return Refuse(req, "Every bounty is done today.");
     protocol::TaskData* running = Running(s);
@@ -367,6 +387,7 @@ void InstallDevTasks(DevServer& server) {
   });
   UseDevBountyTables(server, nullptr, nullptr);
   server.SetHandler(8008, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    DevRollTaskDay(acc.tasks, server.DateMsLocked());
     DevTaskState& s = acc.tasks;
     if (s.optionalCount >= 10) return Refuse(req, "Every bounty is done today.");
     // Past the free refreshes each costs the VIP table's price of its turn,

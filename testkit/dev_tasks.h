@@ -43,7 +43,15 @@ struct DevTaskState {
   std::vector<int32_t> catchQuests{101};
   // The quests a champion road stage cleared counts for (the daily and the bounty).
   std::vector<int32_t> roadQuests{105, 306};
+  // The server's calendar day the day's counts belong to (year, month and
+  // day in one number; 0 until the first task request names it).
+  int32_t day = 0;
 };
+
+// The server's day has rolled since the day's counts were made: the daily
+// tasks start again and the day's counts (daily tasks, their award, bounties
+// and refreshes) go back to 0.
+void DevRollTaskDay(DevTaskState& tasks, int64_t dateMs);
 
 // A creature caught: the running tasks of the catch quests (and of the
 // table's catch rows, main or daily) count it, and the tasks it moved go out

@@ -725,6 +725,53 @@ TEST_F(PlayerSeesTest, TheLongTimePlayersStoryIsBehindHim) {
   for (const Tappable& t : Buttons(main)) EXPECT_NE(t.text, "Hand in") << Dump(main);
 }
 
+// A new day on the server's clock: once the daily panel's count-down has
+// run out, the day's tasks and count start again.
+TEST_F(PlayerSeesTest, TheDailyTasksStartAgainWhenTheServersDayRolls) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.tasks.taskCount = 2; });
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Daily")) << Dump(See());
+  Answered();
+  const ScreenModel before = See();
+  ASSERT_TRUE(Reads(before, "Daily tasks done: 2/3")) << Dump(before);
+  ASSERT_TRUE(Shows(before, "Catch something at Glimmer Pier 3 times. (1 / 3)")) << Dump(before);
+  int h = 0, m = 0, sec = -1;
+  for (const std::string& t : before.top->texts) std::sscanf(t.c_str(), "Resets in: %d:%d:%d", &h, &m, &sec);
+  ASSERT_GE(sec, 0) << Dump(before);
+  server_->AdvanceClock(((h * 60 + m) * 60 + sec + 5) * int64_t{1000});
+  // The next answer (the heartbeat's) tells the client the server's time.
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Daily tasks done: 0/3"); }, 30)) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Catch something at Glimmer Pier 3 times. (0 / 3)")) << Dump(See());
+}
+
+// The achievement rows read each reward with its amount; a Details button
+// stands only on the rows whose tab has a panel to show them in.
+TEST_F(PlayerSeesTest, TaskRowsReadTheirRewardsAndOfferDetailsWhereTheyShowThem) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  auto details = [&] {
+    int n = 0;
+    for (const Tappable& t : Buttons(See())) n += t.text.starts_with("Details");
+    return n;
+  };
+  for (const char* tab : {"Daily", "Achievements"}) {
+    ASSERT_TRUE(Press(tab)) << Dump(See());
+    Answered();
+    EXPECT_EQ(details(), 0) << tab << ": " << Dump(See());
+  }
+  EXPECT_TRUE(Shows(See(), "Gold \u00d7900")) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "Potion \u00d71")) << Dump(See());
+  ASSERT_TRUE(Press("Bounties")) << Dump(See());
+  Answered();
+  EXPECT_EQ(details(), 1) << Dump(See());
+}
+
 // A list longer than its window scrolls at the player's key: the guild's
 // five members, three at a time, the last two brought up and back.
 TEST_F(PlayerSeesTest, ALongListScrollsToItsLastRowsAndBack) {

@@ -210,8 +210,11 @@ std::vector<QVTaskItem*> QVTaskListView::Rows() const {
 }
 
 void QVTaskListView::CleanAll() {
-  if (uikit::UIGrid* grid = m_cellGrid.Get())
-    for (engine::GameObject* c : grid->gameObject()->children()) engine::DestroyImmediate(c);
+  if (uikit::UIGrid* grid = m_cellGrid.Get()) {
+    // A copy: each destroy takes its row out of the grid's own list.
+    const std::vector<engine::GameObject*> rows = grid->gameObject()->children();
+    for (engine::GameObject* c : rows) engine::DestroyImmediate(c);
+  }
 }
 
 QVTaskItem* QVTaskListView::AddItem(const protocol::TaskData& taskData) {
