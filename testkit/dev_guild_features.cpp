@@ -154,6 +154,10 @@ void DevServer::InstallGuildFeatureHandlers() {
     g->exp += kind.exp;
     w.guildActive += kind.active;
     if (DevGuildMember* me = w.MemberOf(acc.playerId)) me->contribution += kind.contribution;
+    protocol::Alliancelog& line = g->logs.emplace_back();
+    line.playerId = acc.playerId;
+    line.content = acc.playerName + " prayed for the guild";
+    line.logTime = w.now;
     return s.Reply(acc, Frame(req.id, BlessState(w, *g, acc.playerId)), {std::move(*paid)});
   });
 

@@ -888,6 +888,14 @@ void AddDevStockAccounts(DevServer& server) {
     guild.members.front().account = kLongTimeAccount;
     for (auto [member, vip] : {std::pair{1, 4}, std::pair{2, 2}, std::pair{4, 1}}) guild.members[member].vipLv = vip;
     guild.applicants = {Member(880201, "Tobin Marsh", 0, 28, 0, 600)};
+    // Its history: founded, then joined day by day.
+    int64_t day = 5;
+    for (const DevGuildMember& m : guild.members) {
+      protocol::Alliancelog& line = guild.logs.emplace_back();
+      line.playerId = m.playerId;
+      line.content = m.name + (m.position == 2 ? " founded the guild" : " joined the guild");
+      line.logTime = world.now - 86400 * day--;
+    }
     world.guilds.push_back(std::move(guild));
     // The court's fruit tree in flower, watered once today, and a guild
     // task asking for Tidepups, two handed in already.

@@ -772,6 +772,29 @@ TEST_F(PlayerSeesTest, TaskRowsReadTheirRewardsAndOfferDetailsWhereTheyShowThem)
   EXPECT_EQ(details(), 1) << Dump(See());
 }
 
+// The guild window's rules say what they are; a prayer shows in the
+// member's contribution on the members tab and in the guild log beside the
+// guild's joins.
+TEST_F(PlayerSeesTest, HisPrayerShowsInHisContributionAndTheGuildLog) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Guild", "Rules"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  EXPECT_TRUE(Shows(See(), "Guild rules")) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "Members pray for the guild")) << Dump(See());
+  for (const char* tap : {"Yes", "Prayer", "Humble prayer", "Yes", "Members"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  EXPECT_TRUE(Shows(See(), "Lv.58 Morwick Power: 10347 Contribution: 5420")) << Dump(See());
+  ASSERT_TRUE(Press("Guild log")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Morwick prayed for the guild")) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "Sorrel Quine joined the guild")) << Dump(See());
+}
+
 // A list longer than its window scrolls at the player's key: the guild's
 // five members, three at a time, the last two brought up and back.
 TEST_F(PlayerSeesTest, ALongListScrollsToItsLastRowsAndBack) {

@@ -311,6 +311,8 @@ void QVGuildMgr::DeclareReplies() {
                                                 Guild()->guildTreeInfo() = msg;
                                               })
       .On<protocol::AllianceBlessOnceSC>(ProtocolId::E_UNION_PRAY_MSG_9034, [this](const protocol::AllianceBlessOnceSC& msg) {
+        // A prayer moved the member's contribution: the members tab asks for the rows again.
+        m_bBackGulidUI = true;
         if (!msg.allianceInfoSC) return;
         Guild()->allianceInfoSC().level = msg.allianceInfoSC->level;
         Guild()->allianceInfoSC().exp = msg.allianceInfoSC->exp;
