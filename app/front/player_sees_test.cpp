@@ -321,6 +321,16 @@ TEST_F(PlayerSeesTest, ARememberedAccountIsTypedOverNotAddedTo) {
       << Dump(See());
 }
 
+// The status line names the trainer once one has logged in, never the
+// record's stand-in before.
+TEST_F(PlayerSeesTest, TheStatusLineNamesTheTrainerOnlyOnceLoggedIn) {
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(See().status.find("Lv."), std::string::npos) << See().status;
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_NE(See().status.find("Morwick Lv.58"), std::string::npos) << See().status;
+}
+
 // The opening's speech and its camera's throw take every tap while they run:
 // the login screen's agreements, age notes and buttons are neither shown
 // nor reached under them.
@@ -1242,6 +1252,38 @@ TEST_F(PlayerSeesTest, ThePassClaimsWhatIsDueAndThenSaysNothingIsLeft) {
   ASSERT_TRUE(Press("Claim all")) << Dump(See());
   Answered();
   EXPECT_EQ(See().toast, "Nothing to claim yet.") << Dump(See());
+}
+
+// The pass reads its rules and names an empty track in words; its shop
+// sells the pass once: bought and closed, the window reads it activated
+// and the shop's button says so.
+TEST_F(PlayerSeesTest, ThePassReadsItsRulesAndIsBoughtOnce) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Pass")) << Dump(See());
+  Answered();
+  EXPECT_FALSE(Reads(See(), "-")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "No pass reward")) << Dump(See());
+  ASSERT_TRUE(Press("Rules")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Finish pass tasks to earn pass experience")) << Dump(See());
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "(Not activated)")) << Dump(See());
+  ASSERT_TRUE(Press("Pass shop")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Buy")) << Dump(See());
+  Answered();
+  for (int i = 0; i < 6 && Shows(See(), "Payment made."); ++i) {
+    Press("Confirm", 1);
+    Answered();
+  }
+  ASSERT_TRUE(Press("Close#2")) << Dump(See());  // the shop's own, after the window's
+  Answered();
+  EXPECT_TRUE(Reads(See(), "(Activated)")) << Dump(See());
+  ASSERT_TRUE(Press("Pass shop")) << Dump(See());
+  engine::Engine::RunFor(0.3);
+  EXPECT_EQ(See().toast, "The pass is already activated.") << Dump(See());
 }
 
 // A recharge counts in the recharge ranking: after a $6 card the trainer's
