@@ -119,7 +119,9 @@ DevActivityIngState SampleActivityIng() {
   d.awardTimesLimit = {3, 1};
   d.hasaAwardTimes = {1, 1};
   st(d);
-  st(State(510004, {1, -1}));
+  protocol::ActivityState repeat = State(510004, {1, -1});
+  repeat.awardTimesLimit = {3, 2};
+  st(repeat);
   st(State(510005, {0, 0, 0}));
   st(State(510006, {1, 0}, 12));
   protocol::ActivityState l = State(510007, {1, 0, 0}, 750);

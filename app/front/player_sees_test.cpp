@@ -1286,6 +1286,18 @@ TEST_F(PlayerSeesTest, ThePassReadsItsRulesAndIsBoughtOnce) {
   EXPECT_EQ(See().toast, "The pass is already activated.") << Dump(See());
 }
 
+// A repeat event's tiers read what is left of their limits.
+TEST_F(PlayerSeesTest, ARepeatEventsTiersReadWhatIsLeftOfTheirLimits) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Events")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Repeat Rewards")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Collect Left 1/3")) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "Collected Left 0/2")) << Dump(See());
+}
+
 // A recharge counts in the recharge ranking: after a $6 card the trainer's
 // own total and his row read 6 more.
 TEST_F(PlayerSeesTest, ARechargeCountsInTheRechargeRanking) {
