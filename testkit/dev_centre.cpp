@@ -40,6 +40,7 @@ bool InAnyTeam(const DevGameState& game, int64_t id) {
 }
 
 ScriptReply SeenSpecies(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  DevRegisterHeldSpecies(acc.centre, acc.game);
   protocol::GetPetIllustrationsSC msg;
   for (int32_t s : acc.centre.seenSpecies) msg.petIds.push_back(std::to_string(s));
   return ScriptReply::Frames({Frame(req.id, msg)});
@@ -201,6 +202,15 @@ void UseDevCentreTables(DevServer& server, const DevCreatureTables& tables,
       return inner(s, acc, req);
     });
   }
+}
+
+void DevRegisterSpecies(DevCentreState& centre, int32_t species) {
+  if (std::find(centre.seenSpecies.begin(), centre.seenSpecies.end(), species) == centre.seenSpecies.end())
+    centre.seenSpecies.push_back(species);
+}
+
+void DevRegisterHeldSpecies(DevCentreState& centre, const DevGameState& game) {
+  for (const protocol::Card& card : game.creatures) DevRegisterSpecies(centre, card.cardId);
 }
 
 void InstallDevCentre(DevServer& server) {

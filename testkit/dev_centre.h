@@ -83,6 +83,10 @@ ScriptFrame DevNewCardsFrame(const std::vector<protocol::Card>& cards);
 std::vector<protocol::ItemMsg> DevSecondSlotTablePrice(const LocalDataProto::QVLocalCharacterList& species,
                                                        int32_t cardId);
 
+// A species the trainer has held is in his handbook: the one given, and
+// those of every creature he holds now.
+void DevRegisterSpecies(DevCentreState& centre, int32_t species);
+void DevRegisterHeldSpecies(DevCentreState& centre, const DevGameState& game);
 void InstallDevCentre(DevServer& server);
 // Fills in, from the packed species, item and property tables, what an
 // account's centre leaves out: the creature levels' experience for

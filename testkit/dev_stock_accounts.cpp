@@ -107,9 +107,7 @@ void SampleCentre(DevAccount& a) {
   c.resetGivesPerLevel = {{1, {DevItem(kDevGold, 50)}},
                           {2, {DevItem(kDevGold, 80)}},
                           {3, {DevItem(kDevGold, 100), DevItem(kDevPotion, 1)}}};
-  for (const protocol::Card& card : a.game.creatures)
-    if (std::find(c.seenSpecies.begin(), c.seenSpecies.end(), card.cardId) == c.seenSpecies.end())
-      c.seenSpecies.push_back(card.cardId);
+  DevRegisterHeldSpecies(c, a.game);
 }
 
 protocol::SendTaskInfo Dispatch(int32_t taskId, int32_t index, int32_t state, int64_t remainTime) {

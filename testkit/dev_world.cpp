@@ -112,6 +112,7 @@ ScriptReply ReceiveAreaReward(DevServer& server, DevAccount& acc, const Received
   if (std::ranges::find(w.areaRewards, claim.sceneId) != w.areaRewards.end())
     return Refuse(req, "That reward has been taken.");
   // The handbook must hold every species of the area but its shining variants.
+  DevRegisterHeldSpecies(acc.centre, acc.game);
   if (const auto* species = server.speciesTable())
     for (const auto& s : species->m_characterList) {
       const auto& areas = s.m_AttributeAreaIdList;
@@ -253,6 +254,7 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   acc.world.wild.erase(wild);
   if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks, server.questTable())) data.push_back(*tasks);
   rsp.cardId = card.id;
+  DevRegisterSpecies(acc.centre, card.cardId);
   rsp.isToMail = static_cast<int32_t>(acc.game.creatures.size()) >= acc.world.creatureLimit;
   if (rsp.isToMail) {
     protocol::MailMsg mail;

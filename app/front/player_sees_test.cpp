@@ -23,6 +23,7 @@
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/net/http_mgr.h"
+#include "client/world/qv_scene_mgr.h"
 #include "client/startup/qv_client_startup.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -370,6 +371,29 @@ TEST_F(PlayerSeesTest, TheWorldMapListsTheRegionsPlaces) {
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), place), buttons.end()) << place << ": " << Dump(map);
   for (const char* place : {"Mossy Hollow (not visited yet)", "Cinder Steps (not visited yet)"})
     EXPECT_TRUE(Reads(map, place)) << place << ": " << Dump(map);
+}
+
+// In the vale the map's area handbook opens by its worded button and counts
+// each of the vale's species the trainer holds, though his record of the
+// handbook was kept before he held them.
+TEST_F(PlayerSeesTest, TheAreaHandbookCountsTheSpeciesHeHolds) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) { a.centre.seenSpecies.clear(); });
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Map")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("World map")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Verdant Vale")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Teleport")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == 110000001; }, 30));
+  Answered();
+  ASSERT_TRUE(Press("Map", 20)) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Handbook")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Registered: 4/4")) << Dump(See());
 }
 
 // A row of tabs reads as one choice: after each tap exactly one tab is on,
