@@ -1042,6 +1042,25 @@ TEST_F(PlayerSeesTest, BoughtFatigueIsNamedInItsNotice) {
   EXPECT_TRUE(AnyWindowReads(See(), "Fatigue x60")) << Dump(See());
 }
 
+// A creature put into the team from the centre's storage comes into the
+// team's row marked as the one just put in, in words.
+TEST_F(PlayerSeesTest, ACreaturePutIntoTheTeamIsMarkedNew) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Creature centre")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Sproutle Lv.58")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("To backpack")) << Dump(See());
+  Answered();
+  const std::vector<Tappable> buttons = Buttons(See());
+  EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const Tappable& t) { return t.text.starts_with("New Sproutle Lv.58"); }))
+      << Dump(See());
+  for (const Tappable& t : buttons) EXPECT_FALSE(t.text.starts_with("up ")) << Dump(See());
+}
+
 // A characteristic study under way says what its count-down is.
 TEST_F(PlayerSeesTest, TheStudysCountDownSaysWhatItCounts) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
