@@ -40,7 +40,6 @@ bool InAnyTeam(const DevGameState& game, int64_t id) {
 }
 
 ScriptReply SeenSpecies(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-  DevRegisterHeldSpecies(acc.centre, acc.game);
   protocol::GetPetIllustrationsSC msg;
   for (int32_t s : acc.centre.seenSpecies) msg.petIds.push_back(std::to_string(s));
   return ScriptReply::Frames({Frame(req.id, msg)});

@@ -83,8 +83,8 @@ ScriptFrame DevNewCardsFrame(const std::vector<protocol::Card>& cards);
 std::vector<protocol::ItemMsg> DevSecondSlotTablePrice(const LocalDataProto::QVLocalCharacterList& species,
                                                        int32_t cardId);
 
-// A species the trainer has held is in his handbook: the one given, and
-// those of every creature he holds now.
+// A species comes into the trainer's handbook when he gets a creature of it:
+// the one given, or those of every creature he holds.
 void DevRegisterSpecies(DevCentreState& centre, int32_t species);
 void DevRegisterHeldSpecies(DevCentreState& centre, const DevGameState& game);
 void InstallDevCentre(DevServer& server);

@@ -384,6 +384,10 @@ TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksO
   EXPECT_EQ(tasks->taskList[0].taskId, 101);
   EXPECT_EQ(tasks->taskList[0].progress, 2);
   EXPECT_EQ(tasks->taskList[0].target, 3);
+  // The caught species is in the handbook from then on.
+  const auto seen = Read<protocol::GetPetIllustrationsSC>(Ask(1660, protocol::GetPetIllustrationsCS{}), 1660);
+  ASSERT_TRUE(seen);
+  EXPECT_NE(std::find(seen->petIds.begin(), seen->petIds.end(), "7"), seen->petIds.end()) << ::testing::PrintToString(seen->petIds);
 
   EXPECT_EQ(Refusal(Ask(2006, ball), 2006), "There is no such creature to catch.");
   dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {

@@ -112,7 +112,6 @@ ScriptReply ReceiveAreaReward(DevServer& server, DevAccount& acc, const Received
   if (std::ranges::find(w.areaRewards, claim.sceneId) != w.areaRewards.end())
     return Refuse(req, "That reward has been taken.");
   // The handbook must hold every species of the area but its shining variants.
-  DevRegisterHeldSpecies(acc.centre, acc.game);
   if (const auto* species = server.speciesTable())
     for (const auto& s : species->m_characterList) {
       const auto& areas = s.m_AttributeAreaIdList;
