@@ -6,6 +6,7 @@
 #include "testkit/dev_activity_ing.h"
 
 #include <algorithm>
+#include <string>
 
 #include "client/protocol/codec.h"
 #include "testkit/dev_centre.h"
@@ -30,11 +31,13 @@ const protocol::Activity* ActivityOf(const DevActivityIngState& s, int32_t id) {
   return nullptr;
 }
 
-protocol::ActivityState* StateOf(DevActivityIngState& s, int32_t id) {
-  for (protocol::ActivityState& st : s.states.activityState)
+protocol::ActivityState* StateOf(protocol::GetActivityStateSC& states, int32_t id) {
+  for (protocol::ActivityState& st : states.activityState)
     if (st.activityId == id) return &st;
   return nullptr;
 }
+
+protocol::ActivityState* StateOf(DevActivityIngState& s, int32_t id) { return StateOf(s.states, id); }
 
 int32_t& Slot(std::vector<int32_t>& list, size_t i) {
   if (list.size() <= i) list.resize(i + 1, 0);
@@ -138,21 +141,56 @@ DevActivityIngState SampleActivityIng() {
   return s;
 }
 
-void DevCountRecharge(DevActivityIngState& s, int32_t crystals, int64_t day) {
-  if (crystals <= 0) return;
-  const bool newDay = day != s.rechargedDay;
-  s.rechargedDay = day;
-  for (const protocol::Activity& a : s.list.activityList) {
-    const bool days = a.activityType == 5;
-    if (a.activityType != 1 && a.activityType != 33 && !(days && newDay)) continue;
-    protocol::ActivityState* state = StateOf(s, a.activityId);
-    if (!state || !state->isOpen) continue;
-    state->progress += days ? 1 : crystals;
-    if (a.activityType == 33) continue;
-    for (size_t t = 0; t < a.rewardRequire.size(); ++t)
-      if (a.rewardRequire[t] > 0 && state->progress >= a.rewardRequire[t] && Get(state->awardState, t) == 0)
-        Slot(state->awardState, t) = 1;
+namespace {
+
+// Threshold t's passes between two totals of a loop whose cycle is the last threshold.
+int64_t LoopPasses(int64_t from, int64_t to, int32_t threshold, int32_t cycle) {
+  if (threshold <= 0 || cycle <= 0) return 0;
+  auto reached = [&](int64_t total) { return total < threshold ? 0 : (total - threshold) / cycle + 1; };
+  return reached(to) - reached(from);
+}
+
+int32_t Cents(const std::string& text) {
+  try {
+    return std::stoi(text);
+  } catch (const std::exception&) {
+    return 0;
   }
+}
+
+}  // namespace
+
+protocol::GetActivityStateSC DevActivityStates(const DevActivityIngState& s, const DevLedger& ledger, int64_t nowMs) {
+  protocol::GetActivityStateSC out = s.states;
+  for (protocol::ActivityState& state : out.activityState) {
+    const protocol::Activity* a = ActivityOf(s, state.activityId);
+    if (!a || !state.isOpen) continue;
+    const auto began = s.beganMs.find(a->activityId);
+    const int64_t since = began == s.beganMs.end() ? DevLedger::kAlways : began->second;
+    const int32_t kind = a->activityType;
+    const std::vector<int32_t>& req = a->rewardRequire;
+    if (kind == 1 || kind == 5) {
+      state.progress += static_cast<int32_t>(kind == 1 ? ledger.Crystals(since) : ledger.Days(since, 1));
+      for (size_t t = 0; t < req.size(); ++t)
+        if (req[t] > 0 && state.progress >= req[t] && Get(state.awardState, t) == 0) Slot(state.awardState, t) = 1;
+    } else if (kind == 33) {
+      const int64_t before = state.progress;
+      state.progress += static_cast<int32_t>(ledger.Crystals(since));
+      int32_t cycle = 0;
+      for (int32_t r : req)
+        if (r > 0) cycle = r;
+      for (size_t t = 0; t < req.size(); ++t)
+        Slot(state.awardState, t) += static_cast<int32_t>(LoopPasses(before, state.progress, req[t], cycle));
+    } else if (kind == 12) {
+      // Each tier's amount (money, as its text shows it) earns one claim on
+      // every day whose payments reach it.
+      const int64_t today = DevLedger::DayOf(nowMs);
+      state.progress = static_cast<int32_t>(ledger.CentsOnDay(today));
+      for (size_t t = 0; t < req.size() && t < a->requireText.size(); ++t)
+        if (req[t] > 0) Slot(state.awardState, t) += ledger.Days(since, Cents(a->requireText[t]));
+    }
+  }
+  return out;
 }
 
 void InstallDevActivityIng(DevServer& server) {
@@ -164,8 +202,8 @@ void InstallDevActivityIng(DevServer& server) {
       reply.frames.push_back(Frame(E_LIST_6502, acc.activityIng.list));
     return reply;
   });
-  server.SetHandler(E_STATES_6506, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-    return ScriptReply::Frames({Frame(req.id, acc.activityIng.states)});
+  server.SetHandler(E_STATES_6506, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    return ScriptReply::Frames({Frame(req.id, DevActivityStates(acc.activityIng, acc.shop.ledger, server.DateMsLocked()))});
   });
   server.SetHandler(E_CLAIM_6505, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GetActivityAwardCS ask;
@@ -176,22 +214,27 @@ void InstallDevActivityIng(DevServer& server) {
     if (!activity || !state || !state->isOpen || ask.awardIndex < 1 || ask.awardIndex > 20)
       return Refuse(req, "This activity has ended.");
     const size_t t = static_cast<size_t>(ask.awardIndex - 1);
-    const int32_t award = Get(state->awardState, t);
+    // Claimed on the answered state; the stored one keeps the claims made.
+    protocol::GetActivityStateSC answered = DevActivityStates(ing, acc.shop.ledger, server.DateMsLocked());
+    protocol::ActivityState* shown = StateOf(answered, ask.activityId);
+    const int32_t award = Get(shown->awardState, t);
     const int32_t kind = activity->activityType;
     bool claimable = award == 1;
     if (kind == 12) claimable = award >= 1 && Get(state->awardTimesLimit, t) - Get(state->hasaAwardTimes, t) >= 1;
     if (kind == 14 || kind == 33) claimable = award >= 1;
     if (!claimable) return Refuse(req, "Nothing to claim here yet.");
-    if (kind == 12) {
-      Slot(state->awardState, t) -= 1;
-      Slot(state->hasaAwardTimes, t) += 1;
-    } else if (kind == 14 || kind == 33) {
-      Slot(state->awardState, t) -= 1;
-    } else {
-      Slot(state->awardState, t) = 2;
+    for (protocol::ActivityState* st : {state, shown}) {
+      if (kind == 12) {
+        Slot(st->awardState, t) -= 1;
+        Slot(st->hasaAwardTimes, t) += 1;
+      } else if (kind == 14 || kind == 33) {
+        Slot(st->awardState, t) -= 1;
+      } else {
+        Slot(st->awardState, t) = 2;
+      }
     }
     protocol::UpdateActivityStateSC update;
-    update.activityState.emplace(*state);
+    update.activityState.emplace(*shown);
     std::vector<ScriptFrame> frames = {ScriptFrame::Ok(req.id), Frame(E_UPDATE_6503, update)};
     // The tier's items come as a backpack change, which the client tells as gains.
     if (t < activity->rewardDrops.size() && !activity->rewardDrops[t].rewardItems.empty())

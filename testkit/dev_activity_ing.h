@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_ledger.h"
 
 namespace testkit {
 
@@ -20,9 +21,9 @@ struct DevActivityIngState {
   // (activity id, 1-based tier) -> the species a claim of that tier grants.
   std::map<std::pair<int32_t, int32_t>, int32_t> creatureTiers;
   int32_t fundPrice = 1000;  // diamonds
-  // The server's day (days since the epoch) of the last recharge: a
-  // recharge-days activity counts a day once.
-  int64_t rechargedDay = -1;
+  // When an activity began (the server's date, ms); one not named counts the
+  // whole ledger. Its stored progress and tiers are those before the ledger.
+  std::map<int32_t, int64_t> beganMs;
 };
 
 // A list covering the three layouts and the kinds 1, 8, 12, 14, 15, 22, 33
@@ -30,10 +31,11 @@ struct DevActivityIngState {
 DevActivityIngState SampleActivityIng();
 
 void InstallDevActivityIng(DevServer& server);
-// A recharge of `crystals` on the server's `day`: the open activities that
-// count recharges (kinds 1 and 33) go on by them, those that count recharge
-// days (kind 5) by one on a day not counted yet, and a tier the progress
-// reaches becomes claimable.
-void DevCountRecharge(DevActivityIngState& s, int32_t crystals, int64_t day);
+// The states as the server answers them on `nowMs`: the recharge activities
+// go on by the ledger's purchases since each began: crystals bought (kinds 1
+// and 33, the loop earning a claim at each threshold it passes), days
+// recharged (kind 5) and the day's money (kind 12, a claim for each day that
+// reaches a tier's amount); a tier the progress reaches becomes claimable.
+protocol::GetActivityStateSC DevActivityStates(const DevActivityIngState& s, const DevLedger& ledger, int64_t nowMs);
 
 }  // namespace testkit

@@ -93,15 +93,22 @@ int32_t DevEconomy::SettleLevel(DevAccount& acc) const {
 void DevEconomy::SetVipByCrystals(DevAccount& acc) const {
   const auto& levels = Vip().m_vipExpDataList;
   DevShopState& s = acc.shop;
-  // The highest level whose total the crystals bought reach; a level set
-  // above it (a stock account's) stands.
-  for (const QVVipExpLocalData& row : levels)
-    if (s.crystalsBought >= row.m_totalCrystalGet) acc.vipLv = std::max(acc.vipLv, row.m_vipLv);
   auto total = [&](int32_t lv) -> std::optional<int32_t> {
     for (const QVVipExpLocalData& row : levels)
       if (row.m_vipLv == lv) return row.m_totalCrystalGet;
     return std::nullopt;
   };
+  // A level set above what the stock crystals reach (a stock account's)
+  // stands for that level's total bought: the ledger's crystals go on from
+  // it, from the first purchase on.
+  if (!s.ledger.purchases.empty() && !s.vipFloorTaken) {
+    s.vipFloorTaken = true;
+    s.crystalsBought = std::max(s.crystalsBought, total(acc.vipLv).value_or(0));
+  }
+  const int64_t bought = DevCrystalsBought(s);
+  // The highest level whose total the crystals bought reach.
+  for (const QVVipExpLocalData& row : levels)
+    if (bought >= row.m_totalCrystalGet) acc.vipLv = std::max(acc.vipLv, row.m_vipLv);
   const std::optional<int32_t> now = total(acc.vipLv), next = total(acc.vipLv + 1);
   if (!now || !next || *next <= *now) {
     // The last level (or no table): nothing more to reach.
@@ -109,8 +116,8 @@ void DevEconomy::SetVipByCrystals(DevAccount& acc) const {
     s.vipRate = 1;
     return;
   }
-  const int32_t into = std::clamp(s.crystalsBought - *now, 0, *next - *now);
-  s.vipNeedCrystal = std::max(0, *next - std::max(s.crystalsBought, *now));
+  const int64_t into = std::clamp<int64_t>(bought - *now, 0, *next - *now);
+  s.vipNeedCrystal = static_cast<int32_t>(std::max<int64_t>(0, *next - std::max<int64_t>(bought, *now)));
   s.vipRate = static_cast<float>(into) / static_cast<float>(*next - *now);
 }
 

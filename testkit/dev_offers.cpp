@@ -60,6 +60,30 @@ ScriptFrame WheelNotice(const DevServer& server, const std::string& winner, cons
 
 bool Claimable(int32_t state) { return state == 1; }
 
+// A money offer's price: the window shows it in whole money; the channel
+// charges it, and the ledger keeps it, in the smallest unit.
+int32_t DevOfferCents(const protocol::PackReward& offer) { return offer.currentprice * 100; }
+
+// The gift packs as the server answers them on `nowMs`: the days whose
+// payments reach the daily minimum (shown in whole money, as it comes) and
+// today's payments, from the ledger on top of the stock figures of the day
+// it began; a pack whose day count the ledger's days reach becomes claimable.
+protocol::DdGiftPackSC GiftPacks(DevAccount& acc, int64_t nowMs) {
+  protocol::DdGiftPackSC& packs = acc.offers.giftPacks;
+  const DevLedger& ledger = acc.shop.ledger;
+  const int64_t startDay = DevLedger::DayOf(acc.shop.ledgerSinceMs), today = DevLedger::DayOf(nowMs);
+  protocol::DdGiftPackSC out = packs;
+  out.rechargeCount += ledger.Days(DevLedger::kAlways, int64_t{packs.minAmount} * 100, startDay, packs.tdRechargeNum);
+  out.tdRechargeNum = static_cast<int32_t>((today == startDay ? packs.tdRechargeNum : 0) + ledger.CentsOnDay(today));
+  for (size_t i = 0; i < packs.packInfo.size(); ++i) {
+    const int32_t days = i == 0 ? 1 : i - 1 < packs.dayTerms.size() ? packs.dayTerms[i - 1] : INT32_MAX;
+    if (packs.packInfo[i].collectState == 0 && packs.rechargeCount < days && out.rechargeCount >= days)
+      packs.packInfo[i].collectState = 1;
+    out.packInfo[i].collectState = packs.packInfo[i].collectState;
+  }
+  return out;
+}
+
 // The draws a wheel tier needs: the number its title names (none: never).
 int32_t DrawsNeeded(const protocol::AchRewardList& row) {
   const std::string title = row.title.value_or("");
@@ -68,9 +92,10 @@ int32_t DrawsNeeded(const protocol::AchRewardList& row) {
   return error == std::errc() && end == title.data() + title.size() && draws > 0 ? draws : INT32_MAX;
 }
 
-ScriptReply GiftClaim(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+ScriptReply GiftClaim(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::DdGiftPackCollectCS ask;
   if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  GiftPacks(acc, server.DateMsLocked());
   auto& packs = acc.offers.giftPacks.packInfo;
   if (ask.index < 0 || static_cast<size_t>(ask.index) >= packs.size() ||
       !Claimable(packs[static_cast<size_t>(ask.index)].collectState))
@@ -231,8 +256,8 @@ void InstallDevOffers(DevServer& server) {
     const auto items = pack.dropItems ? pack.dropItems->rewardItems : std::vector<protocol::ItemMsg>{};
     return ScriptReply::Frames({Grant(acc.game, items), ScriptFrame::Ok(req.id)});
   });
-  server.SetHandler(kGiftPacks, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Frame(kGiftPacks, acc.offers.giftPacks));
+  server.SetHandler(kGiftPacks, [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
+    return One(Frame(kGiftPacks, GiftPacks(acc, s.DateMsLocked())));
   });
   server.SetHandler(kGiftClaim, GiftClaim);
   server.SetHandler(kMarket, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
@@ -252,14 +277,17 @@ void InstallDevOffers(DevServer& server) {
     if (protocol::Decode(req.body, ask)) {
       DevOffersState& o = acc.offers;
       const bool newbie = o.newbie.goodsId != 0 && ask.goodsId == o.newbie.goodsId;
-      const bool market = std::any_of(o.market.list.begin(), o.market.list.end(), [&](const protocol::PackReward& p) {
+      auto offer = std::find_if(o.market.list.begin(), o.market.list.end(), [&](const protocol::PackReward& p) {
         return p.type == 2 && p.param == ask.goodsId;
       });
+      const bool market = offer != o.market.list.end();
       if (newbie || market) {
         protocol::CreateOrderSC order;
         order.orderId = acc.shop.nextOrderId++;
         order.ext = "pay-data-" + std::to_string(order.orderId);
-        acc.shop.orders[order.orderId] = DevOrder{ask.goodsId, false};
+        acc.shop.orders[order.orderId] =
+            newbie ? DevOrder{ask.goodsId, false, o.newbie.goodsPrice, DevPurchaseKind::kPack}
+                   : DevOrder{ask.goodsId, false, DevOfferCents(*offer), DevPurchaseKind::kOffer};
         (newbie ? o.newbieOrders : o.marketOrders).insert(order.orderId);
         return One(Frame(kOrder, order));
       }

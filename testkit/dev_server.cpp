@@ -233,6 +233,7 @@ void DevServer::AddAccount(DevAccount account) {
   if (account.accountId == 0) account.accountId = nextAccountId_++;
   if (account.userState == 0 && account.playerId == 0) account.playerId = nextPlayerId_++;
   account.timersAtMs = NowMsLocked();
+  if (account.shop.ledgerSinceMs == 0) account.shop.ledgerSinceMs = DateMsLocked();
   SettleCreaturesLocked(account, DevFullHps(creatures_, account.game.creatures));
   accounts_[account.account] = std::move(account);
 }

@@ -301,6 +301,12 @@ class DevServer {
   std::vector<PaidGoods> paidGoods_;
   // Credits the account's order once (CompletePayment). Needs mutex_.
   bool CreditOrderLocked(const std::string& name, DevAccount& acc, int64_t orderId);
+  // Writes a confirmed order in the ledger (with the crystals it bought) and
+  // sets the VIP level by it; then queues the figures it changed: the
+  // first-pay state (7108) and each recharge activity whose state moved
+  // (6503). Needs mutex_.
+  void RecordPurchaseLocked(DevAccount& acc, const DevOrder& order, int32_t crystals);
+  void QueueRechargeFiguresLocked(const std::string& name, DevAccount& acc, const protocol::GetActivityStateSC& before);
   int channelListener_ = 0;  // the stand-in channel's listener id while running
   ScriptReply Handle(const ReceivedRequest& req);
   ScriptReply AccountLogin(const std::string& body);

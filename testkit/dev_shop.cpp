@@ -10,6 +10,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_activity_ing.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -25,16 +26,21 @@ constexpr int32_t kPageCrystal = 2;
 constexpr int32_t kPageGold = 3;
 constexpr int32_t kPageCard = 5;
 
-// The recharge ranking counts the money paid (cents): the player's own line
-// and his row go up together, and the rows keep their order by amount.
-void CountInRanking(protocol::RechargeRankingInfoSC& ranking, int64_t playerId, int32_t cents) {
-  ranking.myRecharge += static_cast<float>(cents);
-  if (!ranking.rankingInfo) return;
+// The recharge ranking shows the money paid (cents) since it began: the
+// player's own line and his row go up together, and the rows keep their
+// order by amount.
+protocol::RechargeRankingInfoSC RankingAnswer(const DevShopState& s, int64_t playerId) {
+  protocol::RechargeRankingInfoSC ranking = s.rechargeRanking;
+  const int64_t paid = s.ledger.Cents();
+  if (paid == 0) return ranking;
+  ranking.myRecharge += static_cast<float>(paid);
+  if (!ranking.rankingInfo) return ranking;
   std::vector<protocol::RechargeRankingItem>& rows = ranking.rankingInfo->items;
   for (protocol::RechargeRankingItem& r : rows)
     if (r.playerId == playerId) r.recharge = ranking.myRecharge;
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.recharge > b.recharge; });
   for (size_t i = 0; i < rows.size(); ++i) rows[i].rank = static_cast<int32_t>(i) + 1;
+  return ranking;
 }
 
 protocol::MallPageModel Goods(int32_t id, int32_t page, const char* title, int32_t cost, int32_t drop, bool twice,
@@ -58,9 +64,13 @@ const protocol::MallPageModel* FindGoods(const DevShopState& s, int32_t goodsId)
   return it == s.goods.end() ? nullptr : &*it;
 }
 
-protocol::FristPayEventSC FirstPay(const DevShopState& s) {
+// The tiers the money paid reaches become claimable.
+protocol::FristPayEventSC FirstPay(DevShopState& s) {
+  const int64_t paid = DevMoneyPaid(s);
+  for (size_t i = 0; i < s.firstPay.size() && i < s.firstPayNeed.size(); ++i)
+    if (s.firstPay[i] == 1 && paid >= s.firstPayNeed[i]) s.firstPay[i] = 0;
   protocol::FristPayEventSC msg;
-  msg.fristpayMoney = s.paidTotal;
+  msg.fristpayMoney = static_cast<int32_t>(paid);
   msg.fristpay = s.firstPay;
   msg.fristpayNeedMoney = s.firstPayNeed;
   msg.dropList = s.firstPayDrops;
@@ -119,7 +129,10 @@ ScriptReply Order(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CreateOrderSC order;
   order.orderId = acc.shop.nextOrderId++;
   order.ext = "pay-data-" + std::to_string(order.orderId);
-  acc.shop.orders[order.orderId] = DevOrder{ask.goodsId, false};
+  const protocol::MallPageModel* goods = FindGoods(acc.shop, ask.goodsId);
+  acc.shop.orders[order.orderId] = DevOrder{ask.goodsId, false, goods->costCount,
+                                            goods->displayPage == kPageCrystal ? DevPurchaseKind::kCrystals
+                                                                               : DevPurchaseKind::kMonthCard};
   return One(Frame(ProtocolId::E_CHARGING_GET_ORDER_ID_1801, order));
 }
 
@@ -248,15 +261,16 @@ protocol::GetVipInfoSC DevVipInfo(const DevServer& server, DevAccount& acc) {
 }
 
 std::vector<protocol::MallPageModel> DevShopState::SampleGoods() {
-  // Each card's drop (items.txtpb) is what the card offers.
+  // Each card's drop (items.txtpb) is what the card offers; each crystal
+  // tier's first purchase brings it twice.
   return {Goods(3001, 2, "Pouch of Shards", 600, 950001, true),
           Goods(3101, 3, "Coin Purse", 20, 950003, true),
-          Goods(3002, 2, "Chest of Shards", 3000, 950002, false),
+          Goods(3002, 2, "Chest of Shards", 3000, 950002, true),
           Goods(3102, 3, "Coin Sack", 98, 950004, true),
           Goods(10654583, kPageCard, "Moon Pass", 2500, 0, false, 1),
           Goods(200101025, kPageCard, "Evermoon Pass", 9800, 0, false, 3),
           Goods(10654585, kPageCard, "Star Pass", 4900, 0, false, 2),
-          Goods(3003, 2, "Vault of Shards", 9800, 950005, false)};
+          Goods(3003, 2, "Vault of Shards", 9800, 950005, true)};
 }
 
 std::vector<protocol::MallVipGiftModel> DevShopState::SampleVipGifts() {
@@ -329,28 +343,53 @@ bool DevServer::ChannelPaid(const std::string& purchase) {
   return CreditOrderLocked(*holders[0].first, *holders[0].second, orderId);
 }
 
+int64_t DevCrystalsBought(const DevShopState& s) { return s.crystalsBought + s.ledger.Crystals(); }
+
+int64_t DevMoneyPaid(const DevShopState& s) { return s.paidTotal + s.ledger.Cents(); }
+
+void DevServer::RecordPurchaseLocked(DevAccount& acc, const DevOrder& order, int32_t crystals) {
+  acc.shop.ledger.purchases.push_back(DevPurchase{order.cents, crystals, DateMsLocked(), order.kind});
+  economy_.SetVipByCrystals(acc);
+}
+
+void DevServer::QueueRechargeFiguresLocked(const std::string& name, DevAccount& acc,
+                                           const protocol::GetActivityStateSC& before) {
+  std::vector<ScriptFrame>& queue = pushes_[name];
+  queue.push_back(Frame(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(acc.shop)));
+  const protocol::GetActivityStateSC after = DevActivityStates(acc.activityIng, acc.shop.ledger, DateMsLocked());
+  for (size_t i = 0; i < after.activityState.size() && i < before.activityState.size(); ++i) {
+    const protocol::ActivityState& a = after.activityState[i];
+    const protocol::ActivityState& b = before.activityState[i];
+    if (a.progress == b.progress && a.awardState == b.awardState) continue;
+    protocol::UpdateActivityStateSC update;
+    update.activityState.emplace(a);
+    queue.push_back(Frame(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6503, update));
+  }
+}
+
 bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int64_t orderId) {
   DevShopState& s = acc.shop;
   auto order = s.orders.find(orderId);
   if (order == s.orders.end()) return false;
   if (order->second.paid) return false;  // one credit per order
+  const protocol::GetActivityStateSC before = DevActivityStates(acc.activityIng, s.ledger, DateMsLocked());
   auto goods = std::find_if(s.goods.begin(), s.goods.end(),
                             [&](const auto& g) { return g.mallGoodsId == order->second.goodsId; });
   if (goods == s.goods.end()) {
     for (const PaidGoods& credit : paidGoods_)
-      if (credit(*this, acc, orderId, order->second.goodsId)) return order->second.paid = true;
+      if (credit(*this, acc, orderId, order->second.goodsId)) {
+        order->second.paid = true;
+        RecordPurchaseLocked(acc, order->second, 0);
+        QueueRechargeFiguresLocked(name, acc, before);
+        return true;
+      }
     return false;
   }
   order->second.paid = true;
-  s.paidTotal += goods->costCount;
-  CountInRanking(s.rechargeRanking, acc.playerId, goods->costCount);
-  for (size_t i = 0; i < s.firstPay.size() && i < s.firstPayNeed.size(); ++i)
-    if (s.firstPay[i] == 1 && s.paidTotal >= s.firstPayNeed[i]) s.firstPay[i] = 0;
-  // A wheel of recharges counts the money paid.
-  if (s.wheel.turntableType == 1 || s.wheel.turntableType == 2) s.wheel.totalNum += goods->costCount;
   std::vector<ScriptFrame>& queue = pushes_[name];
   if (goods->displayPage == kPageCrystal) {
-    // A crystal card brings the crystals of the drop its card shows.
+    // A crystal card brings the crystals of the drop its card shows, twice
+    // at its first purchase while the goods list offers that.
     int32_t bought = 0;
     for (const protocol::ItemMsg& i : DevDropItems(creatureTables().items.get(), goods->dropId))
       if (i.itemId == kDevCrystal) bought += i.itemCount;
@@ -358,9 +397,7 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
     goods->isdouble = false;
     // The VIP level and the recharge activities count the crystals bought,
     // not a double offer's bonus.
-    s.crystalsBought += bought;
-    economy_.SetVipByCrystals(acc);
-    DevCountRecharge(acc.activityIng, bought, DateMsLocked() / 86400000);
+    RecordPurchaseLocked(acc, order->second, bought);
     queue.push_back(BackpackChange(acc.game, {DevItem(kDevCrystal, crystals)}));
     protocol::PrepaidSC paid;
     paid.crystal = crystals;
@@ -380,6 +417,7 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
       queue.push_back(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, wheel));
     }
   } else {
+    RecordPurchaseLocked(acc, order->second, 0);
     protocol::BugMonthCardSC card;
     card.monthCardType = goods->isMonthCard == 2 ? 2 : goods->isMonthCard == 3 ? 1 : 0;
     card.monthCardDay = goods->isMonthCard == 3 ? 600 : 30;
@@ -390,7 +428,7 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
   finished.orderId = orderId;
   finished.goodsId = goods->mallGoodsId;
   queue.push_back(Frame(ProtocolId::E_PURCHASE_NOTIFY_1804, finished));
-  queue.push_back(Frame(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(s)));
+  QueueRechargeFiguresLocked(name, acc, before);
   return true;
 }
 
@@ -539,7 +577,11 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
       w.startTime = static_cast<int32_t>(now - 86400);
       w.overTime = static_cast<int32_t>(now + acc.shop.wheelSecondsLeft);
     }
-    return One(Frame(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120, w));
+    // A wheel of recharges shows the money paid while it runs.
+    protocol::TurntableInfoSC answer = w;
+    if (w.turntableType == 1 || w.turntableType == 2)
+      answer.totalNum += static_cast<int32_t>(acc.shop.ledger.Cents(int64_t{w.startTime} * 1000));
+    return One(Frame(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120, answer));
   };
   h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return One(Frame(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121, acc.shop.wheelRanking));
@@ -675,7 +717,7 @@ void DevServer::InstallShopHandlers() {
   handlers_[ToInt(ProtocolId::E_BUY_TIRED_INFO_9104)] = BuyTired;
   handlers_[ToInt(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150)] = [](DevServer&, DevAccount& acc,
                                                                       const ReceivedRequest&) {
-    return One(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150, acc.shop.rechargeRanking));
+    return One(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150, RankingAnswer(acc.shop, acc.playerId)));
   };
   handlers_[ToInt(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7153)] = [](DevServer&, DevAccount& acc,
                                                                       const ReceivedRequest&) {

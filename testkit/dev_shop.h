@@ -13,6 +13,7 @@
 
 #include "generated/protocol/messages.h"
 #include "testkit/dev_game_state.h"
+#include "testkit/dev_ledger.h"
 
 namespace testkit {
 
@@ -22,6 +23,9 @@ struct DevAccount;
 struct DevOrder {
   int32_t goodsId = 0;
   bool paid = false;
+  // The money the goods cost, as the window that ordered it showed it.
+  int32_t cents = 0;
+  DevPurchaseKind kind = DevPurchaseKind::kCrystals;
 };
 
 struct DevShopState {
@@ -35,12 +39,18 @@ struct DevShopState {
   std::vector<protocol::MallExpendModel> expenses = SampleExpenses();
   int32_t monthCard = 0, vipMonthCard = 0, monthCardNum = 0, vipMonthCardNum = 0;
   int32_t vipOpenLv = 11;
-  // Crystals bought so far, which put the VIP level by the VIP level table,
-  // and the progress to the next level they give (DevEconomy::SetVipByCrystals).
+  // The paid purchases, and the server's date at which the ledger began: the
+  // stock figures below are those of that moment.
+  DevLedger ledger;
+  int64_t ledgerSinceMs = 0;
+  // Crystals bought before the ledger, which with the ledger's put the VIP
+  // level by the VIP level table, and the progress to the next level they
+  // give (DevEconomy::SetVipByCrystals).
   int32_t crystalsBought = 0;
+  bool vipFloorTaken = false;  // the stock level's total taken in at the first purchase
   float vipRate = 0;
   int32_t vipNeedCrystal = 0;
-  // Money paid in total (cents).
+  // Money paid in total before the ledger (cents).
   int32_t paidTotal = 0;
   // VIP level -> reward state (0 unclaimed, 1 claimed) and its items.
   std::map<int32_t, int32_t> vipRewardState;
@@ -60,7 +70,8 @@ struct DevShopState {
   // Orders by id; the next id handed out.
   std::map<int64_t, DevOrder> orders;
   int64_t nextOrderId = 880000001;
-  // Rankings (7150, 7153) and the rebate wheel's grants (7157).
+  // Rankings (7150, 7153; the recharge ranking's own figure as the ledger
+  // began) and the rebate wheel's grants (7157).
   protocol::RechargeRankingInfoSC rechargeRanking{};
   protocol::ConsumeRankingInfoSC consumeRanking{};
   int32_t rebateGrants = 0;
@@ -131,6 +142,9 @@ struct DevShopState {
   static std::vector<protocol::LotteryMsg> SampleTenDraw(int n);
 };
 
+// Crystals bought and money paid in all, the stock figures and the ledger's.
+int64_t DevCrystalsBought(const DevShopState& s);
+int64_t DevMoneyPaid(const DevShopState& s);
 // The trainer's VIP record: the level and the progress to the next that the
 // crystals bought give by the VIP level table.
 protocol::GetVipInfoSC DevVipInfo(const DevServer& server, DevAccount& acc);

@@ -217,7 +217,8 @@ void InstallDevSignInPass(DevServer& server) {
       protocol::CreateOrderSC order;
       order.orderId = acc.shop.nextOrderId++;
       order.ext = "pay-data-" + std::to_string(order.orderId);
-      acc.shop.orders[order.orderId] = DevOrder{ask.goodsId, false};
+      acc.shop.orders[order.orderId] =
+          DevOrder{ask.goodsId, false, PassGoods(acc.signInPass, ask.goodsId)->costCount, DevPurchaseKind::kPass};
       acc.signInPass.passOrders.insert(order.orderId);
       return One(Frame(kOrder, order));
     }

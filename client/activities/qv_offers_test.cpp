@@ -409,7 +409,7 @@ TEST_F(MarketTest, AMoneyBuyOrdersTheOffersGoodsOnceUntilTheServerCreditsIt) {
   ASSERT_TRUE(Tap(RowButton(2)));
   ASSERT_TRUE(FramesUntil([] { return Win()->PaymentAwaitingCredit(); }));
   EXPECT_EQ(Win()->m_lastOrder.goodsId, 1001);
-  EXPECT_EQ(Win()->m_lastOrder.price, 1);
+  EXPECT_EQ(Win()->m_lastOrder.price, 6000) << "the shown 60, in the smallest unit";
   EXPECT_EQ(Win()->m_lastOrder.name, "");
   EXPECT_EQ(Win()->m_lastOrder.ext, R"({"flag":"thsc","index":"2","activityId":"2","activityType":"2"})");
   ASSERT_TRUE(DismissPaymentNote());

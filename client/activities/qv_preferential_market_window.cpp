@@ -316,7 +316,11 @@ void QVActivityPreferentialMarketWindow::DoMoneyBuy(GO* button) {
     return QVPopupWindow::ShowPopupWindow("Data is error, index=" + std::to_string(p));
   if (!m_order.Begin(kWho)) return;
   const protocol::PackReward& offer = m_activityData->list[static_cast<size_t>(p)];
-  m_lastOrder = {offer.param, 1, "", SdkGoodIdExtInfo::Create("thsc", p, p, offer.type)};
+  // The offer shows its price in whole money; the channel charges in the
+  // smallest unit.
+  const double unit = QVStringUtils::GetRealCurrencyVal(1);
+  const int price = unit > 0 ? static_cast<int>(std::lround(offer.currentprice / unit)) : offer.currentprice;
+  m_lastOrder = {offer.param, price, "", SdkGoodIdExtInfo::Create("thsc", p, p, offer.type)};
   QVAndroidSdkMgr::GetOrderId(m_lastOrder.goodsId, m_lastOrder.price, m_lastOrder.name, m_lastOrder.ext);
 }
 

@@ -6,7 +6,10 @@
 #include <regex>
 #include <set>
 
+#include "client/activities/qv_activity_ing_mgr.h"
+#include "client/activities/qv_every_package_window.h"
 #include "client/activities/qv_flicker_theme_window.h"
+#include "client/activities/qv_preferential_market_window.h"
 #include "client/activities/qv_send_task.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/qv_learning_machine.h"
@@ -37,6 +40,10 @@
 #include "client/social/friends/qv_friend_rows.h"
 #include "client/shop/qv_recharge_windows.h"
 #include "client/shop/qv_shop_mgr.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/shop/qv_first_recharge.h"
+#include "client/shop/qv_shop_money.h"
+#include "client/player/qv_user_data_mgr.h"
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
@@ -82,6 +89,7 @@ class StockAccountTest : public CityTest {
     QVUIDataMgr::Instance()->ResetForTests();
     QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
     QVTeamsData::ResetForTests();
+    QVAndroidSdkMgr::ResetSdkState();  // no order of an earlier test's awaits its reply
     CityTest::SetUp();
     // The timers' scene object and the windows' camera above the city's
     // (the chat ticker's among them), as the client's start-up makes them.
@@ -1097,6 +1105,88 @@ TEST_F(StockAccountTest, ACrystalRechargeSpinsTheRebateWheelOnce) {
   EXPECT_TRUE(told) << "the rebate's crystals were not told";
   ASSERT_TRUE(Tap(wheel->m_Obj[0].Get()));  // spun already
   EXPECT_EQ(PopupText(), "The wheel has been spun.");
+}
+
+// Two purchases of different kinds (a crystal card from the shop, the
+// discount market's money offer) show in every recharged figure as the
+// server's ledger sums them: money in the recharge ranking and today's
+// gift-pack total, crystals in the crystal-recharge activity.
+TEST_F(StockAccountTest, EveryRechargedFigureIsTheSumOfHisPurchases) {
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
+  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.shop.rebateWheel.reset(); });
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  // The channel bridge, as the client's start-up adds it: it takes each
+  // order's reply, so that a second purchase can be ordered.
+  engine::GameObject* bridge = engine::GameObject::Create("SdkBridge");
+  bridge->AddComponent<QVAndroidSdkMgr>();
+  struct Gone {
+    engine::GameObject* go;
+    ~Gone() { engine::DestroyImmediate(go); }
+  } gone{bridge};
+  size_t paid = dev.Orders(testkit::kLongTimeAccount).size();
+  auto pay = [&](int32_t notice) {
+    ASSERT_TRUE(FramesUntil([&] { return dev.Orders(testkit::kLongTimeAccount).size() > paid; }));
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    ASSERT_TRUE(dev.CompletePayment(dev.Orders(testkit::kLongTimeAccount).back()));
+    ++paid;
+    HttpMgr::HttpCmdRequest(1000, 0);  // the next exchange brings the server's notices
+    ASSERT_TRUE(Replied(notice));
+    engine::Engine::RunFor(0.5);
+    if (QueryConfirm()) ASSERT_TRUE(Tap(QueryConfirm()));
+    engine::Engine::RunFor(0.5);
+  };
+  OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});
+  if (HasFatalFailure()) return;
+  QVShopMgr* shop = QVShopMgr::Instance();
+  auto card = shop->m_DicCardIcon.find(1);  // goods 3001
+  ASSERT_NE(card, shop->m_DicCardIcon.end());
+  ASSERT_TRUE(Tap(card->second->Find("Move/NoUnfold/BuyButton")));
+  pay(7101);
+  if (HasFatalFailure()) return;
+  // The first-pay state the purchase brings opens its window over the shop.
+  if (QVFirstRechargeWindow* first = QVFirstRechargeWindow::GetInstance()) ASSERT_TRUE(Tap(first->m_closeBtn.Get()));
+  if (shop->m_QVShop) ASSERT_TRUE(Tap(shop->m_QVShop->m_CloseButton.Get()));
+  engine::Engine::RunFor(0.5);
+
+  OpenFromCity(city, {"discount market", &QVCityMainScreen::m_marketBtn, false, ""});
+  if (HasFatalFailure()) return;
+  QVActivityPreferentialMarketWindow* market = QVActivityPreferentialMarketWindow::Instance();
+  ASSERT_NE(market, nullptr);
+  ASSERT_EQ(market->m_activityItemGoList.size(), 3u);
+  ASSERT_TRUE(Tap(market->m_activityItemGoList[2]->Find("Btns/2")));  // the money offer
+  pay(1804);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Shows(Visible(), "Strong Potion x1")) << "the offer's items are told as they come";
+  ASSERT_TRUE(Tap(market->m_closeBtn.Get()));
+  engine::Engine::RunFor(0.5);
+
+  const testkit::DevLedger ledger = dev.Account(testkit::kLongTimeAccount)->shop.ledger;
+  ASSERT_EQ(ledger.purchases.size(), 2u);
+  const int64_t cents = ledger.Cents(), crystals = ledger.Crystals();
+  EXPECT_EQ(cents, 600 + 6000) << "the card's price and the offer's shown 60";
+  EXPECT_EQ(crystals, 60) << "the card's crystals, not its first purchase's extra";
+
+  OpenFromCity(city, {"recharge ranking", &QVCityMainScreen::m_rechargeRankBtn, false, ""});
+  if (HasFatalFailure()) return;
+  auto rankings = engine::FindObjectsOfType<QVRechargeRankRun>();
+  ASSERT_EQ(rankings.size(), 1u);
+  EXPECT_EQ(rankings.front()->m_Label[10]->plainText(), shopui::Money(static_cast<int>(26000 + cents)));
+  ASSERT_TRUE(Tap(rankings.front()->m_Obj[0].Get()));
+  engine::Engine::RunFor(0.5);
+
+  OpenFromCity(city, {"ongoing activities", &QVCityMainScreen::m_activityBtn, false, ""});
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(ShowsExactly("Recharged: " + std::to_string(250 + crystals))) << "Climb the Ladder";
+  ASSERT_TRUE(Tap(QVActivityIngMgr::Instance()->m_QVActivityIng->m_CloseButton.Get()));
+  engine::Engine::RunFor(0.5);
+
+  OpenFromCity(city, {"recharge-day packs", &QVCityMainScreen::m_everyGiftBtn, false, ""});
+  if (HasFatalFailure()) return;
+  QVEveryPackageWindow* packs = QVEveryPackageWindow::Instance();
+  ASSERT_NE(packs, nullptr);
+  EXPECT_EQ(packs->m_allCharageDes->plainText(), "Today: " + shopui::Money(static_cast<int>(1250 + cents)) + " USD");
+  EXPECT_EQ(packs->m_daysDes->plainText(), "Days recharged: 2") << "today had reached the minimum already";
 }
 
 // The window managers take replies from the UI's start-up on: a trainer

@@ -74,6 +74,49 @@ TEST_F(ShopWindow, CrystalGoodsAreCreditedOnlyByTheServersNotice) {
   EXPECT_EQ(dev.Account(kAccount)->game.crystal, 220);
 }
 
+// Every crystal tier the goods list marks brings its crystals twice at its
+// own first purchase and once after; the crystals bought (not the extra)
+// move the VIP level and the crystals to the next by the VIP level table.
+TEST_F(ShopWindow, EachCrystalTierDoublesOnlyItsOwnFirstPurchase) {
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
+  LogIn();
+  OpenShop();
+  auto toGo = [](int crystals) {
+    return uikit::Localization::Get("SHOP_TITLE_12") + std::to_string(crystals) + uikit::Localization::Get("SHOP_DIAMOND");
+  };
+  engine::GameObject* button = CardButton(1);  // goods 3002, 3000 cents, 300 crystals
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(Text(button, "Name"), "$30");
+  struct Buy {
+    bool twoBefore;
+    const char* arrived;
+    const char* vipLv;
+    int toNext;
+  };
+  // 300 bought: VIP 1, 60 short of the 360 of VIP 2; 600 bought: VIP 2, 360 short of VIP 3.
+  for (const Buy& b : {Buy{true, "600 crystals have arrived.", "1", 60}, Buy{false, "300 crystals have arrived.", "2", 360}}) {
+    SCOPED_TRACE(b.arrived);
+    ASSERT_TRUE(Until([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    EXPECT_EQ(button->FindChild("Two")->activeSelf(), b.twoBefore);
+    const size_t before = Recharges();
+    uikit::TouchDriver::Press(button);
+    ASSERT_TRUE(Until([&] { return Recharges() == before + 1; }));
+    ASSERT_TRUE(Until([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    ASSERT_TRUE(dev.CompletePayment(dev.Orders(kAccount).back()));
+    ASSERT_TRUE(Poke());
+    ASSERT_TRUE(Until([&] { return QueryText() == b.arrived; })) << QueryText();
+    EXPECT_FALSE(button->FindChild("Two")->activeSelf());
+    ASSERT_TRUE(Until([&] { return Text(Shop(), "Vip/VipLv/Name") == b.vipLv; }));
+    EXPECT_EQ(Text(Shop(), "Vip/NextVip"), toGo(b.toNext));
+    ASSERT_TRUE(Until([] { return QVQueryWindow::m_self->m_canClick; }));
+    engine::GameObject* ok = QVQueryWindow::m_self->m_oneBtnGo.Get();
+    if (!ok || !ok->activeInHierarchy()) ok = QVQueryWindow::m_self->m_twoBtnRightGo.Get();
+    ASSERT_EQ(uikit::TouchDriver::Press(ok), ok);
+    ASSERT_TRUE(Until([] { return QueryText().empty(); }));
+  }
+  EXPECT_TRUE(CardButton(0)->FindChild("Two")->activeSelf()) << "the first tier's own extra is still offered";
+}
+
 // The channel tells the game server of the order it took; until the
 // server's notice comes, the player reads that the purchase is on its way.
 TEST_F(ShopWindow, APaidOrderShowsANoteUntilTheServersNoticeCreditsIt) {
