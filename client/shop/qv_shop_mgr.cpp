@@ -365,7 +365,8 @@ void QVShopMgr::SetGold() {
         amount = e.m_amount;
         qvui::SetText(card, "Move/NoUnfold/Title/Num", "[ffea35]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_9"));
       }
-    qvui::SetText(card, "Move/NoUnfold/BuyButton/Name", T("MONEY_SYMBOL") + std::to_string(goods.costCount));
+    // Gold is bought with crystals: the price names them, not money.
+    qvui::SetText(card, "Move/NoUnfold/BuyButton/Name", uikit::Localization::Format("SHOP_GOLD_PRICE", goods.costCount));
     qvui::Show(card, "Move/NoUnfold/Explanation/Bg", false);
     qvui::SetText(card, "Move/NoUnfold/Explanation/Name",
                     T("SHOP_TITLE_9") + "[8ceb6e]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_14"));

@@ -597,7 +597,7 @@ TEST_F(ShopWindow, CrystalAndGoldCardsShowTheirEffectSlotsPictures) {
 class ShopCards : public shop_test::ItemShopTest {};
 
 // Each gold card brings the gold its title names, the first purchase the
-// extra its explanation names as well, for the crystals its button shows.
+// extra its explanation names as well, for the crystals its button names.
 TEST_F(ShopCards, EachGoldCardBringsTheGoldItNames) {
   shop_test::PlayerServices shipped;  // the currencies the player sees
   LogIn([](testkit::DevAccount& a) { a.game.crystal = 500; });
@@ -626,8 +626,7 @@ TEST_F(ShopCards, EachGoldCardBringsTheGoldItNames) {
       ASSERT_TRUE(tap(CardButton(card)));
       ASSERT_TRUE(RepliedSince(from, 7102));
       EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), before + brought) << named;
-      EXPECT_EQ(price, uikit::Localization::Get("MONEY_SYMBOL") + std::to_string(crystals - QVPlayer::sharedInstance()->GetCrystal()))
-          << named;
+      EXPECT_EQ(price, std::to_string(crystals - QVPlayer::sharedInstance()->GetCrystal()) + " crystals") << named;
     }
   }
 }

@@ -176,6 +176,7 @@ class ShopTest : public testing::Test {
         {"WILD_SHOP", "Star shop"},  {"REFRESH_EXPEND_STAR", "Refresh for {0} stars?"},
         {"MYSTICAL_SHOP", "Night market"},  {"MYSTICALL_REMAIN_NUM_TIME", "Closes in {0}h {1}m {2}s"},
         {"CHAMPION_MYSTICAL_TIP", "Open all season."},  {"CHAMPION_MYSTICAL_TITLE", "Champions' market"},
+        {"SHOP_GOLD_PRICE", "{0} crystals"},
     };
     uikit::Localization::Set("test", d);
     uikit::Localization::set_language("test");
