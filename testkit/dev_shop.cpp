@@ -227,23 +227,32 @@ ScriptReply BuyGold(DevServer& server, DevAccount& acc, const ReceivedRequest& r
                               Frame(ProtocolId::E_BUY_GOLD_1224, protocol::BuyGoldSC{})});
 }
 
-ScriptReply TiredInfo(DevServer&, DevAccount& acc, const ReceivedRequest&) {
+// Fatigue stays within its cap: an offer gives at most the points the cap
+// leaves room for, and there is none at the cap.
+int32_t TiredOffered(const DevAccount& acc) {
+  return std::clamp(acc.shop.maxTired - acc.game.tired, 0, acc.shop.tiredAdd);
+}
+
+ScriptReply TiredInfo(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  if (acc.shop.tiredBuysLeft >= 1 && TiredOffered(acc) < 1) return Refuse(req, "Your fatigue is full.");
   protocol::GetBuyFatigueInfoSC msg;
   msg.remainingBuyTimes = acc.shop.tiredBuysLeft;
   msg.needCrystal = acc.shop.tiredNeedCrystal;
-  msg.addFatigue = acc.shop.tiredAdd;
+  msg.addFatigue = TiredOffered(acc);
   return One(Frame(ProtocolId::E_GET_TIRED_INFO_9103, msg));
 }
 
 ScriptReply BuyTired(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   DevShopState& s = acc.shop;
+  const int32_t add = TiredOffered(acc);
+  if (add < 1) return Refuse(req, "Your fatigue is full.");
   if (s.tiredBuysLeft < 1) return Refuse(req, "No fatigue purchase is left today.");
   if (acc.game.crystal < s.tiredNeedCrystal) return Refuse(req, "Not enough crystals.");
   --s.tiredBuysLeft;
   // The crystals go and the fatigue (its counter item) grows.
-  ScriptFrame change = BackpackChange(acc.game, {DevItem(kDevCrystal, -s.tiredNeedCrystal), DevItem(kDevTired, s.tiredAdd)});
+  ScriptFrame change = BackpackChange(acc.game, {DevItem(kDevCrystal, -s.tiredNeedCrystal), DevItem(kDevTired, add)});
   protocol::BugFatigueSC msg;
-  msg.addFatigue = s.tiredAdd;
+  msg.addFatigue = add;
   msg.consumedCrystal = s.tiredNeedCrystal;
   msg.remainingBuyTimes = s.tiredBuysLeft;
   return ScriptReply::Frames({std::move(change), Frame(ProtocolId::E_BUY_TIRED_INFO_9104, msg)});

@@ -1050,6 +1050,36 @@ TEST_F(StockAccountTest, TheFatigueButtonSellsTheServersOfferAndTheCountGrows) {
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.tiredBuysLeft, 2);
 }
 
+// Fatigue stays within its cap: the offer names only the points left below
+// it, the count stops there and does not rise while he waits, and at the
+// cap the button tells him so.
+TEST_F(StockAccountTest, FatigueBoughtNearItsCapStopsAtTheCap) {
+  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.game.tired = 90; });
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  const std::string cap = std::to_string(QVUserDataMgr::SharedInstance()->GetMaxTired());
+  ASSERT_EQ(cap, "100");
+  EXPECT_EQ(Text(city->m_tiredLabel), "90/100");
+  ASSERT_TRUE(Tap(city->gameObject()->Find("Anchor-TopLeft/AddTiredBtn")));
+  ASSERT_TRUE(FramesUntil([] { return QueryConfirm() && QVQueryWindow::m_self->canClick(); }));
+  engine::Engine::RunFor(0.5);
+  EXPECT_TRUE(ShowsExactly("Pay 50 crystals for 10 fatigue points? 3 left today."));
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  ASSERT_TRUE(Replied(9104));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Text(city->m_tiredLabel), "100/100");
+  engine::Engine::RunFor(1200);  // four recovery periods of waiting
+  HttpMgr::HttpCmdRequest(1000, 0);
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Text(city->m_tiredLabel), "100/100");
+  ASSERT_TRUE(Tap(city->gameObject()->Find("Anchor-TopLeft/AddTiredBtn")));
+  ASSERT_TRUE(Replied(9103));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(PopupText(), "Your fatigue is full.");
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.tired, 100);
+}
+
 // A crystal recharge brings the rebate wheel: it names the amount paid and
 // the eight rates, spins once to the server's position and, once the server
 // has granted the rebate, offers its close button.

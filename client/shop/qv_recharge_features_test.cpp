@@ -410,7 +410,10 @@ TEST_F(RechargeFeatures, StaminaButtonOffersTheServersPriceAndNeverOffersAPurcha
                                        {"TIRED_BUY_RECHARGE_TIP", "Recharge for more."}};
   uikit::Localization::Set("test", d);
   SampleVipTables();  // VIP levels below the highest can still recharge for more
-  LogIn([](testkit::DevAccount& acc) { acc.shop.tiredBuysLeft = 1; });
+  LogIn([](testkit::DevAccount& acc) {
+    acc.shop.tiredBuysLeft = 1;
+    acc.game.tired = 40;  // room below the cap for the whole offer
+  });
   OpenShop();  // the currency bar's place: a button on a shown window
   engine::GameObject* go = engine::GameObject::Create("AddTired", Shop());
   auto* widget = go->AddComponent<uikit::UIWidget>();
