@@ -327,9 +327,10 @@ void QVShopMgr::SetDiamond() {
     qvui::Show(card, "Move/NoUnfold/Explanation/Bg", false);
     const std::string note = T("SHOP_TITLE_13") + "[8ceb6e]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_14");
     qvui::SetText(card, "Move/NoUnfold/Explanation/Name", note);
+    // The note names the first purchase's extra: it shows only while the extra is offered.
+    qvui::Show(card, "Move/NoUnfold/Explanation/Name", false);
     if (goods.isdouble) {
       qvui::Show(card, "Move/NoUnfold/BuyButton/Two", true);
-      qvui::Show(card, "Move/NoUnfold/Explanation/Name", false);
       qvui::SetText(card, "Move/NoUnfold/BuyButton/Name1", note);
     }
     m_DicCardIcon[r + 1] = card;
@@ -679,9 +680,10 @@ void QVShopMgr::DeclareReplies() {
         auto it = ui->m_ShopShowDate.find(m_DiamondNum);
         if (it != ui->m_ShopShowDate.end() && it->second.displayPage == 2 && it->second.isdouble) {
           it->second.isdouble = false;
+          // The extra is spent: its mark and its note go.
           if (engine::GameObject* button = m_DiamondObj.Get()) {
             qvui::Show(button, "Two", false);
-            qvui::Show(button->parent(), "Explanation/Name", true);
+            qvui::SetText(button, "Name1", "");
           }
         }
         RefreshActivities();

@@ -98,6 +98,9 @@ TEST_F(ShopWindow, EachCrystalTierDoublesOnlyItsOwnFirstPurchase) {
     SCOPED_TRACE(b.arrived);
     ASSERT_TRUE(Until([] { return HttpMgr::m_self->PendingCount() == 0; }));
     EXPECT_EQ(button->FindChild("Two")->activeSelf(), b.twoBefore);
+    // The note of the extra shows only while it is offered.
+    EXPECT_EQ(Text(button, "Name1").find("SHOP_TITLE_14") != std::string::npos, b.twoBefore) << Text(button, "Name1");
+    EXPECT_FALSE(button->parent()->Find("Explanation/Name")->activeSelf());
     const size_t before = Recharges();
     uikit::TouchDriver::Press(button);
     ASSERT_TRUE(Until([&] { return Recharges() == before + 1; }));
