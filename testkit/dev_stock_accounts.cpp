@@ -340,7 +340,6 @@ protocol::TargetActivityInfoSC DevSampleWeek() {
 DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
-  a.game.tired = 40;  // room for one fatigue purchase below the cap
   a.shop.crystalsBought = 9360;  // 2600 short of VIP 7
   // What he paid for those crystals (60 for every 600 cents) reached every
   // first-pay tier: the first two claimed, the third still to claim.

@@ -1033,6 +1033,8 @@ TEST_F(StockAccountTest, AStrengthenOpenedAgainTakesOnlyTheMaterialsItShows) {
 // The plus beside the city's fatigue count offers the server's price for
 // the fatigue points it sells, named as such, and, confirmed, adds them.
 TEST_F(StockAccountTest, TheFatigueButtonSellsTheServersOfferAndTheCountGrows) {
+  // Room below the cap for the whole offer.
+  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.game.tired = 40; });
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
   const std::string before = Text(city->m_tiredLabel);
