@@ -364,7 +364,11 @@ void DevServer::RecordPurchaseLocked(DevAccount& acc, const DevOrder& order, int
 void DevServer::QueueRechargeFiguresLocked(const std::string& name, DevAccount& acc,
                                            const protocol::GetActivityStateSC& before) {
   std::vector<ScriptFrame>& queue = pushes_[name];
-  queue.push_back(Frame(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(acc.shop)));
+  // Told only when a tier comes within reach: the city opens the first
+  // recharge's window on every such notice.
+  const std::vector<int32_t> reached = acc.shop.firstPay;
+  if (protocol::FristPayEventSC first = FirstPay(acc.shop); first.fristpay != reached)
+    queue.push_back(Frame(ProtocolId::E_FIRST_PAY_MSG_7108, first));
   const protocol::GetActivityStateSC after = DevActivityStates(acc.activityIng, acc.shop.ledger, DateMsLocked());
   for (size_t i = 0; i < after.activityState.size() && i < before.activityState.size(); ++i) {
     const protocol::ActivityState& a = after.activityState[i];

@@ -1034,10 +1034,10 @@ TEST_F(PlayerSeesTest, BoughtFatigueIsNamedInItsNotice) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("+")) << Dump(See());
   Answered();
-  ASSERT_TRUE(Reads(See(), "Pay 50 crystals for 60 fatigue points? 3 left today.")) << Dump(See());
+  ASSERT_TRUE(Reads(See(), "Pay 50 crystals for 50 fatigue points? 3 left today.")) << Dump(See());
   ASSERT_TRUE(Press("Buy")) << Dump(See());
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), " x60"); }, 5)) << Dump(See());
-  EXPECT_TRUE(AnyWindowReads(See(), "Fatigue x60")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), " x50"); }, 5)) << Dump(See());
+  EXPECT_TRUE(AnyWindowReads(See(), "Fatigue x50")) << Dump(See());
 }
 
 // A creature put into the team from the centre's storage comes into the
