@@ -198,7 +198,7 @@ void qvChamPetItem::Init(const protocol::Card* card) {
   if (m_haveCardState) m_haveCardState->SetActive(m_hasCard);
   if (m_noneCardState) m_noneCardState->SetActive(!m_hasCard);
   if (m_petSlot)
-    for (engine::GameObject* child : m_petSlot->children()) engine::DestroyImmediate(child);
+    qvui::ClearChildren(m_petSlot);
   if (!card) {
     m_card = protocol::Card();
     return;
@@ -412,7 +412,7 @@ void QVChampionLoadMgr::Init(const protocol::GetChampionInfoSC& data) {
   InitPlayerNpc();
   CreateChest(m_data.rewardStatus);
   if (PetItemGrid)
-    for (engine::GameObject* child : PetItemGrid->gameObject()->children()) engine::DestroyImmediate(child);
+    qvui::ClearChildren(PetItemGrid->gameObject());
   for (auto& item : petItems)
     if (qvChamPetItem* p = item.Get()) engine::DestroyImmediate(p->gameObject());
   petItems.clear();

@@ -52,7 +52,7 @@ void CanDetectView::Reset() {
   for (auto& [number, page] : m_pagesDic)
     if (page) engine::DestroyImmediate(page.Get());
   if (ScrollGrid)
-    for (engine::GameObject* child : ScrollGrid->gameObject()->children()) engine::DestroyImmediate(child);
+    qvui::ClearChildren(ScrollGrid->gameObject());
   PageTurn::Reset();
 }
 
@@ -142,7 +142,7 @@ void CanDetectItem::Awake() {
 
 void CanDetectItem::Reset() {
   if (ModelHang)
-    for (engine::GameObject* child : ModelHang->children()) engine::DestroyImmediate(child);
+    qvui::ClearChildren(ModelHang);
   m_avatar = nullptr;
 }
 
@@ -268,7 +268,7 @@ void CanDetectWin::OnDestroy() {
 
 void CanDetectWin::Reset() {
   if (!CanDetectHang) return;
-  for (engine::GameObject* child : CanDetectHang->gameObject()->children()) engine::DestroyImmediate(child);
+  qvui::ClearChildren(CanDetectHang->gameObject());
 }
 
 void CanDetectWin::Init(const protocol::GetHuntSC& hunt) {
@@ -400,7 +400,7 @@ void BeastFind::OnEnable() { Init(); }
 void BeastFind::Reset() {
   if (NullContractPanel) NullContractPanel->SetActive(false);
   if (BeastGrid)
-    for (engine::GameObject* child : BeastGrid->gameObject()->children()) engine::DestroyImmediate(child);
+    qvui::ClearChildren(BeastGrid->gameObject());
 }
 
 void BeastFind::Init() {
@@ -489,7 +489,7 @@ std::int32_t BeastCompound::MaterialCount(const LocalDataProto::QVLocalItemInfo&
 
 void BeastCompound::Reset() {
   if (BeastItemGrid)
-    for (engine::GameObject* child : BeastItemGrid->gameObject()->children()) engine::DestroyImmediate(child);
+    qvui::ClearChildren(BeastItemGrid->gameObject());
 }
 
 // More chip kinds held first: -1 when a goes before b, 1 after, 0 for equals.

@@ -117,6 +117,28 @@ TEST_F(InscenseTest, TheStateBuildsTheListAndALaterOneUpdatesOnlyTheCellsThereAr
   EXPECT_FALSE(Locked());
 }
 
+// Shown again, the window redraws its incense cells: one a kind, none of
+// the old ones left beside them.
+TEST_F(InscenseTest, ShownAgainTheListHoldsOneCellForEachIncense) {
+  auto table = std::make_shared<LocalDataProto::QVLocalItemList>(*QVConfigTables::Instance().items);
+  for (int32_t id : {kIncense + 1, kIncense + 2}) {
+    auto& row = table->m_itemList.emplace_back();
+    row.m_id = id;
+    row.m_type = 21;
+    row.m_name = "Ember Resin " + std::to_string(id);
+  }
+  QVConfigTables::Instance().items = table;
+  QVInscenseWin* win = Open({Wild(1)});
+  ASSERT_NE(win, nullptr);
+  ASSERT_EQ(win->InsList->GetChildList().size(), 3u);
+  for (int shown = 0; shown < 2; ++shown) {
+    win->gameObject()->SetActive(false);
+    win->gameObject()->SetActive(true);
+    engine::Engine::RunFor(0.5);
+    EXPECT_EQ(win->InsList->gameObject()->children().size(), 3u) << "shown again " << shown + 1;
+  }
+}
+
 TEST_F(InscenseTest, IncenseNeedsTenFatigueAndTheOneKeyKillGoesOnce) {
   QVInscenseWin* win = Open({Wild(1)}, [](testkit::DevAccount& acc) { acc.game.tired = 9; });
   ASSERT_NE(win, nullptr);

@@ -88,7 +88,7 @@ void QVFieldCardItem::Show(std::shared_ptr<protocol::Card> card, bool draggable)
 void QVFieldCardItem::RefreshFromCard() {
   if (!m_cardInfo) return;
   if (m_petSlot) {
-    for (engine::GameObject* old : m_petSlot->children()) engine::DestroyImmediate(old);
+    qvui::ClearChildren(m_petSlot);
     if (QVUICharacterBaseSlot* slot = QVUICharacterBaseSlot::Create(m_cardInfo, m_petSlot)) {
       slot->HideNameLabel(true);
       // The card takes the touches, not the icon over it.

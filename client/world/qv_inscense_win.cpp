@@ -1,3 +1,4 @@
+#include "client/ui/qv_widget_paths.h"
 #include "client/world/qv_inscense_win.h"
 
 #include <algorithm>
@@ -219,7 +220,7 @@ void QVInscenseWin::ResetPetList() {
 
 void QVInscenseWin::RebuildIncenseCells() {
   if (!InsList || !InsModel) return;
-  for (engine::GameObject* old : InsList->gameObject()->children()) engine::DestroyImmediate(old);
+  qvui::ClearChildren(InsList->gameObject());
   int index = 0;
   for (const auto* item : QVItemDataMgr::GetLocalItemByType(kIncenseItemType)) {
     if (!item) continue;
