@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
     else if (arg == "--server" && i + 1 < argc) server = argv[++i];
     else if (arg == "--speed" && i + 1 < argc) speed = std::clamp(std::strtof(argv[++i], nullptr), 0.25f, 16.0f);
     else if (arg == "--small-package") smallPackage = true;
-    else if (arg == "--clock" && i + 1 < argc && testkit::ReadTimeOfDay(argv[i + 1])) clockAt = testkit::ReadTimeOfDay(argv[++i]);
+    else if (arg == "--clock" && i + 1 < argc && (clockAt = testkit::ReadTimeOfDay(argv[i + 1]))) ++i;
     else {
       std::fprintf(stderr, "usage: %s [--data DIR] [--server URL] [--speed X] [--small-package] [--clock HH:MM] %s\n", argv[0],
                    engine::kLogFlagsUsage);

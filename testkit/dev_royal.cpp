@@ -8,7 +8,6 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "client/net/protocol_id.h"
@@ -17,6 +16,7 @@
 #include "testkit/dev_house_players.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_server_options.h"
 #include "testkit/dev_server_registry.h"
 #include "testkit/loopback_royal_server.h"
 
@@ -166,15 +166,6 @@ void CreditPlaces(DevServer& server, RoyalMatchmaker& mm) {
     }
 }
 
-// Minutes into the day of "HH:MM", none when it is not that.
-std::optional<int32_t> MinuteOfDay(const std::string& text) {
-  int h = 0, m = 0;
-  char colon = 0;
-  std::istringstream in(text);
-  if (!(in >> h >> colon >> m) || colon != ':' || h < 0 || h > 24 || m < 0 || m > 59) return std::nullopt;
-  return h * 60 + m;
-}
-
 // Whether the server's time of day (UTC) is in one of the royal sessions of
 // the table ("13:00-13:30"); `hours` gets them as the lobby shows them. A
 // server without the table keeps the mode open.
@@ -187,8 +178,8 @@ bool InRoyalHours(const DevServer& server, std::string* hours) {
     const std::string text = row.m_timeInDay;
     if (hours) *hours += (hours->empty() ? "" : "  ") + text;
     const size_t dash = text.find('-');
-    const auto from = MinuteOfDay(text.substr(0, dash));
-    const auto to = dash == std::string::npos ? std::nullopt : MinuteOfDay(text.substr(dash + 1));
+    const auto from = ReadTimeOfDay(text.substr(0, dash));
+    const auto to = dash == std::string::npos ? std::nullopt : ReadTimeOfDay(text.substr(dash + 1), true);
     if (!from || !to) {
       engine::Debug::LogWarning("DevRoyal: a royal session \"" + text + "\" is no time span; skipped");
       continue;

@@ -14,20 +14,21 @@ std::optional<DevServerOptions> ReadDevServerOptions(const std::vector<std::stri
       options.dataDir = args[++i];
     else if (args[i] == "--version" && hasValue)
       options.gameVersion = args[++i];
-    else if (args[i] == "--clock" && hasValue && ReadTimeOfDay(args[i + 1]))
-      options.clockAtMinute = ReadTimeOfDay(args[++i]);
+    else if (args[i] == "--clock" && hasValue && (options.clockAtMinute = ReadTimeOfDay(args[i + 1])))
+      ++i;
     else
       return std::nullopt;
   }
   return options;
 }
 
-std::optional<int32_t> ReadTimeOfDay(const std::string& text) {
+std::optional<int32_t> ReadTimeOfDay(const std::string& text, bool endOfDay) {
   int h = 0, m = 0;
   char colon = 0, rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &h, &colon, &m, &rest) != 3 || colon != ':' || h < 0 || h > 23 || m < 0 ||
-      m > 59)
+  // Spaces around it are let be; anything else after it is not.
+  if (std::sscanf(text.c_str(), "%d%c%d %c", &h, &colon, &m, &rest) != 3 || colon != ':' || h < 0 || m < 0 || m > 59)
     return std::nullopt;
+  if (h > 23 && !(endOfDay && h == 24 && m == 0)) return std::nullopt;
   return h * 60 + m;
 }
 

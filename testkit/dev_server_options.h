@@ -22,7 +22,8 @@ struct DevServerOptions {
 };
 
 // "HH:MM" as minutes into the day; none when it is not a time of day.
-std::optional<int32_t> ReadTimeOfDay(const std::string& text);
+// `endOfDay`: "24:00" is taken too, as the end of a span.
+std::optional<int32_t> ReadTimeOfDay(const std::string& text, bool endOfDay = false);
 
 // The options of `args` (the program's arguments after its name); nothing
 // for an argument it does not know or one without its value.

@@ -125,11 +125,11 @@ ScriptReply MallData(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
 
 ScriptReply Order(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CreateOrderCS ask;
-  if (!Read(req, ask) || !FindGoods(acc.shop, ask.goodsId)) return Refuse(req, "No such goods.");
+  const protocol::MallPageModel* goods = Read(req, ask) ? FindGoods(acc.shop, ask.goodsId) : nullptr;
+  if (!goods) return Refuse(req, "No such goods.");
   protocol::CreateOrderSC order;
   order.orderId = acc.shop.nextOrderId++;
   order.ext = "pay-data-" + std::to_string(order.orderId);
-  const protocol::MallPageModel* goods = FindGoods(acc.shop, ask.goodsId);
   acc.shop.orders[order.orderId] = DevOrder{ask.goodsId, false, goods->costCount,
                                             goods->displayPage == kPageCrystal ? DevPurchaseKind::kCrystals
                                                                                : DevPurchaseKind::kMonthCard};

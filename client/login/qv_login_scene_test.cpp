@@ -322,6 +322,14 @@ TEST(StandaloneServerOptions, AnUnknownOrIncompleteArgumentIsRefused) {
     EXPECT_FALSE(testkit::ReadDevServerOptions(args)) << args.front() << " " << (args.size() > 1 ? args[1] : "");
 }
 
+// A time of day reads as minutes into the day; "24:00" only as a span's end.
+TEST(StandaloneServerOptions, ATimeOfDayReadsAsMinutesIntoTheDay) {
+  EXPECT_EQ(testkit::ReadTimeOfDay(" 13:05 "), 13 * 60 + 5);
+  EXPECT_EQ(testkit::ReadTimeOfDay("24:00", true), 24 * 60);
+  for (const char* bad : {"24:00", "13:05x", "13", "7:60", "-1:00"}) EXPECT_FALSE(testkit::ReadTimeOfDay(bad)) << bad;
+  EXPECT_FALSE(testkit::ReadTimeOfDay("24:01", true));
+}
+
 // The server's clock starts at the given time of day and runs on from there.
 TEST(StandaloneServerOptions, TheClockStartsAtTheGivenTimeOfDay) {
   const auto options = testkit::ReadDevServerOptions({"--clock", "13:05"});
