@@ -1,12 +1,15 @@
 // The terminal front end: the client's own windows, map and battles drawn in
 // a terminal, played with keys and the mouse.
 //
-//   qv_play [--data DIR] [--server URL] [--speed X] [--small-package]
+//   qv_play [--data DIR] [--server URL [--channel-key KEY]] [--speed X] [--small-package]
 //
 //   --data DIR     the data folder (default ./qv-play-data): settings, the
 //                  unpacked package and the client's log, qv_play.log
 //   --server URL   play against a standalone qv_dev_server at URL (as it
 //                  prints it); without it the dev server runs in this process
+//   --channel-key KEY  the key the stand-in channel signs its notices of paid
+//                  orders to that server with (the server's own --channel-key;
+//                  both have the same dev default)
 //   --speed X      game speed to start with (+ and - change it while playing)
 //   --small-package  a small-package build: the channel's platform data says
 //                  so, and after login the client offers the server's extra
@@ -276,15 +279,17 @@ int main(int argc, char** argv) {
   float speed = 1;
   bool smallPackage = false;
   std::optional<int32_t> clockAt;
+  std::string channelKey{sdk::kDevChannelKey};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--data" && i + 1 < argc) data = argv[++i];
     else if (arg == "--server" && i + 1 < argc) server = argv[++i];
     else if (arg == "--speed" && i + 1 < argc) speed = std::clamp(std::strtof(argv[++i], nullptr), 0.25f, 16.0f);
     else if (arg == "--small-package") smallPackage = true;
+    else if (arg == "--channel-key" && i + 1 < argc) channelKey = argv[++i];
     else if (arg == "--clock" && i + 1 < argc && (clockAt = testkit::ReadTimeOfDay(argv[i + 1]))) ++i;
     else {
-      std::fprintf(stderr, "usage: %s [--data DIR] [--server URL] [--speed X] [--small-package] [--clock HH:MM] %s\n", argv[0],
+      std::fprintf(stderr, "usage: %s [--data DIR] [--server URL [--channel-key KEY]] [--speed X] [--small-package] [--clock HH:MM] %s\n", argv[0],
                    engine::kLogFlagsUsage);
       return 2;
     }
@@ -309,6 +314,7 @@ int main(int argc, char** argv) {
   } else {
     while (!server.empty() && server.back() == '/') server.pop_back();
     boot::PointAtServer(server, server + "/game");
+    boot::TellPaymentsTo(server, channelKey);
     say("playing against " + server);
   }
   int rc = 0;

@@ -217,7 +217,7 @@ DevServer::~DevServer() { Stop(); }
 
 bool DevServer::Start() {
   if (!http_.Start()) return false;
-  if (channelListener_ == 0)
+  if (channelListener_ == 0 && channelInProcess_)
     channelListener_ =
         sdk::ChannelSdk::Shared().AddPaidOrderListener([this](const std::string& purchase) { ChannelPaid(purchase); });
   return true;
@@ -226,6 +226,15 @@ bool DevServer::Start() {
 void DevServer::Stop() {
   if (channelListener_ != 0) sdk::ChannelSdk::Shared().RemovePaidOrderListener(std::exchange(channelListener_, 0));
   http_.Stop();
+}
+
+void DevServer::HearChannelOverHttp(std::string key) {
+  {
+    std::lock_guard lock(mutex_);
+    channelKey_ = std::move(key);
+    channelInProcess_ = false;
+  }
+  if (channelListener_ != 0) sdk::ChannelSdk::Shared().RemovePaidOrderListener(std::exchange(channelListener_, 0));
 }
 
 void DevServer::AddAccount(DevAccount account) {
@@ -414,6 +423,8 @@ ScriptReply DevServer::Relogin(const std::string& body) {
 }
 
 ScriptReply DevServer::Handle(const ReceivedRequest& req) {
+  // By its path: any body reads as a request frame.
+  if (req.method == "POST" && req.path == kChannelNoticePath) return ChannelNotice(req);
   if (!req.framed) {
     if (req.method != "GET" || req.path != kExtraResourcePath) return ScriptReply{};
     std::lock_guard lock(mutex_);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "platform/sdk/channel_notice.h"
 #include "testkit/dev_activities.h"
 #include "testkit/dev_activity_ing.h"
 #include "testkit/dev_arena.h"
@@ -61,6 +62,9 @@
 #include "testkit/loopback_http_server.h"
 
 namespace testkit {
+
+// Where the channel's server posts its signed notices of paid orders.
+inline constexpr const char* kChannelNoticePath = "/channel/paid";
 
 struct DevAccount {
   std::string account;
@@ -186,6 +190,11 @@ class DevServer {
   // order id and the player it names): CompletePayment for that player's
   // order. False when the text names no order of a player here.
   bool ChannelPaid(const std::string& purchase);
+  // The channel's notices come only as its server sends them, signed with
+  // `key`, to the HTTP listener's kChannelNoticePath (as a standalone server
+  // hears of payments): the stand-in channel of this process no longer
+  // credits through its in-process hook.
+  void HearChannelOverHttp(std::string key);
   // Goods that are not the mall's (an area's offers): CompletePayment asks
   // each in turn, under the server's lock, for an unpaid order of such goods;
   // the one that credits it (queues its notices) answers true.
@@ -308,6 +317,11 @@ class DevServer {
   void RecordPurchaseLocked(DevAccount& acc, const DevOrder& order, int32_t crystals);
   void QueueRechargeFiguresLocked(const std::string& name, DevAccount& acc, const protocol::GetActivityStateSC& before);
   int channelListener_ = 0;  // the stand-in channel's listener id while running
+  bool channelInProcess_ = true;
+  std::string channelKey_{sdk::kDevChannelKey};  // never logged
+  // A signed notice of a paid order (kChannelNoticePath): credited once; a
+  // repeated one is answered as taken, a bad one refused and logged.
+  ScriptReply ChannelNotice(const ReceivedRequest& req);
   ScriptReply Handle(const ReceivedRequest& req);
   ScriptReply AccountLogin(const std::string& body);
   // The account server's login answer (10002) for an account; under mutex_.

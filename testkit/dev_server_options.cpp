@@ -16,6 +16,8 @@ std::optional<DevServerOptions> ReadDevServerOptions(const std::vector<std::stri
       options.gameVersion = args[++i];
     else if (args[i] == "--clock" && hasValue && (options.clockAtMinute = ReadTimeOfDay(args[i + 1])))
       ++i;
+    else if (args[i] == "--channel-key" && hasValue)
+      options.channelKey = args[++i];
     else
       return std::nullopt;
   }
@@ -42,6 +44,8 @@ void MoveDevClockTo(DevServer& server, int32_t minuteOfDay) {
 void ApplyDevServerOptions(DevServer& server, const DevServerOptions& options) {
   server.SetCurrentGameVersion(options.gameVersion, "", "");
   if (options.clockAtMinute) MoveDevClockTo(server, *options.clockAtMinute);
+  // Standalone: payments are heard of only as the channel's server tells them.
+  server.HearChannelOverHttp(options.channelKey);
 }
 
 }  // namespace testkit

@@ -19,6 +19,8 @@ struct DevServerOptions {
   // Minutes into the day (UTC) the server's clock is moved on to at start,
   // so modes with battle hours can be played at any hour.
   std::optional<int32_t> clockAtMinute;
+  // The key the channel signs its notices of paid orders with.
+  std::string channelKey{sdk::kDevChannelKey};
 };
 
 // "HH:MM" as minutes into the day; none when it is not a time of day.
@@ -28,7 +30,7 @@ std::optional<int32_t> ReadTimeOfDay(const std::string& text, bool endOfDay = fa
 // The options of `args` (the program's arguments after its name); nothing
 // for an argument it does not know or one without its value.
 std::optional<DevServerOptions> ReadDevServerOptions(const std::vector<std::string>& args);
-inline constexpr const char* kDevServerUsage = "usage: qv_dev_server [--data <folder of the packed tables>] [--version <game version>] [--clock <HH:MM, UTC>]";
+inline constexpr const char* kDevServerUsage = "usage: qv_dev_server [--data <folder of the packed tables>] [--version <game version>] [--clock <HH:MM, UTC>] [--channel-key <key of the channel's notices>]";
 
 // Moves the server's clock on to the next `minuteOfDay` (UTC), less than a day.
 void MoveDevClockTo(DevServer& server, int32_t minuteOfDay);

@@ -352,6 +352,48 @@ bool DevServer::ChannelPaid(const std::string& purchase) {
   return CreditOrderLocked(*holders[0].first, *holders[0].second, orderId);
 }
 
+ScriptReply DevServer::ChannelNotice(const ReceivedRequest& req) {
+  auto answer = [](int status, std::string text) {
+    ScriptReply reply;
+    reply.httpStatus = status;
+    reply.raw = std::move(text);
+    return reply;
+  };
+  const std::optional<sdk::PaidNotice> notice = sdk::ReadNotice(req.rawBody);
+  if (!notice) {
+    engine::Debug::LogError("dev server: refused a channel notice: it is no signed purchase");
+    return answer(400, "refused");
+  }
+  std::string key;
+  {
+    std::lock_guard lock(mutex_);
+    key = channelKey_;
+  }
+  if (!sdk::PurchaseSigned(key, notice->purchase, notice->sign)) {
+    engine::Debug::LogError("dev server: refused a channel notice: its signature does not hold (another key, or "
+                            "not from the channel)");
+    return answer(403, "refused");
+  }
+  // A channel sends its notice again until it is taken: an order credited
+  // already is taken without a second credit.
+  const nlohmann::json paid = nlohmann::json::parse(notice->purchase, nullptr, false);
+  const std::string order = paid.is_object() && paid.contains("orderId") && paid["orderId"].is_string()
+                                ? paid["orderId"].get<std::string>()
+                                : std::string();
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, acc] : accounts_)
+      for (const auto& [id, o] : acc.shop.orders)
+        if (o.paid && std::to_string(id) == order) {
+          engine::Debug::LogWarning("dev server: the channel's notice of order " + order + " came again; credited once");
+          return answer(200, "credited already");
+        }
+  }
+  if (ChannelPaid(notice->purchase)) return answer(200, "credited");
+  engine::Debug::LogError("dev server: refused a channel notice: it names no order awaiting payment");
+  return answer(404, "refused");
+}
+
 int64_t DevCrystalsBought(const DevShopState& s) { return s.crystalsBought + s.ledger.Crystals(); }
 
 int64_t DevMoneyPaid(const DevShopState& s) { return s.paidTotal + s.ledger.Cents(); }

@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "platform/sdk/channel_notice.h"
 #include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
 #include "client/core/qv_stored_settings.h"
@@ -44,6 +45,10 @@ bool OpenDataFolder(const std::filesystem::path& data, bool newDevice, const Say
 void PointAtServer(const std::string& accountBase, const std::string& gameUrl) {
   SdkSettings().defaultDomain = accountBase;
   HttpMgr::SetCmdUrl(gameUrl);
+}
+
+void TellPaymentsTo(const std::string& accountBase, const std::string& channelKey) {
+  sdk::SendPaidOrdersTo(accountBase + testkit::kChannelNoticePath, channelKey);
 }
 
 bool StartDevServer(testkit::DevServer& dev, const Say& say) {

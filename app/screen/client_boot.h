@@ -23,6 +23,10 @@ bool OpenDataFolder(const std::filesystem::path& data, bool newDevice, const Say
 // The account server (its base URL: the build's default domain) and the game
 // server the client talks to.
 void PointAtServer(const std::string& accountBase, const std::string& gameUrl);
+// Against a standalone server at `accountBase`: the stand-in channel tells
+// it of each order paid, as a channel's own server does, by a notice signed
+// with `channelKey` (the server's --channel-key).
+void TellPaymentsTo(const std::string& accountBase, const std::string& channelKey);
 // Starts the dev server in this process and points the client at it; its
 // current game version is this build's. False when it cannot listen.
 bool StartDevServer(testkit::DevServer& dev, const Say& say);

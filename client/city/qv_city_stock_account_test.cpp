@@ -54,6 +54,8 @@
 #include "client/world/qv_mini_map_mgr.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/resources.h"
+#include "platform/http/http_client.h"
+#include "platform/sdk/channel_notice.h"
 #include "platform/sdk/channel_sdk.h"
 #include "testkit/dev_stock_accounts.h"
 
@@ -1219,6 +1221,82 @@ TEST_F(StockAccountTest, EveryRechargedFigureIsTheSumOfHisPurchases) {
   ASSERT_NE(packs, nullptr);
   EXPECT_EQ(packs->m_allCharageDes->plainText(), "Today: " + shopui::Money(static_cast<int>(1250 + cents)) + " USD");
   EXPECT_EQ(packs->m_daysDes->plainText(), "Days recharged: 2") << "today had reached the minimum already";
+}
+
+// Against a standalone server the channel's own server tells the game
+// server of each paid order, signed, over its HTTP listener: a crystal card
+// bought in the shop is credited by that notice once, the same notice sent
+// again credits nothing more, and a notice signed with another key nothing.
+TEST_F(StockAccountTest, TheChannelsSignedNoticeCreditsAStandaloneServersPurchaseOnce) {
+  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.shop.rebateWheel.reset(); });
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = true; });  // the channel confirms
+  dev.HearChannelOverHttp("a-test-channel-key");
+  const std::string noticeUrl = dev.http().Url(testkit::kChannelNoticePath);
+  struct Channel {
+    int id;
+    ~Channel() { sdk::ChannelSdk::Shared().RemovePaidOrderListener(id); }
+  };
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  engine::GameObject* bridge = engine::GameObject::Create("SdkBridge");
+  bridge->AddComponent<QVAndroidSdkMgr>();
+  struct Gone {
+    engine::GameObject* go;
+    ~Gone() { engine::DestroyImmediate(go); }
+  } gone{bridge};
+  const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
+  auto notices = [&] {
+    std::vector<std::string> out;
+    for (const testkit::ReceivedRequest& r : dev.http().Requests())
+      if (r.path == testkit::kChannelNoticePath) out.push_back(r.rawBody);
+    return out;
+  };
+  auto buyCard = [&] {
+    OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});
+    if (HasFatalFailure()) return;
+    QVShopMgr* shop = QVShopMgr::Instance();
+    auto card = shop->m_DicCardIcon.find(1);  // goods 3001: 60 crystals, as much again the first time
+    ASSERT_NE(card, shop->m_DicCardIcon.end());
+    const size_t before = notices().size();
+    ASSERT_TRUE(Tap(card->second->Find("Move/NoUnfold/BuyButton")));
+    ASSERT_TRUE(FramesUntil([&] { return notices().size() > before; }));
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    HttpMgr::HttpCmdRequest(1000, 0);  // the next exchange brings the server's notices
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+    if (QueryConfirm()) ASSERT_TRUE(Tap(QueryConfirm()));
+    if (QVFirstRechargeWindow* first = QVFirstRechargeWindow::GetInstance()) ASSERT_TRUE(Tap(first->m_closeBtn.Get()));
+    if (shop->m_QVShop) ASSERT_TRUE(Tap(shop->m_QVShop->m_CloseButton.Get()));
+    engine::Engine::RunFor(0.5);
+  };
+
+  {  // a channel that signs with another key is refused
+    Channel forged{sdk::SendPaidOrdersTo(noticeUrl, "another-key")};
+    buyCard();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals);
+  EXPECT_TRUE(dev.Account(testkit::kLongTimeAccount)->shop.ledger.purchases.empty());
+
+  {
+    Channel channel{sdk::SendPaidOrdersTo(noticeUrl, "a-test-channel-key")};
+    buyCard();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 120);
+  // The channel sends its last notice again.
+  http::HttpClient again;
+  const http::HttpResult replay = again.Post(noticeUrl, notices().back(), {.contentType = "application/json"});
+  EXPECT_TRUE(replay.ok) << "a repeated notice is taken: " << replay.error;
+  HttpMgr::HttpCmdRequest(1000, 0);
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 120);
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.ledger.Crystals(), 60);
+
+  OpenFromCity(city, {"ongoing activities", &QVCityMainScreen::m_activityBtn, false, ""});
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(ShowsExactly("Recharged: " + std::to_string(250 + 60))) << "Climb the Ladder";
 }
 
 // The window managers take replies from the UI's start-up on: a trainer
