@@ -73,7 +73,8 @@ protocol::DdGiftPackSC GiftPacks(DevAccount& acc, int64_t nowMs) {
   const DevLedger& ledger = acc.shop.ledger;
   const int64_t startDay = DevLedger::DayOf(acc.shop.ledgerSinceMs), today = DevLedger::DayOf(nowMs);
   protocol::DdGiftPackSC out = packs;
-  out.rechargeCount += ledger.Days(DevLedger::kAlways, int64_t{packs.minAmount} * 100, startDay, packs.tdRechargeNum);
+  out.rechargeCount +=
+      ledger.Days(acc.offers.giftPacksSinceMs, int64_t{packs.minAmount} * 100, startDay, packs.tdRechargeNum);
   out.tdRechargeNum = static_cast<int32_t>((today == startDay ? packs.tdRechargeNum : 0) + ledger.CentsOnDay(today));
   for (size_t i = 0; i < packs.packInfo.size(); ++i) {
     const int32_t days = i == 0 ? 1 : i - 1 < packs.dayTerms.size() ? packs.dayTerms[i - 1] : INT32_MAX;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_ledger.h"
 
 namespace testkit {
 
@@ -22,6 +23,7 @@ struct DevOffersState {
   protocol::ZqflDisposerInfoSC newbie{};
   // The gift packs as 7112 answers them.
   protocol::DdGiftPackSC giftPacks{};
+  int64_t giftPacksSinceMs = DevLedger::kAlways;  // the days it counts: those from here on
   // The market; pushed after the login data when it has offers.
   protocol::DiscountMallSC market{};
   // The wheel as 7141 answers it, and the prizes a draw hands out in turn.

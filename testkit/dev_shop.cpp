@@ -31,7 +31,7 @@ constexpr int32_t kPageCard = 5;
 // order by amount.
 protocol::RechargeRankingInfoSC RankingAnswer(const DevShopState& s, int64_t playerId) {
   protocol::RechargeRankingInfoSC ranking = s.rechargeRanking;
-  const int64_t paid = s.ledger.Cents();
+  const int64_t paid = s.ledger.Cents(s.rechargeRankingSinceMs);
   if (paid == 0) return ranking;
   ranking.myRecharge += static_cast<float>(paid);
   if (!ranking.rankingInfo) return ranking;

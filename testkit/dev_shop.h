@@ -73,6 +73,7 @@ struct DevShopState {
   // Rankings (7150, 7153; the recharge ranking's own figure as the ledger
   // began) and the rebate wheel's grants (7157).
   protocol::RechargeRankingInfoSC rechargeRanking{};
+  int64_t rechargeRankingSinceMs = DevLedger::kAlways;  // the payments it counts: those from here on
   protocol::ConsumeRankingInfoSC consumeRanking{};
   int32_t rebateGrants = 0;
   // Crystals the offered wheel's spin pays when its grant is asked; 0 once paid.

@@ -335,15 +335,53 @@ protocol::TargetActivityInfoSC DevSampleWeek() {
 }
 
 
+// His purchases, all of crystals, written in the ledger as the server would
+// have, and the span each recharged figure counts: every window's figure is
+// a sum of the same purchases. Today 1250 cents, yesterday 1250 (the ladder
+// and the recharge days, from two days back: 250 crystals, two days), three
+// days back 5000 (the loop, from four days back: 750 crystals), five days
+// back 18500 (the week's ranking: 260 in money), a month back the rest.
+void StockPurchases(DevAccount& a, int64_t nowMs) {
+  constexpr int64_t kDay = 86400000;
+  const int64_t today = DevLedger::DayOf(nowMs) * kDay;
+  for (auto [daysBack, cents] : {std::pair{30, 67600}, {5, 18500}, {3, 5000}, {1, 1250}, {0, 1250}})
+    a.shop.ledger.purchases.push_back({cents, cents / 10, today - daysBack * kDay, DevPurchaseKind::kCrystals});
+  a.shop.vipFloorTaken = true;  // the ledger holds every crystal bought
+  a.shop.rechargeRankingSinceMs = today - 6 * kDay;
+  a.offers.giftPacksSinceMs = today - 2 * kDay;
+  // The luck wheel counts today's payments.
+  a.shop.wheel.totalNum = 0;
+  a.shop.wheel.startTime = static_cast<int32_t>(today / 1000);
+  a.shop.wheel.overTime = static_cast<int32_t>(nowMs / 1000 + a.shop.wheelSecondsLeft);
+}
+
+// The recharge activities count his purchases from when each began; none
+// before.
+void StockActivitySpans(DevActivityIngState& s, int64_t nowMs) {
+  constexpr int64_t kDay = 86400000;
+  const int64_t today = DevLedger::DayOf(nowMs) * kDay;
+  for (auto [id, daysBack] : {std::pair{510001, 2}, {510003, 2}, {510007, 4}, {520001, 2}}) {
+    s.beganMs[id] = today - daysBack * kDay;
+    for (protocol::ActivityState& state : s.states.activityState)
+      if (state.activityId == id) {
+        state.progress = 0;
+        // The daily top-up's claims are those of the days it counts; of the
+        // loop's passes he has claimed all but the first threshold's second.
+        if (id == 510003) state.awardState = {0, 0};
+        if (id == 510007) state.awardState = {-1, -1, -1};
+      }
+  }
+}
+
 }  // namespace
 
-DevAccount DevLongTimePlayer() {
+DevAccount DevLongTimePlayer(int64_t nowMs) {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
-  a.shop.crystalsBought = 9360;  // 2600 short of VIP 7
-  // What he paid for those crystals (60 for every 600 cents) reached every
-  // first-pay tier: the first two claimed, the third still to claim.
-  a.shop.paidTotal = 93600;
+  // 9360 crystals bought (2600 short of VIP 7), 60 for every 600 cents,
+  // which reached every first-pay tier: the first two claimed, the third
+  // still to claim.
+  StockPurchases(a, nowMs);
   a.shop.firstPay = {2, 2, 0};
   a.shop.firstPayDrops = DevSampleFirstPayDrops();
   DevSampleVipRewards(a.shop, 4);
@@ -481,6 +519,7 @@ DevAccount DevLongTimePlayer() {
   // Activities: the ongoing list with its states, the themed event, the
   // summon banners with the gold pool's showcase.
   a.activityIng = SampleActivityIng();
+  StockActivitySpans(a.activityIng, nowMs);
   // The city's event buttons: the VIP gifts, the lucky wheel, the themed
   // event, the two rankings and the pass (7140 after the login data).
   for (int32_t type : {28, 30, 34, 36, 37, 55}) {
@@ -598,6 +637,8 @@ DevAccount DevLongTimePlayer() {
   a.offers.market = offers.market;
   a.offers.wheel = offers.wheel;
   a.offers.giftPacks = offers.giftPacks;
+  a.offers.giftPacks.rechargeCount = 0;  // the days and today's money: the ledger's
+  a.offers.giftPacks.tdRechargeNum = 0;
 
   // The arena: a good score among the sample rivals and boards.
   a.arena.score = 2360;
@@ -801,7 +842,7 @@ void AddDevStockAccounts(DevServer& server) {
   fullStamina(quenra);
   server.AddAccount(std::move(quenra));
 
-  server.AddAccount(DevLongTimePlayer());
+  server.AddAccount(DevLongTimePlayer(server.DateMs()));
   // The long-time player's friends, whom the server plays: they take
   // requests and friend fights on its clock and ask new trainers.
   DevAccount ysolde{kLongTimeFriends[0], "not-a-real-pw-4", 0, 0, 0, "Ysolde", 44, 2, {1004}};
@@ -863,7 +904,7 @@ void AddDevStockAccounts(DevServer& server) {
       };
       constexpr int64_t kThreeDaysMs = 3 * 24 * 3600 * 1000LL;
       me.shop.rechargeRanking.rankingInfo.emplace(info("The week's biggest recharges win gold.", 1));
-      me.shop.rechargeRanking.myRecharge = 26000;
+      me.shop.rechargeRanking.myRecharge = 0;  // his ledger's week
       me.shop.rechargeRanking.surplusTime = kThreeDaysMs;
       me.shop.consumeRanking.rankingInfo.emplace(info("The week's biggest spenders of crystals win gold.", 10));
       me.shop.consumeRanking.myConsume = 2600;  // his row's 260000 hundredths

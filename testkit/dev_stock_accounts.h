@@ -30,8 +30,9 @@ inline constexpr const char* kLongTimeFriends[] = {"ysolde", "brannoch"};
 // Adds the stock accounts with the long-time player's guild, friends and
 // waiting chat lines (dev server construction).
 void AddDevStockAccounts(DevServer& server);
-// The long-time player's own state, before the server gives it a player id.
-DevAccount DevLongTimePlayer();
+// The long-time player's own state, before the server gives it a player id,
+// with his purchases of years in the ledger up to the server's date `nowMs`.
+DevAccount DevLongTimePlayer(int64_t nowMs = 0);
 // Every account's creatures by the server's tables (dev server
 // construction, once they are read): the skills each species knows at the
 // creature's level, for a creature that knows none, and full health but for

@@ -137,6 +137,33 @@ class StockAccountTest : public CityTest {
     }
     return city;
   }
+  // The recharged figures of three windows, each opened from the city and
+  // closed again: the recharge ranking's own amount, Climb the Ladder's
+  // progress, and the recharge-day packs' today and days.
+  struct RechargedFigures {
+    std::string ranking, ladder, today, days;
+  };
+  RechargedFigures OpenRechargedFigures(QVCityMainScreen* city) {
+    RechargedFigures out;
+    OpenFromCity(city, {"recharge ranking", &QVCityMainScreen::m_rechargeRankBtn, false, ""});
+    auto rankings = engine::FindObjectsOfType<QVRechargeRankRun>();
+    if (HasFatalFailure() || rankings.size() != 1) return out;
+    out.ranking = rankings.front()->m_Label[10]->plainText();
+    EXPECT_TRUE(Tap(rankings.front()->m_Obj[0].Get()));
+    engine::Engine::RunFor(0.5);
+    OpenFromCity(city, {"ongoing activities", &QVCityMainScreen::m_activityBtn, false, ""});
+    if (HasFatalFailure()) return out;
+    for (const std::string& label : Visible())
+      if (label.starts_with("Recharged: ")) out.ladder += (out.ladder.empty() ? "" : "|") + label;
+    EXPECT_TRUE(Tap(QVActivityIngMgr::Instance()->m_QVActivityIng->m_CloseButton.Get()));
+    engine::Engine::RunFor(0.5);
+    OpenFromCity(city, {"recharge-day packs", &QVCityMainScreen::m_everyGiftBtn, false, ""});
+    QVEveryPackageWindow* packs = QVEveryPackageWindow::Instance();
+    if (HasFatalFailure() || !packs) return out;
+    out.today = packs->m_allCharageDes->plainText();
+    out.days = packs->m_daysDes->plainText();
+    return out;
+  }
   // Taps the city button (in the folded lists when `unfold`), then the
   // entry showing `then` of the window it opens, waiting for the replies.
   void OpenFromCity(QVCityMainScreen* city, const AreaCase& c) {
@@ -1158,6 +1185,7 @@ TEST_F(StockAccountTest, EveryRechargedFigureIsTheSumOfHisPurchases) {
     engine::GameObject* go;
     ~Gone() { engine::DestroyImmediate(go); }
   } gone{bridge};
+  const testkit::DevLedger stock = dev.Account(testkit::kLongTimeAccount)->shop.ledger;
   size_t paid = dev.Orders(testkit::kLongTimeAccount).size();
   auto pay = [&](int32_t notice) {
     ASSERT_TRUE(FramesUntil([&] { return dev.Orders(testkit::kLongTimeAccount).size() > paid; }));
@@ -1196,31 +1224,39 @@ TEST_F(StockAccountTest, EveryRechargedFigureIsTheSumOfHisPurchases) {
   engine::Engine::RunFor(0.5);
 
   const testkit::DevLedger ledger = dev.Account(testkit::kLongTimeAccount)->shop.ledger;
-  ASSERT_EQ(ledger.purchases.size(), 2u);
-  const int64_t cents = ledger.Cents(), crystals = ledger.Crystals();
+  ASSERT_EQ(ledger.purchases.size(), stock.purchases.size() + 2);
+  const int64_t cents = ledger.Cents() - stock.Cents(), crystals = ledger.Crystals() - stock.Crystals();
   EXPECT_EQ(cents, 600 + 6000) << "the card's price and the offer's shown 60";
   EXPECT_EQ(crystals, 60) << "the card's crystals, not its first purchase's extra";
+  const RechargedFigures shown = OpenRechargedFigures(city);
+  EXPECT_EQ(shown.ranking, shopui::Money(static_cast<int>(26000 + cents)));
+  EXPECT_EQ(shown.ladder, "Recharged: " + std::to_string(250 + crystals));
+  EXPECT_EQ(shown.today, "Today: " + shopui::Money(static_cast<int>(1250 + cents)) + " USD");
+  EXPECT_EQ(shown.days, "Days recharged: 2") << "today had reached the minimum already";
+}
 
-  OpenFromCity(city, {"recharge ranking", &QVCityMainScreen::m_rechargeRankBtn, false, ""});
-  if (HasFatalFailure()) return;
-  auto rankings = engine::FindObjectsOfType<QVRechargeRankRun>();
-  ASSERT_EQ(rankings.size(), 1u);
-  EXPECT_EQ(rankings.front()->m_Label[10]->plainText(), shopui::Money(static_cast<int>(26000 + cents)));
-  ASSERT_TRUE(Tap(rankings.front()->m_Obj[0].Get()));
-  engine::Engine::RunFor(0.5);
-
-  OpenFromCity(city, {"ongoing activities", &QVCityMainScreen::m_activityBtn, false, ""});
-  if (HasFatalFailure()) return;
-  EXPECT_TRUE(ShowsExactly("Recharged: " + std::to_string(250 + crystals))) << "Climb the Ladder";
-  ASSERT_TRUE(Tap(QVActivityIngMgr::Instance()->m_QVActivityIng->m_CloseButton.Get()));
-  engine::Engine::RunFor(0.5);
-
-  OpenFromCity(city, {"recharge-day packs", &QVCityMainScreen::m_everyGiftBtn, false, ""});
-  if (HasFatalFailure()) return;
-  QVEveryPackageWindow* packs = QVEveryPackageWindow::Instance();
-  ASSERT_NE(packs, nullptr);
-  EXPECT_EQ(packs->m_allCharageDes->plainText(), "Today: " + shopui::Money(static_cast<int>(1250 + cents)) + " USD");
-  EXPECT_EQ(packs->m_daysDes->plainText(), "Days recharged: 2") << "today had reached the minimum already";
+// From his first login every recharged figure is a sum of the same stock
+// purchases over the window's own span: the week's ranking in money, the
+// ladder's crystals, today's money and the days that reached the packs'
+// minimum.
+TEST_F(StockAccountTest, HisRechargedFiguresAreSumsOfOneLedgerFromTheFirstLogin) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  const testkit::DevAccount acc = *dev.Account(testkit::kLongTimeAccount);
+  const testkit::DevLedger& ledger = acc.shop.ledger;
+  const int64_t today = testkit::DevLedger::DayOf(dev.DateMs());
+  const RechargedFigures shown = OpenRechargedFigures(city);
+  EXPECT_EQ(shown.ranking, shopui::Money(static_cast<int>(ledger.Cents(acc.shop.rechargeRankingSinceMs))));
+  EXPECT_EQ(shown.ladder, "Recharged: " + std::to_string(ledger.Crystals(acc.activityIng.beganMs.at(510001))));
+  EXPECT_EQ(shown.today, "Today: " + shopui::Money(static_cast<int>(ledger.CentsOnDay(today))) + " USD");
+  EXPECT_EQ(shown.days, "Days recharged: " + std::to_string(ledger.Days(acc.offers.giftPacksSinceMs, 600)));
+  // The stock figures the windows showed before the ledger held them.
+  EXPECT_EQ(shown.ranking, shopui::Money(26000));
+  EXPECT_EQ(shown.ladder, "Recharged: 250");
+  EXPECT_EQ(shown.today, "Today: 12.5 USD");
+  EXPECT_EQ(shown.days, "Days recharged: 2");
+  EXPECT_EQ(testkit::DevMoneyPaid(acc.shop), 93600) << "every first-pay tier reached";
+  EXPECT_EQ(acc.vipLv, 6);
 }
 
 // Against a standalone server the channel's own server tells the game
@@ -1245,6 +1281,7 @@ TEST_F(StockAccountTest, TheChannelsSignedNoticeCreditsAStandaloneServersPurchas
     ~Gone() { engine::DestroyImmediate(go); }
   } gone{bridge};
   const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
+  const auto stock = dev.Account(testkit::kLongTimeAccount)->shop.ledger.purchases;
   auto notices = [&] {
     std::vector<std::string> out;
     for (const testkit::ReceivedRequest& r : dev.http().Requests())
@@ -1276,7 +1313,7 @@ TEST_F(StockAccountTest, TheChannelsSignedNoticeCreditsAStandaloneServersPurchas
     if (HasFatalFailure()) return;
   }
   EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals);
-  EXPECT_TRUE(dev.Account(testkit::kLongTimeAccount)->shop.ledger.purchases.empty());
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.ledger.purchases.size(), stock.size());
 
   {
     Channel channel{sdk::SendPaidOrdersTo(noticeUrl, "a-test-channel-key")};
@@ -1292,7 +1329,7 @@ TEST_F(StockAccountTest, TheChannelsSignedNoticeCreditsAStandaloneServersPurchas
   ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
   engine::Engine::RunFor(0.5);
   EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 120);
-  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.ledger.Crystals(), 60);
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.ledger.purchases.size(), stock.size() + 1);
 
   OpenFromCity(city, {"ongoing activities", &QVCityMainScreen::m_activityBtn, false, ""});
   if (HasFatalFailure()) return;
