@@ -103,21 +103,21 @@ ScriptReply Enter(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   return ScriptReply::Frames({Frame(req.id, protocol::EnterChampionBattleSC{})});
 }
 
-// The reward of each stage (from 0), in road order.
-using StageRewards = std::vector<std::vector<protocol::ItemMsg>>;
+// What each chest (from 0) holds, in chest table order.
+using ChestRewards = std::vector<std::vector<protocol::ItemMsg>>;
 
-// The stages' rewards from the tables: the drop list each chest row names
-// for its stage (`m_champtionOrder`, from 1).
-StageRewards TableStageRewards(const LocalDataProto::QVPersonalityInfo* personality,
+// The chests' rewards from the tables: the drop list each chest row names
+// (`m_champtionOrder`, from 1, is its chest id).
+ChestRewards TableChestRewards(const LocalDataProto::QVPersonalityInfo* personality,
                                const LocalDataProto::QVLocalItemList* items) {
-  StageRewards out;
+  ChestRewards out;
   if (!personality || !items) return out;
   for (const auto& row : personality->m_championChestList) {
     if (row.m_champtionOrder < 1 || row.m_champtionRewardId == 0) continue;
     const auto drop = std::find_if(items->m_dropList.begin(), items->m_dropList.end(),
                                    [&](const auto& d) { return d.m_dropId == row.m_champtionRewardId; });
     if (drop == items->m_dropList.end()) {
-      engine::Debug::LogWarning("dev server: champion stage " + std::to_string(row.m_champtionOrder) +
+      engine::Debug::LogWarning("dev server: champion chest " + std::to_string(row.m_champtionOrder) +
                                 " names drop " + std::to_string(row.m_champtionRewardId) + ", which is not there");
       continue;
     }
@@ -129,11 +129,10 @@ StageRewards TableStageRewards(const LocalDataProto::QVPersonalityInfo* personal
   return out;
 }
 
-// A win beats the next opponent, takes that stage's reward and counts for
-// the road's tasks, all in the reply; either way the creatures keep the HP
-// they ended with.
-ScriptReply End(DevServer& server, DevAccount& acc, const ReceivedRequest& req, const TargetMaker& make,
-                const StageRewards& rewards) {
+// A win beats the next opponent and counts for the road's tasks, in the
+// reply; what the stage gives lies in its chest, opened apart. Either way
+// the creatures keep the HP they ended with.
+ScriptReply End(DevServer& server, DevAccount& acc, const ReceivedRequest& req, const TargetMaker& make) {
   protocol::EndChampionBattleCS end;
   if (!protocol::Decode(req.body, end)) return Bad(req.id);
   DevChampionState& s = acc.champion;
@@ -143,10 +142,8 @@ ScriptReply End(DevServer& server, DevAccount& acc, const ReceivedRequest& req, 
       if (card.id == after.id) card.hp = after.hp;
   const int32_t road = static_cast<int32_t>(Targets(s, make).size());
   if (!end.isWin || s.lastPassId >= road) return State(s, req.id, make);
-  const auto stage = static_cast<size_t>(s.lastPassId);
   s.lastPassId += 1;
   std::vector<ScriptFrame> data;
-  if (stage < rewards.size() && !rewards[stage].empty()) data.push_back(BackpackChange(acc.game, rewards[stage]));
   if (std::optional<ScriptFrame> tasks = DevCountQuests(acc.tasks, acc.tasks.roadQuests)) data.push_back(std::move(*tasks));
   return server.Reply(acc, Frame(req.id, Info(s, make)), std::move(data));
 }
@@ -230,10 +227,10 @@ namespace {
 // A road chest opens once and credits what it holds: the drop its chest
 // row names, or without the tables the account's own list. The reply lists
 // every chest's state (1 opened), the same the road's state reports.
-ScriptReply OpenChest(DevServer& server, DevAccount& acc, const ReceivedRequest& req, const StageRewards& rewards) {
+ScriptReply OpenChest(DevServer& server, DevAccount& acc, const ReceivedRequest& req, const ChestRewards& rewards) {
   protocol::GetChampionChestsCS get;
   if (!protocol::Decode(req.body, get)) return Bad(req.id);
-  const StageRewards& held = rewards.empty() ? acc.world.roadChests : rewards;
+  const ChestRewards& held = rewards.empty() ? acc.world.roadChests : rewards;
   if (get.chestId < 1 || static_cast<size_t>(get.chestId) > held.size()) return Refuse(req.id, "There is no such chest.");
   std::vector<int32_t>& status = acc.champion.rewardStatus;
   if (status.size() < held.size()) status.resize(held.size(), 0);
@@ -246,7 +243,7 @@ ScriptReply OpenChest(DevServer& server, DevAccount& acc, const ReceivedRequest&
   return server.Reply(acc, Frame(req.id, reply), {BackpackChange(acc.game, reply.reward)});
 }
 
-void InstallRoad(DevServer& server, TargetMaker make, StageRewards rewards) {
+void InstallRoad(DevServer& server, TargetMaker make, ChestRewards rewards) {
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_REWARD_GET_2504), [rewards](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     return OpenChest(server, acc, req, rewards);
   });
@@ -258,9 +255,7 @@ void InstallRoad(DevServer& server, TargetMaker make, StageRewards rewards) {
   });
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BATTLE_START_2502), Enter);
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BATTLE_END_2503),
-                    [make, rewards](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
-                      return End(server, acc, req, make, rewards);
-                    });
+                    [make](DevServer& server, DevAccount& acc, const ReceivedRequest& req) { return End(server, acc, req, make); });
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_RESET_2506),
                     [make](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return Reset(acc, req, make); });
   server.SetHandler(ToInt(ProtocolId::E_CHAMPION_RESET_FORMATION_2507), SaveTeam);
@@ -274,7 +269,7 @@ void InstallDevChampion(DevServer& server) { InstallRoad(server, nullptr, {}); }
 void UseDevChampionTables(DevServer& server, const DevCreatureTables& tables,
                           std::shared_ptr<const LocalDataProto::QVPropertyInfo> property,
                           const LocalDataProto::QVPersonalityInfo* personality) {
-  InstallRoad(server, TableTargets(tables, std::move(property)), TableStageRewards(personality, tables.items.get()));
+  InstallRoad(server, TableTargets(tables, std::move(property)), TableChestRewards(personality, tables.items.get()));
 }
 
 }  // namespace testkit

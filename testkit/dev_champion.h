@@ -3,8 +3,9 @@
 // resets used against the allowance, the chests opened, the road team and
 // the creatures with their HP, the road's opponents and the merchant flag.
 // 2501 answers with the state, 2502 opens a battle, 2503 takes its result
-// (a win beats the next opponent, gives its stage's reward and counts for
-// the road's tasks; the creatures keep their HP), 2506 resets
+// (a win beats the next opponent and counts for the road's tasks; the
+// creatures keep their HP), 2504 opens a chest once for what it holds,
+// 2506 resets
 // (refused past the allowance), 2507 saves a team (refused for a creature
 // not on the road); ChampionBroadcast builds the 2508 push. The hunt's
 // preview (2021) too: what each detector kind can find.
@@ -46,7 +47,7 @@ ScriptFrame ChampionBroadcast(bool blackmanShow);
 void InstallDevChampion(DevServer& server);
 // The road's own opponents from then on come from the tables: species of
 // the handbook in turn at levels rising along the road, with their moves,
-// full HP and abilities; a stage won gives the drop its chest row of the
+// full HP and abilities; a chest opened gives the drop its row of the
 // personality table names.
 void UseDevChampionTables(DevServer& server, const DevCreatureTables& tables,
                           std::shared_ptr<const LocalDataProto::QVPropertyInfo> property,

@@ -258,6 +258,14 @@ class PlayerSeesTest : public testing::Test {
     ASSERT_TRUE(eyes_->TapNumber(goes[row - 1], &why)) << why;
   }
 
+  // Where the trainer stands on the map, and the map around him.
+  std::string Where() {
+    const ScreenModel now = See();
+    if (!now.map) return "no map: " + Dump(now);
+    std::string out = "at (" + std::to_string(now.map->x) + ", " + std::to_string(now.map->z) + ") " + now.map->state;
+    for (const std::string& row : now.map->rows) out += "\n|" + row + "|";
+    return out + "\n" + Dump(now);
+  }
   // Whether the screen shows the words anywhere: a text or a button of any window.
   static bool Shows(const ScreenModel& model, const std::string& words) {
     if (model.top)
@@ -917,9 +925,11 @@ TEST_F(PlayerSeesTest, TheChampionRoadIsHeadedByItsName) {
   EXPECT_TRUE(Reads(See(), "Stages 1-3")) << Dump(See());
 }
 
-// A chest on the champion road, walked to and picked up, tells what it held
-// and credits it; the road's rules read to their end.
+// A chest on the champion road stands on the map past its stage's opponent;
+// with that opponent beaten it is walked to and picked up, tells what it
+// held and credits it; the road's rules read to their end.
 TEST_F(PlayerSeesTest, AChampionRoadChestTellsWhatItHeld) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.champion.lastPassId = 1; });
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
@@ -930,9 +940,15 @@ TEST_F(PlayerSeesTest, AChampionRoadChestTellsWhatItHeld) {
   ASSERT_TRUE(Press("Got it")) << Dump(See());
   Answered();
   const int32_t gold = server_->Account(testkit::kLongTimeAccount)->game.gold;
-  // Beside the first trainer, to the first chest.
+  // Up short of the first trainer, where the first chest comes into the
+  // map's view, east clear of him, then on to that chest.
+  eyes_->HoldJoystick(0, 1);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->z >= -53.6f; }, 10)) << Where();
+  const std::vector<std::string> rows = See().map->rows;
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const std::string& r) { return r.find('$') != std::string::npos; }))
+      << "the first chest on the map: " << Where();
   eyes_->HoldJoystick(1, 0);
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->x >= -21.8f; }, 10)) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->x >= -21.2f; }, 10)) << Where();
   eyes_->HoldJoystick(0, 1);
   ASSERT_TRUE(engine::Engine::RunUntil(
       [&] {
@@ -945,6 +961,46 @@ TEST_F(PlayerSeesTest, AChampionRoadChestTellsWhatItHeld) {
   ASSERT_TRUE(Press("Pick up")) << Dump(See());
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), "Bronze Chest x1"); }, 5)) << Dump(See());
   EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.gold, gold + 500);
+}
+
+// An opponent of the champion road not yet beaten stops the trainer
+// wherever the road's ground lets him go: walked up far west of the road's
+// middle, he meets the first opponent all the same, and their battle starts.
+TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) {
+    acc.champion.alivePet = acc.game.creatures;
+    acc.champion.formation = std::to_string(acc.game.creatures.front().id) + ",0,0,0,0,0";
+  });
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && Reads(See(), "Resets left: 2"); }, 30)) << Dump(See());
+  Answered();
+  // Up from the start short of the first trainer, west past the road keeper's
+  // reach, then north along the ground's far side.
+  eyes_->HoldJoystick(0, 1);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->z >= -54.2f; }, 10)) << Where();
+  eyes_->HoldJoystick(-1, 0);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->x <= -34.0f; }, 10)) << Where();
+  eyes_->HoldJoystick(0, 1);
+  float furthest = -60;
+  const bool fights = engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel now = See();
+        if (now.map) furthest = std::max(furthest, now.map->z);
+        if (now.battle && now.battle->foe) return true;
+        for (const Tappable& t : Buttons(now))
+          if (t.text == "Go on" || t.text == "Continue") {
+            std::string why;
+            eyes_->TapNumber(t.number, &why);
+            break;
+          }
+        return false;
+      },
+      40);
+  eyes_->ReleaseJoystick();
+  ASSERT_TRUE(fights) << "got as far north as " << furthest << ": " << Dump(See());
+  EXPECT_LT(furthest, -51.0f) << "he went no further than the first opponent's block";
 }
 
 // The skill tab's study box hides the creature's own panel while it is

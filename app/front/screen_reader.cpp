@@ -745,6 +745,7 @@ const char* Tagged(const engine::GameObject* go) {
     if (t == Tag::FishTag || t.find("Water") != std::string::npos) return "~";
     if (t == Tag::NpcTag || t == Tag::NpcEvent || t == Tag::PatrolTag) return "N";
     if (t == Tag::PortalTag) return "O";
+    if (t == QVSceneDataMgr::Tag_PickUp || t == QVSceneDataMgr::Tag_ChamChestPickUp) return "$";
     if (g->layer() == Tag::Layer_OtherPlayer) return "P";
   }
   return nullptr;
@@ -769,7 +770,8 @@ int Rank(char c) {
     case '#': return 3;
     case 'O': return 4;
     case 'N': return 5;
-    case 'P': return 6;
+    case '$': return 6;
+    case 'P': return 7;
     default: return 0;
   }
 }

@@ -43,7 +43,7 @@ TEST(TextView, ShowsWhatThePlayerNeedsToReadAndTap) {
        {"", "", std::nullopt, {}, MapView{"Mossfield", 1.5f, -2.0f, "Normal", {"####", "#@\"O", "    "}, "Warden Pell, 3 m north"}, {}},
        {},
        {"Area: Mossfield  at (1.5, -2.0)  state Normal  nearest: Warden Pell, 3 m north", "#@\"O",
-        "Map: @ you  N someone to talk to  O way out  P player  \" grass  ~ water  # wall"},
+        "Map: @ you  N someone to talk to  O way out  $ to pick up  P player  \" grass  ~ water  # wall"},
        {"==="}},
       {"both sides of a battle with their bars and the last lines",
        {"", "", Window{"Battle", {}, {{1, "Leafcut 15/15"}, {2, "Party"}, {3, "Bag"}}}, {}, {}, battle}, {},

@@ -108,13 +108,13 @@ TEST_F(ChampionRoad, StageLabelOpponentsAndChestsFollowTheRoadState) {
   EXPECT_EQ(Text(road->LbCurResetTime), "Resets left: 2");
   // Chest 2 is opened; rows past the status list count as closed.
   const auto chests = ChestNames(road);
-  ASSERT_EQ(chests.size(), 15u);
+  ASSERT_EQ(chests.size(), 14u);
   EXPECT_EQ(chests.front(), "1");
   EXPECT_EQ(chests[1], "3");
   EXPECT_EQ(road->m_chestList[1]->Index(), 3);
-  // Sixteen chest rows: six overview rows, the last for stages 16 to 18.
-  ASSERT_EQ(road->m_rewardRows.size(), 6u);
-  EXPECT_EQ(Text(road->m_rewardRows.back()->GetComponent<QVChampionRewItem>()->LbTitle), "Stages 16-18");
+  // Fifteen chest rows: five overview rows, the last for stages 13 to 15.
+  ASSERT_EQ(road->m_rewardRows.size(), 5u);
+  EXPECT_EQ(Text(road->m_rewardRows.back()->GetComponent<QVChampionRewItem>()->LbTitle), "Stages 13-15");
   EXPECT_EQ(road->m_rewardRows[1]->GetComponent<QVChampionRewItem>()->DetectHang->GetChildList().size(), 2u);
 
   struct Case {
@@ -147,16 +147,16 @@ TEST_F(ChampionRoad, ASecondStateReplacesTheFirstAndShortListsPlaceWhatTheyHold)
   road->ReqChampionInfo();
   ASSERT_TRUE(Replied(2501));
   EXPECT_EQ(road->playerNpcList.size(), 4u);
-  EXPECT_EQ(engine::GameObject::FindInScene("Map")->childCount(), 4u + 16u) << "four stands and sixteen chests, once";
-  EXPECT_EQ(road->m_rewardRows.size(), 6u);
-  EXPECT_EQ(road->RewardItemGrid->GetChildList().size(), 6u);
+  EXPECT_EQ(engine::GameObject::FindInScene("Map")->childCount(), 4u + 15u) << "four stands and fifteen chests, once";
+  EXPECT_EQ(road->m_rewardRows.size(), 5u);
+  EXPECT_EQ(road->RewardItemGrid->GetChildList().size(), 5u);
 }
 
 TEST_F(ChampionRoad, AResetPutsTheTrainerBackAtOnceAndStopsAtTheAllowance) {
   QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) {
     s.lastPassId = 5;
     s.usedResets = 2;
-    s.rewardStatus = std::vector<int32_t>(16, 1);
+    s.rewardStatus = std::vector<int32_t>(15, 1);
   });
   ASSERT_NE(road, nullptr);
   EXPECT_TRUE(ChestNames(road).empty());
@@ -174,7 +174,7 @@ TEST_F(ChampionRoad, AResetPutsTheTrainerBackAtOnceAndStopsAtTheAllowance) {
   EXPECT_EQ(Text(road->LbCurGuan), "1");
   EXPECT_EQ(Text(road->LbCurResetTime), "Resets left: 0");
   EXPECT_EQ(Blocking(road), std::vector<bool>(15, true));
-  EXPECT_EQ(ChestNames(road).size(), 16u) << "every chest stands again";
+  EXPECT_EQ(ChestNames(road).size(), 15u) << "every chest stands again";
 
   // None left: the popup, and nothing is sent.
   const auto before = dev.GameRequestLog();
@@ -339,8 +339,9 @@ TEST_F(ChampionRoad, AnEmptyTeamLeavesSixEmptyPlaces) {
   EXPECT_TRUE(road->IsAllPetIsDeath());
 }
 
-// The stage won pays its chest row's drop (a Bronze Chest and 500 gold) and
-// counts for the day's road task, in the result's reply.
+// The stage won counts for the day's road task, in the result's reply; what
+// it gives (a Bronze Chest and 500 gold) lies in the chest past its
+// opponent, paid once when that chest is opened.
 TEST_F(ChampionRoad, AnOpponentBeatenOnTheBattleScreenMovesTheStage) {
   QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) { s.formation = std::to_string(kAmber) + ",0,0,0,0,0"; });
   ASSERT_NE(road, nullptr);
@@ -391,11 +392,21 @@ TEST_F(ChampionRoad, AnOpponentBeatenOnTheBattleScreenMovesTheStage) {
   const int32_t hpAfter = acc->champion.alivePet[0].hp;
   EXPECT_EQ(road->cardList[0].hp, hpAfter);
   EXPECT_EQ(road->petItems[0]->Card().hp, hpAfter) << "the bar shows the HP the battle left";
-  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + 500);
-  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(70001), chests + 1);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold) << "the win itself pays nothing";
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(70001), chests);
   const std::optional<protocol::TaskData> task = QVTaskController::Get()->taskList.FindOfId(2005);
   ASSERT_TRUE(task) << quiet.Dump();
   EXPECT_EQ(task->progress, 1) << "Road Runner 1/1";
+
+  auto* buttons = engine::GameObject::Create("InteractionRoot")->AddComponent<QVInteractionController>();
+  QVChampionChest* chest = road->m_chestList[0].Get();
+  ASSERT_TRUE(chest && chest->Index() == 1);
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+  trainer->OnTriggerEnter(*chest->gameObject()->GetComponent<engine::BoxCollider>());
+  ASSERT_EQ(uikit::TouchDriver::Press(buttons->Button(1)), buttons->Button(1));
+  ASSERT_TRUE(Replied(2504)) << quiet.Dump();
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + 500);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(70001), chests + 1);
 }
 
 }  // namespace
