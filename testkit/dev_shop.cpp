@@ -689,7 +689,7 @@ protocol::TurntableInfoSC DevShopState::SampleWheel(int slots) {
   for (int i = 0; i < slots; ++i) {
     protocol::ItemMsg prize;
     prize.itemId = i % 2 == 0 ? kDevGold : 40001 + i % 7;  // the sample has seven medicines
-    prize.itemCount = 100 * (i + 1);
+    prize.itemCount = i % 2 == 0 ? 100 * (i + 1) : (i + 1) / 2;  // gold by the hundred, medicines a few
     w.itemAwardList.push_back(prize);
   }
   w.turntableType = 1;

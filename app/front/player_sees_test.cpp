@@ -1096,6 +1096,25 @@ TEST_F(PlayerSeesTest, BoughtFatigueIsNamedInItsNotice) {
   EXPECT_TRUE(AnyWindowReads(See(), "Fatigue x50")) << Dump(See());
 }
 
+// Fatigue that came back with time counts in the city's figure and in the
+// offer: the offer fills what is left below the cap, and buying it stands
+// the figure at the cap.
+TEST_F(PlayerSeesTest, TheFatigueOfferCountsThePointsThatCameBack) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);  // 50 of 100
+  ASSERT_FALSE(HasFatalFailure());
+  server_->AdvanceClock(2 * 300 * 1000);  // two points come back
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Tired: 52/100"); }, 15)) << Dump(See());
+  ASSERT_TRUE(Press("+")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Pay 50 crystals for 48 fatigue points? 3 left today.")) << Dump(See());
+  ASSERT_TRUE(Press("Buy")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Tired: 100/100"); }, 10)) << Dump(See());
+  ASSERT_TRUE(Press("+")) << Dump(See());
+  Answered();
+  EXPECT_EQ(See().toast, "Your fatigue is full.") << Dump(See());
+}
+
 // A creature put into the team from the centre's storage comes into the
 // team's row marked as the one just put in, in words.
 TEST_F(PlayerSeesTest, ACreaturePutIntoTheTeamIsMarkedNew) {
@@ -1169,14 +1188,15 @@ TEST_F(PlayerSeesTest, APeakPointGoesToTheRowItIsAddedTo) {
   EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"4/50", "2/20"})) << Dump(See());
 }
 
-// The HUD's buttons open windows that read as the buttons say: Welfare the
-// recharge events' tab, Discount market its market, each ranking its own
-// board, the online gift's count-down its gift.
+// The HUD's buttons open windows that read as the buttons say: Recharge Events
+// the recharge events' tab, Leaderboards the boards, Discount market its
+// market, each ranking its own board, the online gift's count-down its gift.
 TEST_F(PlayerSeesTest, TheHudsEventButtonsOpenWindowsOfTheirNames) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   for (const auto& [button, title] :
-       {std::pair{"Welfare", "Recharge Events"}, std::pair{"Discount market", "Discount market"},
+       {std::pair{"Recharge Events", "Recharge Events"}, std::pair{"Discount market", "Discount market"},
+        std::pair{"Leaderboards", "Leaderboards"},
         std::pair{"Recharge ranking", "Recharge ranking"}, std::pair{"Spending ranking", "Spending ranking"},
         std::pair{"Daily packs", "Daily packs"}, std::pair{"Online Gift", "Online Gift"}, std::pair{"Mailbox", "Mailbox"}}) {
     SCOPED_TRACE(button);
@@ -1309,12 +1329,12 @@ TEST_F(PlayerSeesTest, ACrystalCardBringsTheCrystalsItsCardShows) {
   EXPECT_EQ(testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevCrystal), crystals + 600);
 }
 
-// A recharge event's tier claimed from the Welfare window tells its gain as
+// A recharge event's tier claimed from the Recharge Events window tells its gain as
 // it comes and the tier's button no longer offers the claim.
-TEST_F(PlayerSeesTest, AWelfareTiersClaimTellsItsGain) {
+TEST_F(PlayerSeesTest, ARechargeEventsTierClaimTellsItsGain) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Welfare")) << Dump(See());
+  ASSERT_TRUE(Press("Recharge Events")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Collect Training Candy ×1")) << Dump(See());
   Answered();
@@ -1322,17 +1342,116 @@ TEST_F(PlayerSeesTest, AWelfareTiersClaimTellsItsGain) {
   EXPECT_FALSE(Shows(See(), "Collect Training Candy ×1")) << Dump(See());
 }
 
-// The HUD's VIP gifts open the shop on its VIP packs, whose tab reads on.
-TEST_F(PlayerSeesTest, VipGiftsOpenTheShopOnItsVipPacksMarkedOn) {
+// The HUD's VIP packs open the shop on its VIP packs, whose tab alone reads on.
+TEST_F(PlayerSeesTest, VipPacksOpenTheShopOnItsVipPacksMarkedOn) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("VIP gifts")) << Dump(See());
+  ASSERT_TRUE(Press("VIP packs")) << Dump(See());
   Answered();
   std::vector<std::string> on;
   for (const Tappable& t : Buttons(See()))
     if (t.text.ends_with("(on)")) on.push_back(t.text);
   ASSERT_EQ(on.size(), 1u) << Dump(See());
   EXPECT_TRUE(on.front().starts_with("VIP packs")) << Dump(See());
+}
+
+// Money reads with its currency wherever a price or a total is in money,
+// and each first-recharge tier's tab says what it needs in all.
+TEST_F(PlayerSeesTest, MoneyReadsWithItsCurrencyAndEachFirstRechargeTierItsNeed) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::pair<std::vector<const char*>, std::vector<const char*>> rows[] = {
+      {{"Pass", "Pass shop"}, {"Buy for $12"}},
+      {{"Discount market"}, {"Was $120", "Now $60"}},
+      {{"Lucky wheel"}, {"Recharged: $5"}},
+      {{"First recharge"}, {"Recharge $6 in all", "Recharge $30 in all", "Recharge $98 in all"}},
+  };
+  for (const auto& [taps, words] : rows) {
+    SCOPED_TRACE(taps.front());
+    for (const char* tap : taps) {
+      ASSERT_TRUE(Press(tap)) << Dump(See());
+      Answered();
+    }
+    for (const char* w : words) EXPECT_TRUE(Shows(See(), w)) << w << ": " << Dump(See());
+    BackToTheCity();
+  }
+}
+
+// Each of the shop's tabs marks itself on when its page shows, the gold
+// tab too, where the gold page marked the VIP packs' tab.
+TEST_F(PlayerSeesTest, EachShopTabReadsOnWhileItsPageShows) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Shop")) << Dump(See());
+  Answered();
+  for (const char* tab : {" Gold ", "Month cards", "VIP packs", "Crystals"}) {
+    SCOPED_TRACE(tab);
+    ASSERT_TRUE(Press(tab)) << Dump(See());
+    Answered();
+    std::vector<std::string> on;
+    for (const Tappable& t : See().top ? See().top->tappables : std::vector<Tappable>{})
+      if (t.text.ends_with("(on)")) on.push_back(t.text);
+    ASSERT_EQ(on.size(), 1u) << Dump(See());
+    EXPECT_TRUE(on.front().starts_with(tab)) << Dump(See());
+  }
+}
+
+// A VIP level's reward is collected once: its notice names each item once,
+// and the button pressed again says it is collected.
+TEST_F(PlayerSeesTest, AVipRewardIsCollectedOnceAndSaysSoAfter) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Shop")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("VIP privileges")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Collect")) << Dump(See());
+  std::vector<std::string> notice;
+  engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel model = See();
+        if (model.top && model.top->name == "Notice") notice = model.top->texts;
+        return !notice.empty();
+      },
+      5);
+  ASSERT_FALSE(notice.empty()) << Dump(See());
+  EXPECT_TRUE(std::find(notice.begin(), notice.end(), "Zumi Ball x6") != notice.end() ||
+              std::find(notice.begin(), notice.end(), "Gold 6000G") != notice.end())
+      << Dump(See());
+  for (const std::string& line : notice)
+    EXPECT_FALSE(std::any_of(notice.begin(), notice.end(), [&](const std::string& other) { return other.starts_with(line + " "); }))
+        << "\"" << line << "\" read again: " << Dump(See());
+  engine::Engine::RunFor(8);  // the notices go by
+  ASSERT_TRUE(Press("Collect")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Already collected."; }, 2)) << Dump(See());
+}
+
+// The turntable's time runs on the server's: opened again ten minutes later
+// it shows ten minutes less, not its full term anew; its prizes read as
+// the few pieces a wheel gives.
+TEST_F(PlayerSeesTest, TheTurntablesTimeGoesOnBetweenOpenings) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  auto left = [&]() -> int {
+    if (!Press("Turntable")) return -1;
+    Answered();
+    int seconds = -1;
+    for (const std::string& t : See().top ? See().top->texts : std::vector<std::string>{})
+      if (int h = 0, m = 0, sec = 0; std::sscanf(t.c_str(), "Time: %d:%d:%d", &h, &m, &sec) == 3) seconds = (h * 60 + m) * 60 + sec;
+    EXPECT_GE(seconds, 0) << Dump(See());
+    BackToTheCity();
+    return seconds;
+  };
+  const int first = left();
+  server_->AdvanceClock(600000);
+  engine::Engine::RunFor(2);
+  const int second = left();
+  EXPECT_GE(first - second, 599) << first << " then " << second;
+  EXPECT_LE(first - second, 605) << first << " then " << second;
+  ASSERT_TRUE(Press("Lucky wheel")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Strong Potion \u00d71")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Gold \u00d7300")) << Dump(See());
 }
 
 // The pass's Claim all takes what is due and tells it; pressed again with
@@ -1431,7 +1550,7 @@ TEST_F(PlayerSeesTest, ARechargeDayCountsOnceADay) {
   for (const char* days : {"Days recharged: 2", "Days recharged: 3", "Days recharged: 3"}) {
     SCOPED_TRACE(days);
     if (std::string(days) != "Days recharged: 2") ASSERT_NO_FATAL_FAILURE(Recharge("$30"));
-    ASSERT_TRUE(Press("Welfare")) << Dump(See());
+    ASSERT_TRUE(Press("Recharge Events")) << Dump(See());
     Answered();
     EXPECT_TRUE(Reads(See(), days)) << Dump(See());
     BackToTheCity();

@@ -388,6 +388,17 @@ std::optional<std::string> CellReading(const engine::GameObject* go, bool* unnam
   return name;
 }
 
+// Whether a cell that shows no amount stands beside words of its own
+// notice or row that name its item with the amount ("Potion x2" over the
+// potion's picture): the cell is then not read a second time.
+bool NamedBeside(const engine::GameObject* cell, const std::string& reading) {
+  const engine::GameObject* row = cell->parent() ? cell->parent()->parent() : nullptr;
+  if (!row) return false;
+  for (const uikit::UILabel* label : uikit::VisibleLabels(row))
+    if (!screen::Within(label->gameObject(), cell) && label->plainText().starts_with(reading + " ")) return true;
+  return false;
+}
+
 // The creature a cell's portrait shows: its own name, else its species'.
 std::string PortraitName(const QVUICharacterBaseSlot* slot) {
   const protocol::Card* card = slot->GetCard();
@@ -571,7 +582,8 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
   bool unnamed = false;
   if (!asTyped)
     if (std::optional<std::string> cell = CellReading(go, &unnamed)) {
-      if (InView(go) && !ClippedAway(go)) out.push_back({*cell, go, unnamed ? std::optional(Fallback::Kind::BareId) : std::nullopt});
+      if (InView(go) && !ClippedAway(go) && !NamedBeside(go, *cell))
+        out.push_back({*cell, go, unnamed ? std::optional(Fallback::Kind::BareId) : std::nullopt});
       return;
     }
   // A creature's cell that does not name its creature reads as the creature

@@ -602,7 +602,7 @@ TEST_F(StockWindowsTest, EachBoardNamesThePlayersOwnFigureAsWhatItIs) {
   }
   const std::string power = std::to_string(QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE));
   ASSERT_NE(power, "0");
-  ASSERT_TRUE(TapText("Rankings", "the city"));
+  ASSERT_TRUE(TapText("Leaderboards", "the city"));
   Settle();
   auto ownRow = [&](const std::string& where) {
     for (const Tappable& t : TappablesOf(Look(where)))

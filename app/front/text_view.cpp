@@ -43,6 +43,20 @@ std::vector<std::string> Wrapped(std::string_view text, int width) {
   return lines;
 }
 
+// A text's lines as its label breaks them, empty ones left out; one line
+// for a text with no words.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
 std::string OneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   std::replace(text.begin(), text.end(), '\t', ' ');
@@ -148,9 +162,11 @@ Drawn Render(const ScreenModel& model, const ViewState& view, int width, int hei
       std::vector<Span> spans;
     };
     std::vector<BodyLine> body;
-    // A long text goes on over the next lines, as the window's label wraps it.
+    // A long text goes on over the next lines, as the window's label wraps
+    // it; its own line breaks (a list of records) start lines of their own.
     for (const std::string& t : w.texts)
-      for (const std::string& part : Wrapped(OneLine(t), width - 2)) body.push_back({"  " + part, Style::Plain, {}});
+      for (const std::string& line : Lines(t))
+        for (const std::string& part : Wrapped(OneLine(line), width - 2)) body.push_back({"  " + part, Style::Plain, {}});
     if (w.listScrolls) body.push_back({"  (the list holds more rows: ] scrolls on, [ back)", Style::Dim, {}});
     BodyLine row{"", Style::Plain, {}};
     for (const Tappable& t : w.tappables) {

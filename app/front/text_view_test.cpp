@@ -57,6 +57,9 @@ TEST(TextView, ShowsWhatThePlayerNeedsToReadAndTap) {
       {"a text longer than a line goes on below, word by word",
        {"", "", Window{"Rules", {std::string(100, '-') + " the road's last words stay readable"}, {}}, {}, {}, {}}, {},
        {"  words stay readable"}, {"…"}},
+      {"a list of records in one text reads a record a line, as its label breaks them",
+       {"", "", Window{"Lucky wheel", {"Kell won Potion \u00d71\nMorwick won Gold \u00d7300\n"}, {}}, {}, {}, {}}, {},
+       {"  Kell won Potion \u00d71", "  Morwick won Gold \u00d7300"}, {"\u00d71 Morwick"}},
       {"the quit question", {"", "", Notice(), {}, {}, {}}, ViewState{0, 0, "", 1, "Quit? y/n"}, {"Quit? y/n"}, {}},
   };
   for (const Case& c : cases) {

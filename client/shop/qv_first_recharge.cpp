@@ -195,6 +195,9 @@ void QVFirstRechargeWindow::UpdateSortRechargePanel() {
     panel->m_dropItemList = tier.m_dropItems;
     if (!m_rechargeBtnList.empty()) {
       if (tab < m_tabPanels.size()) m_tabPanels[tab++] = panelObj;
+      // The tab says what its tier needs in all, whatever its state.
+      qvui::SetText(m_rechargeBtnList.front().Get(), "Label",
+                    uikit::Localization::Format("FIRST_RECHARGE_TIER", shopui::Money(double(tier.m_rechargePrice))));
       m_rechargeBtnList.erase(m_rechargeBtnList.begin());
     }
     panel->Fill();

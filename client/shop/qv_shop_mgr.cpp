@@ -105,6 +105,7 @@ QVShop::QVShop(engine::GameObject* root)
       m_DiamondToggle(qvui::Part<uikit::UIToggle>(root, "CrystalButton")),
       m_GlodToggle(qvui::Part<uikit::UIToggle>(root, "VipPackage")),
       m_MonthCardsToggle(qvui::Part<uikit::UIToggle>(root, "OtherButton")),
+      m_GoldTabToggle(qvui::Part<uikit::UIToggle>(root, "Gold Button")),
       m_SprObj(qvui::Part<uikit::UISprite>(root, "Vip/VipPrivilegeButton/Name")),
       m_VipLv(qvui::Part<uikit::UILabel>(root, "Vip/VipLv/Name")),
       m_NextVip(qvui::Part<uikit::UILabel>(root, "Vip/NextVip")),
@@ -259,7 +260,8 @@ void QVShopMgr::DiamondGet() {
 void QVShopMgr::GoldGet() {
   ClearDictionaryDate();
   if (m_QVShop && m_QVShop->m_DiamondToggle) m_QVShop->m_DiamondToggle->set_value(false);
-  if (m_QVShop && m_QVShop->m_GlodToggle) m_QVShop->m_GlodToggle->set_value(true);
+  // The gold page marks the gold tab, not the VIP packs' whose toggle bears the gold name.
+  if (m_QVShop && m_QVShop->m_GoldTabToggle) m_QVShop->m_GoldTabToggle->set_value(true);
   SetGold();
 }
 
@@ -819,7 +821,9 @@ void QVShopMgr::SetVipPackage(engine::GameObject* panel, int vipLv) {
   qvui::SetText(button, "Name", T("RECEIVE_REWARD"));
   qvui::Show(button, "Bg", true);
   qvui::Show(button, "Bg1", false);
-  qvui::OnClick(button, std::function<void(engine::GameObject*)>());
+  // A greyed button still answers, saying why it claims nothing.
+  qvui::OnClick(button, [this](engine::GameObject* b) { OnClickVipPackage(b); });
+  m_vipShownLv = vipLv;
   for (const auto& [lv, reward] : Shop()->vipReward()) {
     if (reward.vipId != vipLv) continue;
     int k = 0;
@@ -831,7 +835,6 @@ void QVShopMgr::SetVipPackage(engine::GameObject* panel, int vipLv) {
     if (UI()->m_Vip.vipLv >= vipLv && reward.state == 0) {
       qvui::Show(button, "Bg", false);
       qvui::Show(button, "Bg1", true);
-      qvui::OnClick(button, [this](engine::GameObject* b) { OnClickVipPackage(b); });
       m_GetNowVipLv = vipLv;
     }
   }
@@ -862,7 +865,18 @@ void QVShopMgr::OnClickVipRight() {
 }
 
 void QVShopMgr::OnClickVipPackage(engine::GameObject* button) {
-  if (qvui::Shown(button, "Bg") || m_claimPending) return;
+  if (m_claimPending) return;
+  if (qvui::Shown(button, "Bg")) {
+    const auto& rewards = Shop()->vipReward();
+    const bool taken = std::any_of(rewards.begin(), rewards.end(),
+                                   [this](const auto& r) { return r.second.vipId == m_vipShownLv && r.second.state != 0; });
+    if (taken) {
+      QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_14"));
+    } else if (UI()->m_Vip.vipLv < m_vipShownLv) {
+      QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("SHOP_VIP_REWARD_LOCKED", m_vipShownLv));
+    }
+    return;
+  }
   protocol::VipGetAwardCS claim;
   claim.vipId = m_GetNowVipLv;
   m_claimPending = true;

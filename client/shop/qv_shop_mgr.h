@@ -24,6 +24,8 @@ struct QVShop {
   engine::Handle<engine::GameObject> m_CloseButton, m_BuyDiamondButton, m_BuyGoldButton, m_BuyPackageButton,
       m_BuyOtherButton, m_VipObj;
   engine::Handle<uikit::UIToggle> m_DiamondToggle, m_GlodToggle, m_MonthCardsToggle;
+  // The gold tab's own mark, so that the gold page marks its own tab.
+  engine::Handle<uikit::UIToggle> m_GoldTabToggle;
   engine::Handle<uikit::UISprite> m_SprObj;
   engine::Handle<uikit::UILabel> m_VipLv, m_NextVip;
   engine::Handle<uikit::UIProgressBar> m_VipProgress;
@@ -105,6 +107,7 @@ class QVShopMgr : public QVBaseUIMgr {
   engine::Handle<engine::GameObject> m_DiamondObj;
   int m_VIPpackAgeId = 0;
   int m_GetNowVipLv = 0;
+  int m_vipShownLv = 0;  // the level whose reward the panel shows
   // Claims sent and not yet answered, so a claim or a pack is sent once.
   bool m_claimPending = false, m_packPending = false, m_goldPending = false;
 
