@@ -1377,6 +1377,23 @@ TEST_F(PlayerSeesTest, MoneyReadsWithItsCurrencyAndEachFirstRechargeTierItsNeed)
   }
 }
 
+// The sign-in's claim tip names what came with its count, once.
+TEST_F(PlayerSeesTest, TheSignInsClaimTipNamesWhatCameWithItsCount) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Sign-in")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Day: 4")) << Dump(See());
+  Answered();
+  // The gain's notice goes by; the tip stays until confirmed.
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Small Growth Drop: 3"); }, 10)) << Dump(See());
+  const ScreenModel tip = See();
+  for (const std::string& t : tip.top ? tip.top->texts : std::vector<std::string>{}) {
+    EXPECT_FALSE(t.ends_with("\u00d70")) << t << ": " << Dump(tip);
+    EXPECT_FALSE(t.starts_with("Claim Tip")) << t << ": " << Dump(tip);
+  }
+}
+
 // Each of the shop's tabs marks itself on when its page shows, the gold
 // tab too, where the gold page marked the VIP packs' tab.
 TEST_F(PlayerSeesTest, EachShopTabReadsOnWhileItsPageShows) {
@@ -1396,8 +1413,9 @@ TEST_F(PlayerSeesTest, EachShopTabReadsOnWhileItsPageShows) {
   }
 }
 
-// A VIP level's reward is collected once: its notice names each item once,
-// and the button pressed again says it is collected.
+// Each VIP level's page says what that level allows; its reward is
+// collected once: its notice names each item once, and the button pressed
+// again says it is collected.
 TEST_F(PlayerSeesTest, AVipRewardIsCollectedOnceAndSaysSoAfter) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -1405,6 +1423,8 @@ TEST_F(PlayerSeesTest, AVipRewardIsCollectedOnceAndSaysSoAfter) {
   Answered();
   ASSERT_TRUE(Press("VIP privileges")) << Dump(See());
   Answered();
+  EXPECT_TRUE(Reads(See(), "VIP 6: 9 gold purchases a day, 70 sweeps a day.")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "VIP 7: 10 gold purchases a day, 80 sweeps a day.")) << Dump(See());
   ASSERT_TRUE(Press("Collect")) << Dump(See());
   std::vector<std::string> notice;
   engine::Engine::RunUntil(
@@ -1448,6 +1468,23 @@ TEST_F(PlayerSeesTest, TheTurntablesTimeGoesOnBetweenOpenings) {
   const int second = left();
   EXPECT_GE(first - second, 599) << first << " then " << second;
   EXPECT_LE(first - second, 605) << first << " then " << second;
+  // The prizes a draw shows lie over the wheel with a button of their own, not a second Close.
+  ASSERT_TRUE(Press("Turntable")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("One draw")) << Dump(See());
+  Answered();  // the question grows in before it takes taps
+  ASSERT_TRUE(Press("Confirm")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Got it"); }, 10)) << Dump(See());
+  const ScreenModel drawn = See();
+  std::vector<Window> windows = drawn.behind;
+  if (drawn.top) windows.push_back(*drawn.top);
+  const auto wheel = std::find_if(windows.begin(), windows.end(), [](const Window& w) { return w.name == "Turntable"; });
+  ASSERT_NE(wheel, windows.end()) << Dump(drawn);
+  EXPECT_EQ(std::count_if(wheel->tappables.begin(), wheel->tappables.end(), [](const Tappable& t) { return t.text.starts_with("Close"); }),
+            1)
+      << Dump(drawn);
+  ASSERT_TRUE(Press("Got it")) << Dump(See());
+  BackToTheCity();
   ASSERT_TRUE(Press("Lucky wheel")) << Dump(See());
   Answered();
   EXPECT_TRUE(Reads(See(), "Strong Potion \u00d71")) << Dump(See());

@@ -229,7 +229,7 @@ TEST_F(QuarterlyPassTest, ThePassIsBoughtOnlyOnTheServersNoticeAndNoSecondOrderS
   ASSERT_TRUE(Tap(At("Main/Rewards/PassShopBtn")));
   ASSERT_TRUE(At("PassShop")->activeSelf());
   EXPECT_FALSE(At("Main")->activeSelf());
-  EXPECT_EQ(Text(At("PassShop"), "Price"), "Buy for " + shopui::Money(1200)) << "only the first entry";
+  EXPECT_EQ(Text(At("PassShop"), "Price"), "Buy for $" + shopui::Money(1200)) << "only the first entry";
 
   // Failure and cancel change nothing, and the button stays usable.
   size_t orders = 0;

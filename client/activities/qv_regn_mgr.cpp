@@ -116,8 +116,8 @@ QVRegn::QVRegn(engine::GameObject* root) : m_root(root) {
   m_Label[3] = label("TipLayer/Body/ClaimTip/Title");
   m_Label[4] = label("TipLayer/Body/ClaimTip/Line1");
   m_Label[5] = label("TipLayer/Body/ClaimTip/Line2");
-  m_Label[6] = label("TipLayer/Body/ClaimTip/Count");
-  m_Label[7] = label("TipLayer/Body/ClaimTip/Name");
+  m_Label[6] = label("TipLayer/Body/ClaimTip/Num");
+  m_Label[7] = label("TipLayer/Body/ClaimTip/NumName");
   m_Label[8] = label("TipLayer/Body/VipTip/YesButton/Label");
   m_Label[9] = label("TipLayer/Body/VipTip/NoButton/Label");
   m_Label[10] = label("TipLayer/Body/VipTip/Title");
@@ -350,6 +350,8 @@ void QVRegnMgr::OnRegnResp(const protocol::GetLoginAwardSC& msg) {
     engine::GameObject* icon = NewIcon(asset, w->m_Obj[10].Get(), item.itemId, &filled);
     if (engine::GameObject* set = filled ? IconSetOf(icon) : nullptr) {
       qvui::Show(set, "AmountLabel", false);
+      // The tip's own labels say the count; the icon shows none, whatever its slot draws later.
+      if (auto* slot = icon->GetComponent<QVRegnRun>()) slot->HideAmountLabel(true);
       SetDepth(icon, "BgSprite", 4);
       SetDepth(set, "IconSprite", 5);
     } else {

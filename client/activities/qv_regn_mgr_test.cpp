@@ -234,8 +234,8 @@ TEST_F(SignInTest, TheServersDaysAreTheTablesAndAClaimReachesTheTrainersCounts) 
     const int32_t held = QVItemDataMgr::SharedInstance()->GetPbItemCount(c.item);
     ASSERT_TRUE(Tap(Row(c.day)));
     ASSERT_TRUE(Replied(6302));
-    EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/Count"), std::to_string(c.count));
-    EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/Name"), *QVItemDataMgr::GetItemName(c.item));
+    EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/Num"), std::to_string(c.count));
+    EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/NumName"), *QVItemDataMgr::GetItemName(c.item));
     if (c.item == QVItemDataMgr::kGoldItemId)
       EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + c.count);
     else
@@ -272,8 +272,8 @@ TEST_F(SignInTest, AClaimOfSeveralItemsShowsEveryIconAndTheLastOnesNameAndCount)
   EXPECT_EQ(Regn()->m_DicCardIcon1.size(), 3u);
   const std::string* name = QVItemDataMgr::GetItemName(20001);
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/Name"), *name);
-  EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/Count"), "10");
+  EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/NumName"), *name);
+  EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/Num"), "10");
   EXPECT_EQ(Win()->Find("TipLayer/Body/ClaimTip/Icons")->children().size(), 3u);
 }
 

@@ -495,7 +495,7 @@ TEST_F(LuckWheelTest, AsksAtOnceAndEveryTenSecondsAndBuildsTheSlots) {
 // open shows in its next information.
 TEST_F(LuckWheelTest, ARechargeRaisesTheWheelsRechargedFigure) {
   Open();
-  EXPECT_EQ(M()->m_QVluckWheelMgr->m_Label[2]->text(), "Recharged: $5");
+  EXPECT_EQ(M()->m_QVluckWheelMgr->m_Label[2]->text(), "Recharged: 5");
   protocol::CreateOrderCS order;
   order.goodsId = 3001;  // 600 cents
   shop_test::HttpMgr::HttpCmdRequest(1801, order);
@@ -504,7 +504,7 @@ TEST_F(LuckWheelTest, ARechargeRaisesTheWheelsRechargedFigure) {
   ASSERT_EQ(orders.size(), 1u);
   dev.CompletePayment(orders[0]);  // unless the stand-in channel has confirmed it already
   engine::Engine::RunFor(10.1);  // the wheel asks again
-  ASSERT_TRUE(Until([] { return M()->m_QVluckWheelMgr->m_Label[2]->text() == "Recharged: $11"; }))
+  ASSERT_TRUE(Until([] { return M()->m_QVluckWheelMgr->m_Label[2]->text() == "Recharged: 11"; }))
       << M()->m_QVluckWheelMgr->m_Label[2]->text();
 }
 
