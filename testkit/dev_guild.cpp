@@ -107,11 +107,12 @@ protocol::AllianceInfoSC InfoOf(DevServer& s, const DevGuild& g) {
 
 ScriptFrame InfoFrame(DevServer& s, int32_t id, const DevGuild& g) { return Frame(id, InfoOf(s, g)); }
 
-void Log(DevGuildWorld& w, DevGuild& g, int32_t playerId, std::string text) {
+// Stamped by the server's date clock, as every log line is.
+void Log(const DevServer& s, DevGuild& g, int32_t playerId, std::string text) {
   protocol::Alliancelog log;
   log.playerId = playerId;
   log.content = std::move(text);
-  log.logTime = w.now;
+  log.logTime = s.DateMsLocked() / 1000;
   g.logs.push_back(std::move(log));
 }
 
@@ -219,7 +220,7 @@ void DevServer::InstallGuildHandlers() {
     g.id = w.nextGuildId++;
     g.name = name;
     g.members.push_back(Me(acc, 2));
-    Log(w, g, acc.playerId, acc.playerName + " founded the guild");
+    Log(s, g, acc.playerId, acc.playerName + " founded the guild");
     return ScriptReply::Frames({Frame(req.id, RecordOf(w, acc)), RecordFrame(w, acc),
                                 InfoFrame(s, ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), g)});
   });
@@ -331,7 +332,7 @@ void DevServer::InstallGuildHandlers() {
       DevGuildMember joined = a;
       joined.position = 0;
       g->members.push_back(joined);
-      Log(w, *g, a.playerId, a.name + " joined the guild");
+      Log(s, *g, a.playerId, a.name + " joined the guild");
       if (!a.account.empty()) {
         DevAccount record;
         record.playerId = a.playerId;
@@ -361,7 +362,7 @@ void DevServer::InstallGuildHandlers() {
       if (g->members.empty()) {
         std::erase_if(w.guilds, [&](const DevGuild& x) { return x.members.empty(); });
       } else {
-        Log(w, *g, acc.playerId, name + " left the guild");
+        Log(s, *g, acc.playerId, name + " left the guild");
       }
       return ScriptReply::Frames({ScriptFrame::Ok(req.id), RecordFrame(w, acc)});
     }
@@ -394,7 +395,7 @@ void DevServer::InstallGuildHandlers() {
         if (me->position <= target->position) return Refuse(req, "You cannot expel that member.");
         DevGuildMember gone = *target;
         std::erase_if(g->members, [&](const auto& m) { return m.playerId == gone.playerId; });
-        Log(w, *g, gone.playerId, gone.name + " was expelled");
+        Log(s, *g, gone.playerId, gone.name + " was expelled");
         push(gone);
         break;
       }

@@ -67,7 +67,6 @@ struct DevGuildWorld {
   std::map<int32_t, int32_t> viceLimit{{1, 1}, {2, 2}};  // by guild level
   int32_t memberLimit = 20;
   int32_t nextGuildId = 7001;
-  int64_t now = 1767261600;            // the log clock, seconds
   int32_t treeStatus = 0;
   // The rest of the fruit tree's state (its stage is treeStatus) and its
   // rules: waterings and fertilisings a day and the time each cuts (ms),

@@ -157,7 +157,7 @@ void DevServer::InstallGuildFeatureHandlers() {
     protocol::Alliancelog& line = g->logs.emplace_back();
     line.playerId = acc.playerId;
     line.content = acc.playerName + " prayed for the guild";
-    line.logTime = w.now;
+    line.logTime = s.DateMsLocked() / 1000;
     return s.Reply(acc, Frame(req.id, BlessState(w, *g, acc.playerId)), {std::move(*paid)});
   });
 

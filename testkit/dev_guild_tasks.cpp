@@ -90,7 +90,7 @@ void InstallDevGuildTasks(DevServer& server) {
     protocol::AllianceTaskLog& line = t.log.emplace_back();
     line.playerId = acc.playerId;
     line.content = me->name + " handed in " + std::to_string(n) + ". ";
-    line.logTime = w.now;
+    line.logTime = s.DateMsLocked() / 1000;
     protocol::SubmitAllianceTaskSC rsp;
     rsp.cardId = t.speciesId;
     return One(Frame(req.id, rsp));

@@ -927,13 +927,16 @@ void AddDevStockAccounts(DevServer& server) {
     guild.members.front().account = kLongTimeAccount;
     for (auto [member, vip] : {std::pair{1, 4}, std::pair{2, 2}, std::pair{4, 1}}) guild.members[member].vipLv = vip;
     guild.applicants = {Member(880201, "Tobin Marsh", 0, 28, 0, 600)};
-    // Its history: founded, then joined day by day.
+    // Its history by the server's clock: founded, then joined day by day,
+    // each at an hour of its own.
+    const int64_t now = server.DateMsLocked() / 1000;
     int64_t day = 5;
     for (const DevGuildMember& m : guild.members) {
       protocol::Alliancelog& line = guild.logs.emplace_back();
       line.playerId = m.playerId;
       line.content = m.name + (m.position == 2 ? " founded the guild" : " joined the guild");
-      line.logTime = world.now - 86400 * day--;
+      line.logTime = now - 86400 * day - 3600 * (day * 2 + 1) - 60 * (day * 7 + 3);
+      --day;
     }
     world.guilds.push_back(std::move(guild));
     // The court's fruit tree in flower, watered once today, and a guild
@@ -950,7 +953,7 @@ void AddDevStockAccounts(DevServer& server) {
       protocol::AllianceTaskLog& line = world.task.log.emplace_back();
       line.playerId = id;
       line.content = std::string(who) + " handed in a Tidepup. ";
-      line.logTime = world.now;
+      line.logTime = now - 600 * (id - 880100);
     }
   });
   for (const char* friendAccount : kLongTimeFriends) DevFriendsBefriend(server, kLongTimeAccount, friendAccount);

@@ -4,6 +4,9 @@
 // the result page; the prayer kinds, the boxes along the bar and claims.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
+
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/creatures/screens/qv_ui_character_icon_set.h"
@@ -13,6 +16,7 @@
 #include "client/guild/union_pve.h"
 #include "client/guild/union_data_logic.h"
 #include "client/startup/pve_test_support.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -328,6 +332,62 @@ TEST_F(GuildBossTest, PrayerBoxesSitAlongTheBarAndClaimOnlyWhenReached) {
   EXPECT_EQ(prayers[0].type, 2);
   EXPECT_EQ(Text(panel, "TotalPrayTimesLabel"), "Guild prayers: 31");
   EXPECT_EQ(Text(panel, "RemainTimesLabel"), "Prayers left: 2");
+}
+
+// The preview opens again after it was closed, for any box below the total;
+// the prayer goes into the guild log at the server's time, and one past the
+// day's prayers is refused with the server's words.
+TEST_F(GuildBossTest, ABoxPreviewOpensEachTimeAndAPrayerIsLoggedOrRefused) {
+  Join(0);
+  dev.EditGuilds([](DevGuildWorld& w) {
+    w.blessTotal = 5;
+    w.blessed[w.guilds.back().members.front().playerId] = w.blessPerDay - 1;
+  });
+  dev.AdvanceClock((3 * 3600 + 7 * 60) * 1000LL);
+  ASSERT_TRUE(Tap(Guild("Body/YesGuildPart2/Button/JSBtn")));
+  ASSERT_TRUE(Replied(9033));
+  engine::GameObject* panel = Guild("Body/YesGuildPart2/PrayPanel");
+  for (int box : {2, 3, 3}) {
+    ASSERT_TRUE(Tap(panel->Find("PrayRewardItemNode/" + std::to_string(box) + "/Icon"))) << box;
+    engine::GameObject* preview = panel->Find("PrayRewardItemNode/RewardPanel");
+    ASSERT_TRUE(preview && preview->activeSelf()) << box;
+    EXPECT_GT(preview->Find("RewardNode")->childCount(), 0u) << box;
+    ASSERT_TRUE(Tap(preview->Find("CloseBtn")));
+    EXPECT_FALSE(preview->activeSelf());
+  }
+  EXPECT_TRUE(Sent<protocol::AllianceBlessGetAwardCS>(9035).empty());
+
+  ASSERT_TRUE(Tap(panel->Find("PrayItemNode")->GetChild(1)));
+  ConfirmQuery(9034);
+  EXPECT_EQ(Text(panel, "RemainTimesLabel"), "Prayers left: 0");
+  EXPECT_EQ(Text(panel, "TotalPrayTimesLabel"), "Guild prayers: 6");
+  QVPopupWindow::HidePopupWindow();
+  engine::Engine::RunFor(1.0);
+  ASSERT_TRUE(Tap(panel->Find("PrayItemNode")->GetChild(1)));
+  ConfirmQuery(9034);
+  EXPECT_EQ(Popup(), "No prayers left today.");
+  EXPECT_EQ(Text(panel, "RemainTimesLabel"), "Prayers left: 0");
+  EXPECT_EQ(Text(panel, "TotalPrayTimesLabel"), "Guild prayers: 6");
+
+  const std::time_t at = static_cast<std::time_t>(dev.DateMs() / 1000);
+  std::tm tm{};
+  localtime_r(&at, &tm);
+  char hhmm[8];
+  std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", tm.tm_hour, tm.tm_min);
+  // Out and back in: the log of the guild's front page.
+  QVPopupWindow::HidePopupWindow();
+  ASSERT_TRUE(Tap(Guild("Body/YesGuildPart2/CloseButton")));
+  ASSERT_TRUE(FramesUntil([&] { return Guild("Body") == nullptr; }));
+  QVUISystem::Instance()->ShowUI("QVGuild");
+  ASSERT_TRUE(Replied(9002));
+  ASSERT_TRUE(Tap(Guild("Body/YesGuild/Button/GuildDailyBtn")));
+  ASSERT_TRUE(Replied(9013));
+  engine::GameObject* page = nullptr;
+  ASSERT_TRUE(FramesUntil([&] {
+    page = Guild("Body/YesGuildPart2/QVGuildLogs/Body/NoGuild/QVScrollViewY(Clone)/Grid/1");
+    return page && page->childCount() >= 2u;
+  }));
+  EXPECT_EQ(Text(page->GetChild(1), "Label"), std::string(hhmm) + "   Quenra prayed for the guild");
 }
 
 // A prayer whose experience fills the guild's level (2000 at level 1 by the

@@ -120,6 +120,7 @@ int32_t UnionPrayPanel::LastThreshold() const {
 void UnionPrayPanel::OnEnable() {
   if (m_built) return;
   m_built = true;
+  m_rewardPanel = qvui::Child(gameObject(), "RewardPanel", "guild");
   qvui::OnClick(gameObject(), "RewardPanel/CloseBtn", [this](engine::GameObject*) { CloseRewardBtnListen(); });
   qvui::OnClick(gameObject(), "PrayBtn", [this](engine::GameObject*) { PrayBtnListen(); });
   SetPrayItem();
@@ -214,7 +215,7 @@ void UnionPrayPanel::SetPrayReward(const std::vector<protocol::AllianceBlessAwar
 }
 
 void UnionPrayPanel::OpenRewardPanel(const LocalDataProto::QVGuildBuildingRewardData& row, engine::GameObject* parent) {
-  engine::GameObject* panel = qvui::Child(gameObject(), "RewardPanel", "guild");
+  engine::GameObject* panel = m_rewardPanel.Get();
   if (!panel) return;
   panel->SetActive(true);
   if (parent && panel->parent() != parent) panel->SetParent(parent, false);
@@ -225,9 +226,5 @@ void UnionPrayPanel::OpenRewardPanel(const LocalDataProto::QVGuildBuildingReward
 }
 
 void UnionPrayPanel::CloseRewardBtnListen() {
-  // The preview may have moved under the boxes' parent.
-  engine::GameObject* node = qvui::Child(gameObject(), "PrayRewardItemNode", "guild");
-  engine::GameObject* panel = node ? node->FindChild("RewardPanel") : nullptr;
-  if (!panel) panel = gameObject()->FindChild("RewardPanel");
-  if (panel) panel->SetActive(false);
+  if (engine::GameObject* panel = m_rewardPanel.Get()) panel->SetActive(false);
 }

@@ -60,6 +60,8 @@ class UnionPrayPanel : public engine::Component {
   int32_t m_remainPrayTimes = 0;
   std::optional<protocol::AllianceInfoSC> m_currPbUnionInfo;
   std::vector<engine::Handle<engine::GameObject>> m_rewardItemList;
+  // The box contents preview; it moves under the boxes' parent when shown.
+  engine::Handle<engine::GameObject> m_rewardPanel;
 
  protected:
   void OnEnable() override;
