@@ -94,7 +94,11 @@ std::optional<std::vector<int>> QVFunctionOpenDataMgr::GetNextLvFunctionOpenType
     addOrder(1);
     return types;
   }
-  if (GetActiveAccountLv(static_cast<int>(m_functionSystemList.size())) < lv) return std::nullopt;
+  // Past the last unlock: no row opens above this level. (The row count is
+  // not the last order when orders skip, as the feature table's do.)
+  int lastLv = 0;
+  for (const auto& r : m_functionSystemList) lastLv = std::max(lastLv, r.m_activeAccountLv);
+  if (lastLv < lv) return std::nullopt;
   addOrder(GetminOpenOder(lv));
   return types;
 }

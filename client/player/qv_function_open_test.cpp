@@ -275,6 +275,13 @@ TEST_F(FeatureGates, FeatureTableLoadsFromItsTextTable) {
   EXPECT_EQ(rows[2].m_activeAccountLv, 3);
   EXPECT_EQ(rows[2].m_guideId, 101);
   EXPECT_EQ(rows[2].m_activeQuestId, 1001);
+  // Its orders skip (101 on), so the row count is no order: at level 6 the
+  // next unlock is training at level 8, past level 30 nothing is left.
+  auto& table = *QVFunctionOpenDataMgr::GetInstance();
+  EXPECT_EQ(table.GetNextLvFunctionOpenTypeList(6), std::optional<std::vector<int>>(std::vector<int>{4}));
+  EXPECT_EQ(table.GetOpenFunctionLv(4), 8);
+  EXPECT_EQ(table.GetNextLvFunctionOpenTypeList(30), std::optional<std::vector<int>>(std::vector<int>{}));
+  EXPECT_EQ(table.GetNextLvFunctionOpenTypeList(31), std::nullopt);
 }
 
 TEST(SwitchedOffFunctions, OpenUntilTheServerListNamesThem) {

@@ -406,6 +406,7 @@ TEST_F(CentreTest, TheExtensionCellOffersTheNextTierUntilTheTop) {
     engine::GameObject* cell = CellAt(lastIndex);
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->Find("Lock")->activeSelf());
+    EXPECT_EQ(cell->Find("Lock")->GetComponent<uikit::UILabel>()->text(), "Extend");
     EXPECT_EQ(LabelText(43), offer);
     Tap(cell);
     ASSERT_TRUE(Obj(34)->activeSelf());
