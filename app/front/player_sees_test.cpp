@@ -915,7 +915,7 @@ TEST_F(NewPlayerSees, BeatingTheSecondTasksTrainerHandsInTheTaskForItsReward) {
 }
 
 // The champion road's screen is headed by the road's name, above its
-// reward overview's stages.
+// reward overview's stages and the chests they give.
 TEST_F(PlayerSeesTest, TheChampionRoadIsHeadedByItsName) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -923,6 +923,9 @@ TEST_F(PlayerSeesTest, TheChampionRoadIsHeadedByItsName) {
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && Reads(See(), "Resets left: 2"); }, 30)) << Dump(See());
   EXPECT_EQ(See().top->name, "Champion Road") << Dump(See());
   EXPECT_TRUE(Reads(See(), "Stages 1-3")) << Dump(See());
+  // The chests grow along the road: later stages' rows show better ones.
+  for (const char* chest : {"Bronze Chest", "Silver Chest", "Gold Chest"})
+    EXPECT_TRUE(Shows(See(), chest)) << chest << ": " << Dump(See());
 }
 
 // A chest on the champion road stands on the map past its stage's opponent;
