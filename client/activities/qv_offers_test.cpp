@@ -366,8 +366,8 @@ TEST_F(MarketTest, EachOfferTypeHasItsTitleMarkBackgroundPricesAndButton) {
   };
   const Look rows[] = {
       {"Spending reward", nullptr, "preferential_item_bg_green", nullptr, nullptr, "Collect"},
-      {"Money offer", "preferential_mark_all_servers", "preferential_item_bg_purple", "Was 60", "Now 30", "Grab it"},
-      {"Money offer", "preferential_market_single_servers", "preferential_item_bg_purple", "Was 60", "Now 30", "Grab it"},
+      {"Money offer", "preferential_mark_all_servers", "preferential_item_bg_purple", "Was $60", "Now $30", "Grab it"},
+      {"Money offer", "preferential_market_single_servers", "preferential_item_bg_purple", "Was $60", "Now $30", "Grab it"},
       {"Crystal offer", "preferential_mark_all_servers", "preferential_item_bg_rose", "Was 60 crystals",
        "Now 30 crystals", "Grab it"},
       {"Crystal offer", "preferential_market_single_servers", "preferential_item_bg_rose", "Was 60 crystals",
