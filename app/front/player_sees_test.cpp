@@ -1397,6 +1397,25 @@ TEST_F(PlayerSeesTest, TheSignInsClaimTipNamesWhatCameWithItsCount) {
   }
 }
 
+// A recharge or spending ranking offers one Close, and its second way out
+// reads Back; either leaves it.
+TEST_F(PlayerSeesTest, EachRankingWindowOffersOneCloseAndABack) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* board : {"Recharge ranking", "Spending ranking"}) {
+    SCOPED_TRACE(board);
+    ASSERT_TRUE(Press(board)) << Dump(See());
+    Answered();
+    const ScreenModel open = See();
+    ASSERT_TRUE(open.top && open.top->name == board) << Dump(open);
+    const std::vector<Tappable>& taps = open.top->tappables;
+    EXPECT_EQ(std::count_if(taps.begin(), taps.end(), [](const Tappable& t) { return t.text == "Close"; }), 1) << Dump(open);
+    ASSERT_TRUE(Press("Back")) << Dump(See());
+    Answered();
+    EXPECT_TRUE(See().top && See().top->name == "City") << Dump(See());
+  }
+}
+
 // Each of the shop's tabs marks itself on when its page shows, the gold
 // tab too, where the gold page marked the VIP packs' tab.
 TEST_F(PlayerSeesTest, EachShopTabReadsOnWhileItsPageShows) {
