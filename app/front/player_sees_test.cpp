@@ -1397,12 +1397,12 @@ TEST_F(PlayerSeesTest, TheSignInsClaimTipNamesWhatCameWithItsCount) {
   }
 }
 
-// A recharge or spending ranking offers one Close, and its second way out
-// reads Back; either leaves it.
-TEST_F(PlayerSeesTest, EachRankingWindowOffersOneCloseAndABack) {
+// A recharge or spending ranking and the online gift offer one Close, and
+// their second way out reads Back; it leaves them too.
+TEST_F(PlayerSeesTest, EventWindowsOfferOneCloseAndABack) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* board : {"Recharge ranking", "Spending ranking"}) {
+  for (const char* board : {"Recharge ranking", "Spending ranking", "Online Gift"}) {
     SCOPED_TRACE(board);
     ASSERT_TRUE(Press(board)) << Dump(See());
     Answered();
