@@ -1367,6 +1367,7 @@ TEST_F(PlayerSeesTest, MoneyReadsWithItsCurrencyAndEachFirstRechargeTierItsNeed)
       {{"Pass", "Pass shop"}, {"Buy for $12"}},
       {{"Discount market"}, {"Was $120", "Now $60"}},
       {{"Lucky wheel"}, {"Recharged: $5"}},
+      {{"Events", "Daily Top-up"}, {"Recharge $6 in a day", "Recharge $30 in a day"}},
       {{"First recharge"}, {"Recharge $6 in all", "Recharge $30 in all", "Recharge $98 in all"}},
   };
   for (const auto& [taps, words] : rows) {

@@ -232,7 +232,7 @@ TEST_F(ActivityIngTest, AnAllDayTierAtItsLimitShowsNoneLeftAndTheClaimedMark) {
   OpenTab(0);
   ASSERT_TRUE(TapRowOf(kDaily));
   ASSERT_NE(TierButton(0), nullptr);
-  EXPECT_EQ(Text(Tier(0), "Tip"), "Recharge 6 in a day");
+  EXPECT_EQ(Text(Tier(0), "Tip"), "Recharge $6 in a day");
   EXPECT_EQ(Text(TierButton(0), "Times/Tip1"), "Left 1/3");
   ASSERT_TRUE(Tap(TierButton(0)));
   ASSERT_TRUE(Replied(6505));
@@ -460,7 +460,7 @@ TEST_F(ActivityPanelTest, EachKindShowsItsHeaderAndRequirementText) {
       {5, 777001, "", true, false, false, false, "Days recharged: 40", "100-day recharge", true},
       {6, 777001, "", true, false, false, false, "Level: 40", "100th level", true},
       {11, 777001, "", true, false, false, false, "Spent: 40", "100+ crystals spent", true},
-      {12, 777001, "600", false, true, false, false, nullptr, "Recharge 6 in a day", true},
+      {12, 777001, "600", false, true, false, false, nullptr, "Recharge $6 in a day", true},
       {13, 777001, "", true, false, false, false, "Days signed in: 40", "Sign in on 100 days", true},
       {14, 777001, "", false, true, false, false, nullptr, "Each time", true},
       {15, 777001, "", false, true, false, false, nullptr, "Ranks 1-100", false},
