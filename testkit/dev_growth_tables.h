@@ -21,6 +21,8 @@ struct DevCreatureTables {
   std::shared_ptr<const LocalDataProto::QVLocalSkillList> skills;
   std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> effort;
   std::shared_ptr<const LocalDataProto::QVPropertyInfo> property;
+  // What worn runes and their sets add, for an account without rune tables of its own.
+  std::shared_ptr<const LocalDataProto::QVLocalRuneSys> runes;
 };
 
 // The first characteristic of a species' pool (its `m_characteristic`

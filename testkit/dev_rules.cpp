@@ -173,6 +173,7 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   if (auto quests = ReadTable<LocalDataProto::QVLocalQuestCntx>(dataDir, "/Xml/RC2/allQuest.pb"))
     rules->quests = std::make_shared<const LocalDataProto::QVLocalQuestCntx>(std::move(*quests));
   rules->creatures.property = rules->property;
+  rules->creatures.runes = rules->runes;
   if (auto gyms = ReadTable<LocalDataProto::QVLocalRoadMuseumInfo>(dataDir, "/Xml/RC2/roadMuseum.pb"))
     rules->gyms = std::make_shared<const LocalDataProto::QVLocalRoadMuseumInfo>(std::move(*gyms));
   rules->signInDays = ReadSignInDays(dataDir);

@@ -557,7 +557,8 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
     const std::map<int64_t, int32_t> fullBefore = DevFullHps(creatures_, acc->game.creatures);
     ScriptReply reply = handler->second(*this, *acc, req);
     // What the request changed of a creature carries on to its stats, in this reply.
-    DevSettleReply(creatures_, acc->game.creatures, fullBefore, reply.frames, req.id, dataAfter_);
+    DevSettleReply(creatures_, acc->game.creatures, fullBefore, reply.frames, req.id, dataAfter_,
+                   DevBonusSourcesOf(*acc));
     // Experience the request gave may raise the level: the new action points
     // and their limit come in the same reply.
     if (economy_.SettleLevel(*acc) > 0) {
@@ -660,7 +661,7 @@ void DevServer::EditAccount(const std::string& account, const std::function<void
 void DevServer::SettleCreaturesLocked(DevAccount& acc, const std::map<int64_t, int32_t>& fullBefore) {
   for (protocol::Card& c : acc.game.creatures) {
     auto was = fullBefore.find(c.id);
-    DevSettleCreature(creatures_, c, was == fullBefore.end() ? nullptr : &was->second);
+    DevSettleCreature(creatures_, c, was == fullBefore.end() ? nullptr : &was->second, false, DevBonusSourcesOf(acc));
   }
 }
 

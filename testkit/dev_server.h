@@ -26,6 +26,7 @@
 #include "testkit/dev_activity_ing.h"
 #include "testkit/dev_arena.h"
 #include "testkit/dev_city.h"
+#include "testkit/dev_creature_stats.h"
 #include "testkit/dev_dispatch.h"
 #include "testkit/dev_economy.h"
 #include "testkit/dev_centre.h"
@@ -123,6 +124,11 @@ struct DevAccount {
   // (dev_timers.h).
   int64_t timersAtMs = 0;
 };
+
+// What the account's runes and aptitudes add to its creatures' stats.
+inline DevBonusSources DevBonusSourcesOf(const DevAccount& acc) {
+  return DevBonusSources{acc.runes.tables.get(), &acc.train.talents};
+}
 
 class DevServer {
  public:

@@ -985,7 +985,7 @@ void SettleDevStockCreatures(DevServer& server) {
         DevBornCreature(tables, card);
         if (fainted) card.hp = 0;
         const int32_t full = card.hp;
-        DevSettleCreature(tables, card, &full);
+        DevSettleCreature(tables, card, &full, false, DevBonusSourcesOf(acc));
       }
   });
 }

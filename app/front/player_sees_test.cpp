@@ -828,7 +828,7 @@ TEST_F(PlayerSeesTest, HisPrayerShowsInHisContributionAndTheGuildLog) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
   }
-  EXPECT_TRUE(Shows(See(), "Lv.58 Morwick Power: 10347 Contribution: 5420")) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "Lv.58 Morwick Power: 10574 Contribution: 5420")) << Dump(See());
   ASSERT_TRUE(Press("Guild log")) << Dump(See());
   Answered();
   EXPECT_TRUE(Shows(See(), "Morwick prayed for the guild")) << Dump(See());
@@ -2143,10 +2143,10 @@ TEST_F(PlayerSeesTest, EachPriceShownIsWhatGoesAndTheFiguresFollowAtOnce) {
   const Row rows[] = {
       {"a humble prayer", {"Guild", "Prayer", "Humble prayer", "Yes"},
        {"Humble prayer Guild exp +10, contribution +20, activity +5 10000 Gold"}, -10000, 0,
-       {"Close", "Guild"}, [] { return std::string("Lv.58 Morwick Power: 10347 Contribution: 5420"); }},
+       {"Close", "Guild"}, [] { return std::string("Lv.58 Morwick Power: 10574 Contribution: 5420"); }},
       {"a grand prayer", {"Guild", "Prayer", "Grand prayer", "Yes"},
        {"Grand prayer Guild exp +100, contribution +200, activity +50 100 Crystal"}, 0, -100,
-       {"Close", "Guild"}, [] { return std::string("Lv.58 Morwick Power: 10347 Contribution: 5620"); }},
+       {"Close", "Guild"}, [] { return std::string("Lv.58 Morwick Power: 10574 Contribution: 5620"); }},
       {"the first prayer box", {"Guild", "Prayer", "Reward box"}, {"Guild prayers: 10", "Prayers needed: 10"}, 1000, 0},
       {"a bounty finished at once", {"Tasks", "Bounties", "Finish now", "Confirm"},
        {"Gold ×900", "Finish this bounty now for 40 crystals?"}, 900, -40, {"Go on"}},

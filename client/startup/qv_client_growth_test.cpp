@@ -17,6 +17,8 @@
 #include "client/creatures/growth/qv_character_evolution_window.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_pet_stone_panel.h"
+#include "client/creatures/growth/qv_tianzi_panel.h"
 #include "client/creatures/growth/qv_super_training_window.h"
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
@@ -26,7 +28,10 @@
 #include "client/creatures/screens/qv_ui_character_ability_panel.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/items/runes/endeavor_rules.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/player/qv_consume_query_window.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/ui/qv_combat_power_window.h"
@@ -196,8 +201,18 @@ class ClientGrowthTest : public CityTest {
     return f;
   }
   // The same figures by the formula on the server's record of him.
-  Figures FormulaFigures() const {
-    const protocol::Card card = ServerLeader();
+  Figures FormulaFigures() const { return FiguresOf(ServerLeader()); }
+  // The window closed, a new login and the window opened again: its figures.
+  Figures AfterANewLogin(QVCharacterWindow* w) {
+    EXPECT_TRUE(Tap(w->m_closeBtn.Get()));
+    Settle();
+    LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+    OpenCreatureWindow(QVCityMainScreen::Get());
+    w = QVCharacterWindow::GetInstance();
+    EXPECT_NE(w, nullptr);
+    return w ? ShownFigures(w) : Figures{};
+  }
+  static Figures FiguresOf(const protocol::Card& card) {
     const ConfigLookup::CreatureStats s = ConfigLookup::CreatureStatsOf(
         QVCharacterDataMgr::SharedInstance()->Table(), &QVEffortValueDataMgr::GetInstance()->Table(), card);
     Figures f;
@@ -205,6 +220,57 @@ class ClientGrowthTest : public CityTest {
     for (int32_t v : {s.hp, s.physicalDmg, s.magicalDmg, s.physicalDef, s.magicalDef, s.speed}) f.stats.push_back(std::to_string(v));
     f.power = std::to_string(s.Total());
     return f;
+  }
+  // His leader's figures by the formula from his own growth and what the
+  // tables say his worn runes and their sets, his stones and his open
+  // aptitudes add (flat points; rates of one stat add up), he wearing no
+  // equipment and no super stone.
+  Figures TableFigures(const std::vector<protocol::PetTalent>& aptitudes) const {
+    protocol::Card card = ServerLeader();
+    EXPECT_TRUE(card.equipments.empty());
+    std::array<float, 7> flat{}, rate{};
+    auto add = [&](int32_t stat, int32_t kind, float amount) {
+      if (stat < 1 || stat > 6) return;
+      if (kind == 1) flat[stat] += amount;
+      if (kind == 2) rate[stat] += amount - 1.0f;
+    };
+    std::map<int32_t, const LocalDataProto::QVLocalSuitType*> sets;
+    std::map<int32_t, int32_t> pieces;
+    for (const protocol::Rune& r : card.runes) {
+      const EndeavorItemMode rune(std::make_shared<const protocol::Rune>(r));
+      EXPECT_NE(rune.v_TrengtheningSys, nullptr) << "rune " << r.runeId << " at level " << r.runeLevel;
+      if (rune.v_TrengtheningSys)
+        for (const auto& p : rune.v_TrengtheningSys->m_property)
+          if (p.m_petType != 0) add(p.m_attributeType, p.m_percentageType, p.m_attributeNum);
+      if (rune.v_SuitType) {
+        sets[rune.v_Type] = rune.v_SuitType;
+        ++pieces[rune.v_Type];
+      }
+    }
+    for (const auto& [type, count] : pieces)
+      for (int32_t i : endeavor::ActiveSuitBonuses(count))
+        if (static_cast<size_t>(i) < sets[type]->m_property.size()) {
+          const auto& p = sets[type]->m_property[static_cast<size_t>(i)];
+          if (p.m_petType != 0) add(p.m_attributeType, p.m_percentageType, p.m_attributeNum);
+        }
+    for (const protocol::pStone& s : card.pStones) {
+      EXPECT_NE(s.index, 0) << "a super stone";
+      if (const auto* a = QVItemDataMgr::GetLocalPetStoneAbility(s.itemid)) {
+        const float points[7] = {0, a->m_hp, a->m_phyAtt, a->m_phyDef, a->m_magAtt, a->m_magDef, a->m_speed};
+        for (int k = 1; k <= 6; ++k) flat[k] += points[k];
+      }
+    }
+    for (const protocol::PetTalent& t : aptitudes)
+      if (t.locked) add(t.addType, t.valueType == 0 ? 1 : 2, t.value2 != 0 ? t.value2 : t.value);
+    int32_t* flats[7] = {nullptr, &card.hpAddValue, &card.physicalDamageAddValue, &card.physicalDefenceAddValue,
+                         &card.specialDamageAddValue, &card.specialDefenceAddValue, &card.speedAddValue};
+    float* rates[7] = {nullptr, &card.hpMaxAdd, &card.physicalDamageAdd, &card.physicalDefenceAdd,
+                       &card.specialDamageAdd, &card.specialDefenceAdd, &card.speedAdd};
+    for (int k = 1; k <= 6; ++k) {
+      *flats[k] = static_cast<int32_t>(flat[k]);
+      *rates[k] = rate[k] == 0 ? 0.0f : 1.0f + rate[k];
+    }
+    return FiguresOf(card);
   }
 };
 
@@ -445,14 +511,7 @@ TEST_F(ClientGrowthTest, HisLeadersFiguresFollowEachStepAsTheFormulaHasThem) {
   EXPECT_TRUE(healthWithin(starred)) << starred.hp;
   EXPECT_NE(starred, rerolled);
 
-  // Logged in again, the window shows the same.
-  ASSERT_TRUE(Tap(w->m_closeBtn.Get()));
-  Settle();
-  LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  OpenCreatureWindow(QVCityMainScreen::Get());
-  w = QVCharacterWindow::GetInstance();
-  ASSERT_NE(w, nullptr);
-  EXPECT_EQ(ShownFigures(w), starred);
+  EXPECT_EQ(AfterANewLogin(w), starred) << "logged in again, the window shows the same";
 }
 
 // A star first, then the Bronze Claw: the power change the equip announces
@@ -869,6 +928,90 @@ TEST_F(ClientGrowthTest, TheWindowOpensOnOneTabAndAfterARerollEveryFigureIsTheNe
   const Figures formula = FormulaFigures();
   EXPECT_EQ(Visible(w->m_characterShowPanel->m_powerLabel->gameObject()), formula.power);
   EXPECT_EQ(ShownFigures(w), formula);
+}
+
+// His leader's runes, stones and aptitudes count in his stats and power: at
+// login his two flame runes and their set, then a third rune worn, a red
+// stone set and an aptitude opened; each time the window shows what the
+// tables make of them, and a new login shows the same.
+TEST_F(ClientGrowthTest, HisLeadersRunesStonesAndAptitudesCountInHisFigures) {
+  constexpr int64_t kFlameAmulet = 700006;  // a three-star rune of the flame set, in his bag
+  constexpr int64_t kRedStone = 800001;
+  QVCharacterWindow* w = OpenLeader([](testkit::DevAccount& a) {
+    protocol::PetTalent closed;
+    closed.pos = 1;
+    closed.unlockLv = 10;
+    a.train.talents[kLeader] = {closed};
+  });
+  ASSERT_NE(w, nullptr);
+  QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+  ASSERT_NE(show, nullptr);
+  const Figures start = ShownFigures(w);
+  EXPECT_EQ(start, TableFigures({}));
+  EXPECT_EQ(Visible(show->m_powerLabel->gameObject()), start.power) << "the power beside the tabs";
+
+  // A third rune of the set from the rune window.
+  ASSERT_TRUE(Tap(show->m_runeBtn.Get()));
+  Settle();
+  QVWindowEndeavorPopUp* runes = engine::FindObjectOfType<QVWindowEndeavorPopUp>();
+  ASSERT_TRUE(runes && runes->m_Data);
+  EndeavorItemModePtr amulet;
+  for (const auto& m : runes->m_Data->v_List)
+    if (m->RuneUid() == kFlameAmulet) amulet = m;
+  ASSERT_NE(amulet, nullptr);
+  runes->OnClickWear(amulet);
+  Settle();
+  ASSERT_EQ(ServerLeader().runes.size(), 3u);
+  runes->F_Close();
+  Settle();
+  const Figures worn = ShownFigures(w);
+  EXPECT_EQ(worn, TableFigures({}));
+  EXPECT_GT(std::stoi(worn.stats[1]), std::stoi(start.stats[1])) << "attack";
+
+  // A red stone in his first groove.
+  ASSERT_TRUE(Tap(show->m_petStoneBtn.Get()));
+  Settle();
+  QVPetStonePanel* stones = engine::FindObjectOfType<QVPetStonePanel>();
+  ASSERT_TRUE(stones && stones->m_propertyPanel);
+  QVPetStoneAddItemPanel* picker = stones->m_propertyPanel->m_petStoneAddItemPanel.Get();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(Tap(stones->m_propertyPanel->m_pStoneGrooveList.at(1).Get()));
+  QVPetStoneAddItemSlot* red = nullptr;
+  for (QVPetStoneAddItemSlot* cell : picker->Cells())
+    if (cell->m_currItemInfo < picker->m_pStoneItemInfoList.size() &&
+        picker->m_pStoneItemInfoList[cell->m_currItemInfo].m_itemMsg->id == kRedStone)
+      red = cell;
+  ASSERT_NE(red, nullptr);
+  ASSERT_TRUE(Tap(red->gameObject()));
+  ASSERT_TRUE(Tap(picker->m_confirmBtn.Get()));
+  Settle();
+  ASSERT_EQ(ServerLeader().pStones.size(), 1u);
+  const Figures stoned = ShownFigures(w);
+  EXPECT_EQ(stoned, TableFigures({}));
+  EXPECT_GT(std::stoi(stoned.stats[0]), std::stoi(worn.stats[0])) << "HP";
+  ASSERT_TRUE(Tap(stones->m_closeBtn.Get()));
+  Settle();
+
+  // His first aptitude opened.
+  ASSERT_TRUE(Tap(show->m_tianZiBtn.Get()));
+  Settle();
+  QVTianziPanel* aptitudes = engine::FindObjectOfType<QVTianziPanel>();
+  ASSERT_NE(aptitudes, nullptr);
+  ASSERT_TRUE(aptitudes->m_tzSanObj.contains(1));
+  ASSERT_TRUE(Tap(aptitudes->m_tzSanObj.at(1)->gameObject()));
+  ASSERT_TRUE(Tap(aptitudes->m_baseTianZiLockBtn.Get()));
+  Settle();
+  const std::vector<protocol::PetTalent> open = aptitudes->m_tianziData;
+  ASSERT_EQ(open.size(), 1u);
+  ASSERT_TRUE(open[0].locked);
+  ASSERT_TRUE(Tap(aptitudes->m_closeBtn.Get()));
+  Settle();
+  const Figures opened = ShownFigures(w);
+  EXPECT_EQ(opened, TableFigures(open));
+  EXPECT_NE(opened, stoned);
+  EXPECT_EQ(Visible(show->m_powerLabel->gameObject()), opened.power) << "the power beside the tabs";
+
+  EXPECT_EQ(AfterANewLogin(w), opened) << "logged in again, the window shows the same";
 }
 
 }  // namespace city_test

@@ -202,13 +202,6 @@ TEST_F(TianziPanelTest, LocksLeaveOneOpenSlotFreeAndRefineSendsTheLockedPosition
   EXPECT_EQ(Popup(), "Nothing to take over.") << "nothing left to take over";
 }
 
-// The server's card update carries an aptitude's bonus to the creature (here
-// raised in the client's store as that update would), so the team's power moves.
-void RaiseHp(int64_t serial, int32_t by) {
-  auto card = *QVCharacterDataMgr::SharedInstance()->GetPbCard(serial);
-  card.hpAddValue += by;
-  QVCharacterDataMgr::SharedInstance()->UpdatePbCard(card);
-}
 int32_t TeamPower() { return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE); }
 QVCombatPowerUpdateWindow* PowerWindow() {
   return QVCombatPowerUpdateWindow::m_self && QVCombatPowerUpdateWindow::m_self->gameObject()->activeSelf()
@@ -298,6 +291,8 @@ TEST_F(StockAptitudeTest, HisSecondCreaturesAptitudesShowAndTheClosedOneOpensFor
   EXPECT_NE(panel->m_smlieTzSanObj.at(2)->m_lockRightShow->text(), "") << "a free one shows its refined value";
 }
 
+// The server's card update in the same reply carries an aptitude's bonus to
+// the creature, so the team's power moves by it.
 TEST_F(StockAptitudeTest, OpeningAndReplacingShowTheTeamsPowerChangeAndARefineDoesNot) {
   // His second creature joins his leader in the PvE team the power is read from.
   QVTeamsData& teams = *QVTeamsData::SharedInstance();
@@ -306,38 +301,50 @@ TEST_F(StockAptitudeTest, OpeningAndReplacingShowTheTeamsPowerChangeAndARefineDo
   ASSERT_NE(panel, nullptr);
   const int32_t before = TeamPower();
   ASSERT_GT(before, 0);
-  RaiseHp(kSecond, 400);
-  const int32_t opened = TeamPower();
-  ASSERT_GT(opened, before);
   Tap(panel->m_tzSanObj.at(4)->gameObject());
   Tap(panel->m_baseTianZiLockBtn.Get());
   ASSERT_TRUE(Replied(266020));
   engine::Engine::RunFrame();
+  const int32_t opened = TeamPower();
+  ASSERT_GT(opened, before) << "the opened aptitude adds to the power";
   ASSERT_NE(PowerWindow(), nullptr) << "an opening checks the power";
   EXPECT_EQ(PowerWindow()->m_addPowerLabel->text(), "+" + std::to_string(opened - before));
   engine::Engine::RunFor(3);
   ASSERT_EQ(PowerWindow(), nullptr);
 
-  RaiseHp(kSecond, 400);
-  const int32_t refined = TeamPower();
   Tap(panel->m_slimTianZiBtn.Get());
   Tap(panel->m_slimTianZiYesBtn.Get());
   ASSERT_TRUE(Replied(266020));
   engine::Engine::RunFor(0.2);
+  EXPECT_EQ(TeamPower(), opened) << "a refined result counts only once taken over";
   EXPECT_EQ(PowerWindow(), nullptr) << "a refine does not check the power";
 
   ASSERT_TRUE(ReplaceThroughTheDialog(panel));
   engine::Engine::RunFrame();
+  const int32_t replaced = TeamPower();
+  ASSERT_NE(replaced, opened);
   ASSERT_NE(PowerWindow(), nullptr) << "a replace checks the power";
-  EXPECT_EQ(PowerWindow()->m_addPowerLabel->text(), "+" + std::to_string(refined - opened));
+  // The sample roll takes some power away.
+  ASSERT_LT(replaced, opened);
+  EXPECT_EQ(PowerWindow()->m_subPowerLabel->text(), std::to_string(replaced - opened));
   engine::Engine::RunFor(3);
 
-  // A second refine and replace that leave the power as it was show nothing.
+  // A second refine that happened to roll what he has: its replace leaves
+  // the power as it was and shows nothing.
   Tap(panel->m_slimTianZiYesBtn.Get());
   ASSERT_TRUE(Replied(266020));
+  dev_.EditAccount("morwick", [](testkit::DevAccount& a) {
+    for (protocol::PetTalent& t : a.train.talents[kSecond]) {
+      t.refineAddType = t.addType;
+      t.refineValue = t.value;
+      t.refineValueType = t.valueType;
+      t.refineValue2 = t.value2;
+    }
+  });
   ASSERT_TRUE(ReplaceThroughTheDialog(panel));
   ASSERT_EQ(Sent<protocol::PetTalentReplaceCS>(266023).size(), 2u);
   engine::Engine::RunFor(0.2);
+  EXPECT_EQ(TeamPower(), replaced);
   EXPECT_EQ(PowerWindow(), nullptr) << "an unchanged power shows no window";
 }
 
