@@ -12,6 +12,7 @@
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "platform/uikit/inspect.h"
 
 namespace {
 
@@ -289,6 +290,26 @@ TEST_F(StockAptitudeTest, HisSecondCreaturesAptitudesShowAndTheClosedOneOpensFor
   EXPECT_EQ(dev_.Account("morwick")->game.Count(140002), tokens - 4);
   EXPECT_EQ(panel->m_smlieTzSanObj.at(1)->m_lockRightShow->text(), "") << "the locked position keeps its value";
   EXPECT_NE(panel->m_smlieTzSanObj.at(2)->m_lockRightShow->text(), "") << "a free one shows its refined value";
+}
+
+// Positions the server sends no slot for read as not opened, not as their
+// number, and the Rules page says how talents work.
+TEST_F(StockAptitudeTest, PositionsWithoutASlotReadNotOpenedAndTheRulesSayHowTalentsWork) {
+  QVTianziPanel* panel = OpenOnSecond();
+  ASSERT_NE(panel, nullptr);
+  for (int32_t p : {5, 10, 19}) {
+    ASSERT_TRUE(panel->m_tzSanObj.contains(p));
+    const QvTianziBaseSan* row = panel->m_tzSanObj.at(p).Get();
+    EXPECT_FALSE(row->m_lock->activeSelf()) << "position " << p << " shows an open slot's empty texts";
+    EXPECT_TRUE(row->m_unLock->activeSelf()) << "position " << p;
+    EXPECT_EQ(row->m_unLockLeftShow->text(), "Not opened") << "position " << p;
+  }
+  Tap(panel->m_ruleBtn.Get());
+  ASSERT_TRUE(panel->m_ruleUIShow->activeSelf());
+  const std::vector<std::string> rules = uikit::VisibleTexts(panel->m_ruleUIShow.Get());
+  EXPECT_NE(std::find_if(rules.begin(), rules.end(),
+                         [](const std::string& t) { return t.starts_with("Each creature has talent slots"); }),
+            rules.end());
 }
 
 // The server's card update in the same reply carries an aptitude's bonus to
