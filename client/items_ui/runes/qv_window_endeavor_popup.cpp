@@ -199,7 +199,11 @@ void QVWindowEndeavorPopUp::OnFuseBtnBack(int32_t targetStar) {
   if (!m_LeftPanel) return;
   const EndeavorList selected = m_LeftPanel->F_GetSelectList();
   const auto* row = endeavor::FindFuseRow(targetStar);
-  if (!row) return;
+  if (!row) {
+    // No target chosen yet: said as a tap on a rune says it.
+    if (targetStar <= 0) QVPopupWindow::ShowPopupWindow(Localization::Get("Rune_Fuse_Target01"));
+    return;
+  }
   if (static_cast<int32_t>(selected.size()) < row->m_fuseRuneNum) {
     QVPopupWindow::ShowPopupWindow(Localization::Get("Rune_Fuse_Target05"));
     return;

@@ -303,6 +303,10 @@ TEST_F(RuneWindowTest, FusingNeedsTheRowsCountAndSendsTheMarkedIdsAfterTheEffect
   ClearToast();
   TapRune(left, 31);
   EXPECT_EQ(Toast(), "Choose a target first");
+  ClearToast();
+  Tap(fuse, "FuseBtn");
+  EXPECT_EQ(Toast(), "Choose a target first") << "the fuse button before a target";
+  EXPECT_EQ(Sent(1706), 0);
 
   // The target choice offers stars 2 to 3 from the three fuse rows; a second
   // choice replaces the first one's target and costs.
