@@ -1014,4 +1014,29 @@ TEST_F(ClientGrowthTest, HisLeadersRunesStonesAndAptitudesCountInHisFigures) {
   EXPECT_EQ(AfterANewLogin(w), opened) << "logged in again, the window shows the same";
 }
 
+// His stones' smelting tab says what each tap did: a smelt with a place
+// empty, a stone past the last place, and the smelt itself.
+TEST_F(ClientGrowthTest, HisSmeltingSaysWhatEachTapDid) {
+  QVCharacterWindow* w = OpenLeader();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Tap(w->m_characterShowPanel->m_petStoneBtn.Get()));
+  Settle();
+  QVPetStonePanel* stones = engine::FindObjectOfType<QVPetStonePanel>();
+  ASSERT_TRUE(stones && stones->m_smeltPanel);
+  ASSERT_TRUE(Tap(stones->m_smeltBtn.Get()));
+  Settle();
+  QVPetStoneSmeltPanel* smelt = stones->m_smeltPanel.Get();
+  ASSERT_TRUE(Tap(smelt->m_smeltBtn.Get()));
+  EXPECT_EQ(ShownPopup(), "Fill every smelting place first.");
+  const std::vector<QVPetStoneSmeltExpendSlot*> cells = smelt->Cells();
+  const size_t places = smelt->m_smeltItemNodeList.size();
+  ASSERT_GT(cells.size(), places) << "more stones than places";
+  for (size_t i = 0; i < places; ++i) ASSERT_TRUE(Tap(cells[i]->gameObject()));
+  ASSERT_TRUE(Tap(cells[places]->gameObject()));
+  EXPECT_EQ(ShownPopup(), "Every smelting place is filled.");
+  ASSERT_TRUE(Tap(smelt->m_smeltBtn.Get()));
+  Settle();
+  EXPECT_EQ(ShownPopup(), "The stones were smelted.");
+}
+
 }  // namespace city_test
