@@ -52,7 +52,9 @@ class RuneWindowTest : public DevItemsTest {
                                       {"NG_Endeavor_1", " (4): "},
                                       {"GREEN", "Green"},
                                       {"PVE_FOUR", "Four Wardens"},
-                                      {"LOCK_CHAPTER", "Locked"}});
+                                      {"LOCK_CHAPTER", "Locked"},
+                                      {"ENDEAVOR_STRENGTHEN_SUCCESS_TITLE", "Rune strengthened"},
+                                      {"CONFIRM", "Confirm"}});
     uikit::Localization::set_language("test");
     engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
     engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
@@ -432,6 +434,8 @@ TEST_F(RuneWindowTest, StrengthenMaterialsStopAtTheLevelCapAndTheServerRaisesThe
   engine::Engine::RunFor(0.6);
   auto success = engine::FindObjectsOfType<UIEndeavorStrengthenSuccessPanel>();
   ASSERT_EQ(success.size(), 1u);
+  EXPECT_EQ(uikit::VisibleTexts(At(success[0]->gameObject(), "Title")), std::vector<std::string>{"Rune strengthened"});
+  EXPECT_EQ(uikit::VisibleTexts(At(success[0]->gameObject(), "ConfirmButton")), std::vector<std::string>{"Confirm"});
   // Level 9 to 10: attack +45 to +50 and the HP factor.
   engine::GameObject* row = success[0]->gameObject()->Find("UIGrid/EndeavorAddsUp(Clone)");
   ASSERT_NE(row, nullptr);
