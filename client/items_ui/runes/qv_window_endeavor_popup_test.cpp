@@ -626,6 +626,8 @@ TEST_F(RuneWindowTest, TheAcquisitionPopupSearchesAndFiltersTheRuneKinds) {
   EXPECT_EQ(ways()[0]->m_areaNameLabel->text(), "Mossy Hollow :");
   EXPECT_EQ(ways()[0]->m_npcNameLabel->text(), "Sprout Keeper Ilsa");
   EXPECT_EQ(ways()[1]->m_areaNameLabel->text(), "Four Wardens");
+  EXPECT_EQ(uikit::VisibleTexts(ways()[0]->gameObject()), (std::vector<std::string>{"Mossy Hollow :", "Sprout Keeper Ilsa"}))
+      << "the row's words inside the list's view";
   ClearToast();
   Tap(ways()[0]->gameObject());
   EXPECT_EQ(Toast(), "Locked");
