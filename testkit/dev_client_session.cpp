@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/http/http_client.h"
+#include "testkit/dev_server_options.h"
 #include "testkit/poll.h"
 
 namespace testkit {
@@ -73,7 +74,9 @@ void DevClockAt(int hour, int minute) {
   using namespace std::chrono;
   auto wall = [] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); };
   const int64_t day = 24 * 3600 * 1000, now = wall();
-  const int64_t offset = now / day * day + (hour * 60 + minute) * 60000 - now;
+  // The time of day is the server's (GMT+8), as the city's clock reads it.
+  const int64_t local = now + kDevServerZoneMs;
+  const int64_t offset = local / day * day + (hour * 60 + minute) * 60000 - local;
   QVServerTime::SetDeviceClock([offset, wall] { return wall() + offset; });
 }
 

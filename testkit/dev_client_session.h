@@ -35,7 +35,7 @@ bool FramesUntil(const std::function<bool()>& done);
 bool RepliedSince(const std::vector<int32_t>& seen, size_t from, int32_t id, const std::function<bool()>& idle = {});
 
 // The device clock, and with it the dev server's date, runs on from the
-// given time of day (UTC) of today; until QVServerTime::SetDeviceClock(nullptr).
+// given time of day of the server (GMT+8) of today; until QVServerTime::SetDeviceClock(nullptr).
 void DevClockAt(int hour, int minute);
 
 // The bodies of the requests of `id` the server got so far, in order.

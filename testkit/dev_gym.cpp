@@ -84,6 +84,8 @@ void UseDevGymTables(DevServer& server, Gyms gyms, const DevCreatureTables& crea
   server.SetHandler(ToInt(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721),
                     [gyms, species](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
                       TakeIn(acc, gyms, species);
+                      // The contest's hours as the gym table gives them.
+                      if (const auto* gym = GymRow(gyms, acc.pvp.gym.gymId)) acc.pvp.gym.timeRule = gym->m_TimeInDay;
                       return GymInfo(s, acc, req);
                     });
   const DevServer::Handler match = server.HandlerOf(ToInt(ProtocolId::E_ROAD_MUSEUM_MATCH_1722));

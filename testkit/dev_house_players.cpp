@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "client/net/protocol_id.h"
 #include "testkit/dev_creature_stats.h"
 #include "testkit/dev_server.h"
 
@@ -39,6 +40,11 @@ std::set<int32_t> DevHouseBarredSkills(const DevServer& server) {
   if (const auto& user = server.economy().user)
     barred.insert(user->m_realPvpNotSupportSkills.begin(), user->m_realPvpNotSupportSkills.end());
   return barred;
+}
+
+bool DevHouseSeatDue(const DevServer& server, const std::string& waiting, int64_t joinedMs) {
+  if (server.NowMsLocked() - joinedMs < kHouseSeatWaitMs) return false;
+  return server.RequestAccountLocked() == waiting && server.RequestIdLocked() != QVNetworkProtocol::ToInt(QVNetworkProtocol::ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903);
 }
 
 int32_t DevHousePlayerId(int n) { return kFirstPlayerId + n; }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "generated/protocol/messages.h"
@@ -18,6 +19,12 @@ struct DevAccount;
 
 // How long a queue waits for people before the server's players sit down.
 inline constexpr int64_t kHouseSeatWaitMs = 5000;
+
+// Whether the server's players sit down by a player who joined at
+// `joinedMs`: the wait is over, and his own client is asking, so that the
+// match reply rides on the reply in hand; never on his cancel, which takes
+// him out of the queue first. Needs the server's lock.
+bool DevHouseSeatDue(const DevServer& server, const std::string& waiting, int64_t joinedMs);
 
 // The n-th player of the server, met by `like`: the same level, and one
 // creature of a sample species for each of `likeTeam`'s at its level (three

@@ -21,6 +21,7 @@
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_server_options.h"
 #include "testkit/dev_server_registry.h"
 #include "testkit/loopback_match_server.h"
 
@@ -558,6 +559,20 @@ void InstallDevLeague(DevServer& server) {
 void UseDevLeagueTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVPropertyInfo> property,
                         std::shared_ptr<const LocalDataProto::QVLocalItemList> items) {
   if (!property) return;
+  // Joins and matches only in the league's daily hours (the server's clock);
+  // the refusal names them as the window does.
+  std::string hours;
+  for (const auto& row : property->m_BattleLeagueDataList) hours = row.m_leagueTimeInDay;
+  for (const ProtocolId id : {ProtocolId::E_MEGA_JDLS_2704, ProtocolId::E_MEGA_JDLS_2705}) {
+    const DevServer::Handler inner = server.HandlerOf(ToInt(id));
+    if (!inner || hours.empty()) continue;
+    server.SetHandler(ToInt(id), [inner, hours](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+      const std::optional<bool> open = InTimeSpan(DevMinuteOfDayLocked(s), hours);
+      if (!open) engine::Debug::LogWarning("DevPvp: the league hours \"" + hours + "\" are no time span; the league stays open");
+      if (!open.value_or(true)) return Refuse(req, "League hours: " + hours);
+      return inner(s, acc, req);
+    });
+  }
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2703),
                     [property, items](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
                       return ClaimLeague(s, acc, req, property.get(), items.get());

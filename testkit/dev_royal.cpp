@@ -123,8 +123,11 @@ void MatchSeats(DevServer& server, RoyalMatchmaker& mm) {
     for (auto it = players.rbegin(); it != players.rend(); ++it) mm.queue.push_front(*it);
     return;
   }
-  for (size_t seat = 0; seat < real; ++seat)
+  // Each player's lobby learns the match and the challenge it took at once.
+  for (size_t seat = 0; seat < real; ++seat) {
     server.QueuePush(players[seat], Frame(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902, battle->MatchResult(static_cast<int>(seat))));
+    server.QueuePush(players[seat], Frame(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922, accounts.at(players[seat]).royal.season));
+  }
   mm.matches.push_back(std::move(battle));
 }
 
@@ -133,7 +136,7 @@ void MatchSeats(DevServer& server, RoyalMatchmaker& mm) {
 void SeatHouse(DevServer& server, RoyalMatchmaker& mm) {
   if (mm.queue.empty()) return;
   auto joined = mm.since.find(mm.queue.front());
-  if (joined != mm.since.end() && server.NowMsLocked() - joined->second >= kHouseSeatWaitMs) MatchSeats(server, mm);
+  if (joined != mm.since.end() && DevHouseSeatDue(server, joined->first, joined->second)) MatchSeats(server, mm);
 }
 
 // The royal level a score stands at: the level table's row that holds it
@@ -166,25 +169,20 @@ void CreditPlaces(DevServer& server, RoyalMatchmaker& mm) {
     }
 }
 
-// Whether the server's time of day (UTC) is in one of the royal sessions of
+// Whether the server's time of day (GMT+8) is in one of the royal sessions of
 // the table ("13:00-13:30"); `hours` gets them as the lobby shows them. A
 // server without the table keeps the mode open.
 bool InRoyalHours(const DevServer& server, std::string* hours) {
   const auto& user = server.economy().user;
   if (!user || user->m_royalSDConfigList.empty()) return true;
-  const int64_t minute = (server.DateMsLocked() / 60000) % (24 * 60);
+  const int32_t minute = DevMinuteOfDayLocked(server);
   bool open = false;
   for (const auto& row : user->m_royalSDConfigList) {
     const std::string text = row.m_timeInDay;
     if (hours) *hours += (hours->empty() ? "" : "  ") + text;
-    const size_t dash = text.find('-');
-    const auto from = ReadTimeOfDay(text.substr(0, dash));
-    const auto to = dash == std::string::npos ? std::nullopt : ReadTimeOfDay(text.substr(dash + 1), true);
-    if (!from || !to) {
-      engine::Debug::LogWarning("DevRoyal: a royal session \"" + text + "\" is no time span; skipped");
-      continue;
-    }
-    if (minute >= *from && minute < *to) open = true;
+    const std::optional<bool> in = InTimeSpan(minute, text);
+    if (!in) engine::Debug::LogWarning("DevRoyal: a royal session \"" + text + "\" is no time span; skipped");
+    if (in.value_or(false)) open = true;
   }
   return open;
 }

@@ -534,7 +534,11 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
   DevAccount* acc = BySession(req.session);
   // The client ends the session on a successful 101 frame; its body is not read.
   if (!acc || sessionsExpired_) return One(ScriptFrame::Ok(ToInt(ProtocolId::E_SESSION_EXPIRED_101), ""));
+  inHandAccount_ = acc->account;
+  inHandId_ = req.id;
   ScriptReply reply = GameRequest(acc, req);
+  inHandAccount_.clear();
+  inHandId_ = 0;
   DeliverPushes(*acc, reply);
   return reply;
 }

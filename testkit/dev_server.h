@@ -294,6 +294,10 @@ class DevServer {
   // on its next reply.
   int64_t DateMs() const;
   int64_t DateMsLocked() const;
+  // For clock watches: the account whose request is being answered and the
+  // request's id (empty and 0 when the clock moves by itself).
+  const std::string& RequestAccountLocked() const { return inHandAccount_; }
+  int32_t RequestIdLocked() const { return inHandId_; }
 
   // The server's guilds, read or changed under the server's lock.
   void EditGuilds(const std::function<void(DevGuildWorld&)>& edit);
@@ -391,6 +395,8 @@ class DevServer {
   int64_t clockMs_ = 0;
   std::optional<std::chrono::steady_clock::time_point> realTimeSince_;
   std::vector<int32_t> requestLog_;
+  std::string inHandAccount_;
+  int32_t inHandId_ = 0;
   DevGuildWorld guilds_{};
   Handler basePlayerData_;  // the login data before the PvE frames join it
   Handler basePassLevel_;   // the battle report answer before the PvE rules

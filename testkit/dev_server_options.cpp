@@ -34,10 +34,23 @@ std::optional<int32_t> ReadTimeOfDay(const std::string& text, bool endOfDay) {
   return h * 60 + m;
 }
 
+int32_t DevMinuteOfDayLocked(const DevServer& server) {
+  return static_cast<int32_t>(((server.DateMsLocked() + kDevServerZoneMs) / 60000) % (24 * 60));
+}
+
+std::optional<bool> InTimeSpan(int32_t minuteOfDay, const std::string& span) {
+  const size_t dash = span.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  const auto from = ReadTimeOfDay(span.substr(0, dash));
+  const auto to = ReadTimeOfDay(span.substr(dash + 1), true);
+  if (!from || !to) return std::nullopt;
+  return minuteOfDay >= *from && minuteOfDay < *to;
+}
+
 void MoveDevClockTo(DevServer& server, int32_t minuteOfDay) {
   // Forward only: the server's clock never runs back.
   constexpr int64_t kDay = 24 * 3600 * 1000;
-  const int64_t into = server.DateMs() % kDay, want = int64_t{minuteOfDay} * 60000;
+  const int64_t into = (server.DateMs() + kDevServerZoneMs) % kDay, want = int64_t{minuteOfDay} * 60000;
   server.AdvanceClock((want - into + kDay) % kDay);
 }
 

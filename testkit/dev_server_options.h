@@ -16,8 +16,8 @@ namespace testkit {
 struct DevServerOptions {
   std::string dataDir;
   std::string gameVersion;
-  // Minutes into the day (UTC) the server's clock is moved on to at start,
-  // so modes with battle hours can be played at any hour.
+  // Minutes into the server's day (GMT+8) its clock is moved on to at
+  // start, so modes with battle hours can be played at any hour.
   std::optional<int32_t> clockAtMinute;
   // The key the channel signs its notices of paid orders with.
   std::string channelKey{sdk::kDevChannelKey};
@@ -27,12 +27,25 @@ struct DevServerOptions {
 // `endOfDay`: "24:00" is taken too, as the end of a span.
 std::optional<int32_t> ReadTimeOfDay(const std::string& text, bool endOfDay = false);
 
+// The server's time zone, GMT+8, the one the city's clock shows: its daily
+// hours (battle sessions, the league's) are times of day there.
+inline constexpr int64_t kDevServerZoneMs = 8 * 3600 * 1000;
+
+// The server's time of day in minutes, by which its daily hours are judged.
+// Needs the server's lock.
+int32_t DevMinuteOfDayLocked(const DevServer& server);
+
+// Whether `minuteOfDay` falls in the span "HH:MM-HH:MM" (its end left
+// out); none, logged by the caller, when the text is no span.
+std::optional<bool> InTimeSpan(int32_t minuteOfDay, const std::string& span);
+
 // The options of `args` (the program's arguments after its name); nothing
 // for an argument it does not know or one without its value.
 std::optional<DevServerOptions> ReadDevServerOptions(const std::vector<std::string>& args);
-inline constexpr const char* kDevServerUsage = "usage: qv_dev_server [--data <folder of the packed tables>] [--version <game version>] [--clock <HH:MM, UTC>] [--channel-key <key of the channel's notices>]";
+inline constexpr const char* kDevServerUsage = "usage: qv_dev_server [--data <folder of the packed tables>] [--version <game version>] [--clock <HH:MM, server time GMT+8>] [--channel-key <key of the channel's notices>]";
 
-// Moves the server's clock on to the next `minuteOfDay` (UTC), less than a day.
+// Moves the server's clock on to the next `minuteOfDay` of its day (GMT+8),
+// less than a day.
 void MoveDevClockTo(DevServer& server, int32_t minuteOfDay);
 
 // The server's answers as the options ask.

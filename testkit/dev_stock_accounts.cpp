@@ -669,7 +669,6 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
   a.pvp.gym.score = 1320;
   a.pvp.gym.ranking = 5;
   a.pvp.gym.winTimes = 11;
-  a.pvp.gym.timeRule = "Every evening from 20:00 to 22:00";
   a.pvp.gym.refreshRankingsInterval = 60;
   // The royal season and the league's hours are on.
   a.royal.season.ranking = 8;
@@ -835,6 +834,12 @@ void AddDevStockAccounts(DevServer& server) {
   for (protocol::Formation& team : quenra.game.formations)
     if (team.type == 5) team.info = "20003,0,0,0,0,0";
   Lures(quenra.game, 3, 1, 0);
+  // Her ranked season: a day's challenges, in its season, at its first level.
+  quenra.pvp.season.score = 1000;
+  quenra.pvp.season.level = 1;
+  quenra.pvp.season.totalChallengeTimes = 5;
+  quenra.pvp.season.remainingChallengeTimes = 5;
+  quenra.pvp.season.isSettlementTime = true;
   quenra.royal.season.remainingChallengeTimes = 3;
   quenra.royal.season.level = 1;  // royal levels count from 1
   quenra.royal.season.isSettlementTime = true;

@@ -2,16 +2,34 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <random>
+
+#include <fmt/format.h>
+
 #include "client/net/net_frame.h"
 #include "client/net/net_settings.h"
 #include "testkit/loopback_channel.h"
 
 namespace testkit {
 
+namespace {
+
+// Each match's seats get tokens of their own, unlike every other match's of
+// any server run: a client keeps the last token it connected with and does
+// not connect twice for one match.
+std::string MatchMark() {
+  static std::atomic<std::uint64_t> made{0};
+  static const std::uint64_t run = std::random_device{}();
+  return fmt::format("{:x}-{}", run, ++made);
+}
+
+}  // namespace
+
 LoopbackSeatServer::LoopbackSeatServer(const char* name, std::string tokenPrefix, std::int64_t randomSeed)
     : seed_(randomSeed),
       name_(name),
-      tokenPrefix_(std::move(tokenPrefix)),
+      tokenPrefix_(std::move(tokenPrefix) + MatchMark() + "-"),
       key_(QVNetworkProtocol::frame::DeriveBodyKey(QVNetworkProtocol::Settings().protocolKey, {})) {}
 
 LoopbackSeatServer::~LoopbackSeatServer() { Stop(); }

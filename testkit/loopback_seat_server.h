@@ -28,7 +28,8 @@ class LoopbackSeatServer {
   protocol::PVPMatchResultSC MatchResult(int seat) const;
 
  protected:
-  // `name` is what logs say; a seat's token is `tokenPrefix` and its number.
+  // `name` is what logs say; a seat's token is `tokenPrefix`, the match's own
+  // mark and the seat's number.
   LoopbackSeatServer(const char* name, std::string tokenPrefix, std::int64_t randomSeed);
   virtual ~LoopbackSeatServer();
 

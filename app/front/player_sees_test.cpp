@@ -33,6 +33,7 @@
 #include "testkit/dev_client_session.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_server_options.h"
 #include "testkit/dev_stock_accounts.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_arena.h"
@@ -2076,6 +2077,7 @@ TEST_F(PlayerSeesTest, TheRoyalRulesAndRewardsReadAsTheirOwnPages) {
 // The league's search clock reads its caption, a blank and the minutes and
 // seconds searched so far.
 TEST_F(PlayerSeesTest, TheLeaguesSearchClockReadsApartFromItsCaption) {
+  testkit::MoveDevClockTo(*server_, 19 * 60 + 30);  // in the league's hours
   InTheCity("quenra", "not-a-real-pw-2");
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NO_FATAL_FAILURE(ToTheBattleMode("League"));

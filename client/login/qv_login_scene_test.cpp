@@ -330,7 +330,8 @@ TEST(StandaloneServerOptions, ATimeOfDayReadsAsMinutesIntoTheDay) {
   EXPECT_FALSE(testkit::ReadTimeOfDay("24:01", true));
 }
 
-// The server's clock starts at the given time of day and runs on from there.
+// The server's clock starts at the given time of its day (GMT+8, the city
+// clock's zone) and runs on from there.
 TEST(StandaloneServerOptions, TheClockStartsAtTheGivenTimeOfDay) {
   const auto options = testkit::ReadDevServerOptions({"--clock", "13:05"});
   ASSERT_TRUE(options);
@@ -338,7 +339,7 @@ TEST(StandaloneServerOptions, TheClockStartsAtTheGivenTimeOfDay) {
   const int64_t before = dev.DateMs();
   testkit::ApplyDevServerOptions(dev, *options);
   constexpr int64_t kDay = 24 * 3600 * 1000;
-  EXPECT_EQ(dev.DateMs() % kDay / 60000, 13 * 60 + 5);
+  EXPECT_EQ((dev.DateMs() + testkit::kDevServerZoneMs) % kDay / 60000, 13 * 60 + 5);
   EXPECT_GE(dev.DateMs(), before);
   EXPECT_LT(dev.DateMs() - before, kDay);
 }

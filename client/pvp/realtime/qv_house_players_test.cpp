@@ -5,6 +5,7 @@
 // stock teams, starts matching in the mode's window as a player does, and
 // plays the battle from the battle screen.
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
@@ -255,19 +256,35 @@ class HousePlayersTest : public PvpWindowTest {
   // The long-time player joins the league from its window and starts a
   // match; nobody else is queued, so one of the server's players comes.
   void JoinTheLeagueAndMatch(QVJdlsWindowRun*& wnd) {
+    ClockAt(19, 30);  // in the league's hours
     LogInAsLongTimePlayer();
-    QVUISystem::Instance()->ShowUI(QVJdlsWindowRun::kUIName);
-    engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
-    engine::GameObject* root = parent ? parent->FindChild(QVJdlsWindowRun::kUIName) : nullptr;
-    wnd = root ? root->GetComponent<QVJdlsWindowRun>() : nullptr;
-    ASSERT_NE(wnd, nullptr);
-    ASSERT_TRUE(Replied(2701));
+    ASSERT_NO_FATAL_FAILURE(OpenTheLeague(wnd));
     ASSERT_TRUE(Tap(wnd->m_obj[8]));
     ASSERT_TRUE(Replied(2704));
     ASSERT_EQ(dev.Account(testkit::kLongTimeAccount)->pvp.league.state, 1) << Popup();
     ASSERT_TRUE(Tap(wnd->m_obj[9]));
     ASSERT_TRUE(Replied(2705));
     NobodyElseComes();
+  }
+  // The trainer who plays already, in the day's second royal battle hours,
+  // opens the royal lobby, which asks for her season line.
+  void ToTheRoyalLobby(QVUIRoyalPvpWindow*& lobby) {
+    ClockAt(18, 5);
+    LogInAs("quenra", "not-a-real-pw-2");
+    ASSERT_TRUE(QVUIRoyalPvpWindow::Create());
+    QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
+    lobby = top ? top->gameObject()->GetComponent<QVUIRoyalPvpWindow>() : nullptr;
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(Replied(1922));
+  }
+  // The league window opened by its name, its run asked for.
+  void OpenTheLeague(QVJdlsWindowRun*& wnd) {
+    QVUISystem::Instance()->ShowUI(QVJdlsWindowRun::kUIName);
+    engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
+    engine::GameObject* root = parent ? parent->FindChild(QVJdlsWindowRun::kUIName) : nullptr;
+    wnd = root ? root->GetComponent<QVJdlsWindowRun>() : nullptr;
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(Replied(2701));
   }
   static bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
   // The match window back at rest: no search, the start button up, no opponent.
@@ -284,13 +301,8 @@ class HousePlayersTest : public PvpWindowTest {
 // count-down runs out (by the automatic choice), until the settlement shows
 // her own result.
 TEST_F(HousePlayersTest, ARoyalBattleWithThreeOfTheServersPlayersIsFoughtToItsSettlement) {
-  ClockAt(18, 5);  // in the day's second battle hours
-  LogInAs("quenra", "not-a-real-pw-2");
-  ASSERT_TRUE(QVUIRoyalPvpWindow::Create());
-  QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
-  QVUIRoyalPvpWindow* lobby = top ? top->gameObject()->GetComponent<QVUIRoyalPvpWindow>() : nullptr;
-  ASSERT_NE(lobby, nullptr);
-  ASSERT_TRUE(Replied(1922));
+  QVUIRoyalPvpWindow* lobby = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ToTheRoyalLobby(lobby));
   ASSERT_TRUE(Tap(lobby->gameObject()->Find("Button_Plane/Match/Button_startMatch")));
   ASSERT_TRUE(Replied(1901));
   ASSERT_TRUE(lobby->m_isInMatching) << Popup();
@@ -330,6 +342,50 @@ TEST_F(HousePlayersTest, ARoyalBattleWithThreeOfTheServersPlayersIsFoughtToItsSe
   EXPECT_EQ(testkit::DevRoyalMatchCount(dev), 1u);
 }
 
+// A search cancelled after the wait, before her client has heard of any
+// match, costs nothing: no match forms behind it and the lobby still counts
+// her challenges as before. A second search is filled by the server's
+// players after the same wait, and the lobby counts the challenge it took
+// at once.
+TEST_F(HousePlayersTest, ACancelledRoyalSearchCostsNothingAndASecondSearchIsFilledAfterTheSameWait) {
+  QVUIRoyalPvpWindow* lobby = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ToTheRoyalLobby(lobby));
+  const int32_t challenges = dev.Account("quenra")->royal.season.remainingChallengeTimes;
+  ASSERT_GT(challenges, 1);
+  auto challengeLine = [](int32_t n) { return uikit::Localization::Format("ACTIVITY_TITLE_316", n); };
+  ASSERT_EQ(lobby->m_MatchTips->text(), challengeLine(challenges));
+
+  engine::GameObject* start = lobby->gameObject()->Find("Button_Plane/Match/Button_startMatch");
+  ASSERT_TRUE(Tap(start));
+  ASSERT_TRUE(Replied(1901));
+  NobodyElseComes();
+  ASSERT_TRUE(Tap(lobby->gameObject()->Find("Button_Plane/Matching/Button_ExitMatch")));
+  ASSERT_TRUE(Replied(1903));
+  ASSERT_TRUE(FramesUntil([&] { return !lobby->m_isInMatching && Shown(start); }));
+  EXPECT_EQ(testkit::DevRoyalMatchCount(dev), 0u) << "a match formed behind the cancel";
+  EXPECT_EQ(lobby->m_MatchTips->text(), challengeLine(challenges));
+  EXPECT_EQ(dev.Account("quenra")->royal.season.remainingChallengeTimes, challenges);
+
+  std::optional<protocol::PVPGetBattleSC> teams;
+  Messenger::AddListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, &teams,
+                                                   [&](const protocol::PVPGetBattleSC& t) { teams = t; });
+  ASSERT_TRUE(Tap(start));
+  ASSERT_TRUE(Replied(1901));
+  ASSERT_TRUE(lobby->m_isInMatching) << Popup();
+  NobodyElseComes();
+  std::string countShown;
+  const bool matched = engine::Engine::RunUntil(
+      [&] {
+        if (countShown.empty() && lobby->m_MatchTips->text() == challengeLine(challenges - 1)) countShown = "yes";
+        return teams.has_value();
+      },
+      60);
+  Messenger::RemoveListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, &teams);
+  ASSERT_TRUE(matched) << "no match for the second search; popup: " << Popup();
+  EXPECT_EQ(testkit::DevRoyalMatchCount(dev), 1u);
+  EXPECT_EQ(countShown, "yes") << "the lobby never showed the challenge the match took";
+}
+
 // Ranked: the player alone presses start; after the wait one of the
 // server's players is shown on the face-off, the battle is fought to its
 // end, the result moves the season score, and the window is at rest again.
@@ -356,6 +412,21 @@ TEST_F(HousePlayersTest, ARankedMatchAgainstOneOfTheServersPlayersEndsWithItsRes
             fmt::format("{}|{}|12|{}", uikit::EscapeMarkup(QVLoginWindow::serverName), score, won ? 22 : 21));
 }
 
+// The trainer who plays already starts the day with her ranked challenges,
+// in the season: the window counts them, says nothing of the season being
+// over, and her search is taken.
+TEST_F(HousePlayersTest, TheTrainerWhoPlaysAlreadyHasHerRankedChallengesInTheSeason) {
+  LogInAs("quenra", "not-a-real-pw-2");
+  QVRealPvpWindow* wnd = QVRealPvpWindow::Create();
+  ASSERT_TRUE(wnd && Replied(1911));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(wnd->m_challengeLeftLabel ? wnd->m_challengeLeftLabel->text() : "", uikit::Localization::Format("REAL_PVP_LEFT_TIME", 5));
+  EXPECT_EQ(QueryText(), "") << "no word of the season being out";
+  ASSERT_TRUE(Tap(wnd->m_startMatchBtn));
+  ASSERT_TRUE(Replied(1901));
+  EXPECT_TRUE(wnd->IsMatching()) << Popup();
+}
+
 // The gym: the stock gym member's window shows his gym and lets him join;
 // the gym match window's search meets one of the server's players after the
 // wait, and the battle's result moves his gym score.
@@ -368,6 +439,8 @@ TEST_F(HousePlayersTest, TheGymMemberJoinsFromTheGymWindowAndFightsAGymMatchToIt
   EXPECT_EQ(gym->roadMuseumNameLabel ? gym->roadMuseumNameLabel->text() : "", "Verdant Leader");
   QVRoadMuseumPvpWindow* wnd = JoinFromTheGymWindow(gym);
   ASSERT_NE(wnd, nullptr);
+  EXPECT_EQ(wnd->m_pvpOpenLabel ? wnd->m_pvpOpenLabel->text() : "", uikit::Localization::Format("PVP_TIME", "20:00-22:00"))
+      << "the contest's hours as the gym table gives them";
   const auto [result, opponent] = MatchAlone(wnd, 1722);
   ASSERT_TRUE(result);
   EXPECT_EQ(opponent, uikit::EscapeMarkup("Corla Fenwright"));
@@ -492,6 +565,34 @@ TEST_F(HousePlayersTest, ALeagueMatchAgainstOneOfTheServersPlayersCountsForTheRu
   EXPECT_EQ(amounts, (std::vector<std::string>{"3", "5", "1000"}));
 }
 
+// The league takes joins only in its daily hours, the window's "League
+// hours" text; outside them the join is refused with those hours and costs
+// nothing. The reward list's close button reads apart from the window's.
+TEST_F(HousePlayersTest, TheLeagueJoinsOnlyInItsHoursAndItsRewardListClosesByItsOwnButton) {
+  ClockAt(13, 30);
+  LogInAsLongTimePlayer();
+  QVJdlsWindowRun* wnd = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenTheLeague(wnd));
+  const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
+  ASSERT_TRUE(Tap(wnd->m_obj[8]));
+  ASSERT_TRUE(Replied(2704));
+  EXPECT_EQ(Popup(), "League hours: 19:00-22:00");
+  EXPECT_EQ(wnd->m_jdlsState, JdlsState::JDLS_BUY);
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->pvp.league.state, 0);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals);
+
+  ClockAt(19, 30);
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  ASSERT_TRUE(Tap(wnd->m_obj[8]));
+  ASSERT_TRUE(Replied(2704));
+  EXPECT_EQ(wnd->m_jdlsState, JdlsState::JDLS_WINTIMES) << Popup();
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals - 50);
+  ASSERT_TRUE(Tap(wnd->m_obj[1]));
+  const std::vector<std::string> rewards = uikit::VisibleTexts(wnd->gameObject());
+  EXPECT_EQ(std::count(rewards.begin(), rewards.end(), "Close"), 1) << testing::PrintToString(rewards);
+  EXPECT_EQ(std::count(rewards.begin(), rewards.end(), "Close rewards"), 1) << testing::PrintToString(rewards);
+}
+
 // A run that is over pays, when claimed, the reward row its wins reached
 // (seven wins reach the six-win row: the silver chest's drop) in the claim's
 // reply; the window then offers a new run.
@@ -502,12 +603,8 @@ TEST_F(HousePlayersTest, AClaimedLeagueRunPaysTheRewardItsWinsReached) {
     acc.pvp.league.curfailtures = 3;
   });
   LogInAsLongTimePlayer();
-  QVUISystem::Instance()->ShowUI(QVJdlsWindowRun::kUIName);
-  engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
-  engine::GameObject* root = parent ? parent->FindChild(QVJdlsWindowRun::kUIName) : nullptr;
-  QVJdlsWindowRun* wnd = root ? root->GetComponent<QVJdlsWindowRun>() : nullptr;
-  ASSERT_NE(wnd, nullptr);
-  ASSERT_TRUE(Replied(2701));
+  QVJdlsWindowRun* wnd = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenTheLeague(wnd));
   ASSERT_EQ(wnd->m_jdlsState, JdlsState::JDLS_REWARD);
   QVPlayer* me = QVPlayer::sharedInstance();
   QVItemDataMgr* bag = QVItemDataMgr::SharedInstance();

@@ -40,6 +40,7 @@ class JdlsWindowTest : public PvpWindowTest {
     QVUISystem::Instance()->ResetForTests();
     PvpWindowTest::SetUp();
     if (HasFatalFailure()) return;
+    ClockAt(19, 30);  // in the league's hours on the server
     NamedWindowsUnderTheStack();
     auto tables = std::make_shared<QVUIConfigTables>(*QVUIConfigTables::Current());
     auto property = std::make_shared<LocalDataProto::QVPropertyInfo>(*tables->m_QVPropertyInfo);
@@ -166,7 +167,7 @@ TEST_F(JdlsWindowTest, LeagueInfoPicksThePanelTierAndFailureMarks) {
     const std::vector<std::string> shown = uikit::VisibleTexts(wnd->gameObject());
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "League hours"), 1) << "the league's hours, once";
     if (c.panel == 4) {
-      EXPECT_EQ(std::count(shown.begin(), shown.end(), "X"), c.failMarks) << "a mark the player sees per loss";
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), "Loss"), c.failMarks) << "a mark the player sees per loss";
       EXPECT_EQ(Text(wnd->m_label[2]), c.winsText);
       EXPECT_EQ(wnd->m_sprite->spriteName(), c.badge);
       for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(wnd->m_obj[12 + i]), i < c.failMarks) << "mark " << i;

@@ -30,15 +30,15 @@ constexpr std::int32_t kLogin = 10001, kReady = 10012, kResult = 1905;
 // One player of the match on its own socket.
 class Player {
  public:
-  Player(int port, int seat) : key_(frame::DeriveBodyKey(QVNetworkProtocol::Settings().protocolKey, {})) {
+  Player(const testkit::LoopbackRoyalServer& server, int seat) : key_(frame::DeriveBodyKey(QVNetworkProtocol::Settings().protocolKey, {})) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_port = htons(static_cast<std::uint16_t>(server.port()));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     protocol::PVPLoginCS login;
-    login.token = "royal-seat-" + std::to_string(seat);
+    login.token = server.MatchResult(seat).token;
     Send(kLogin, protocol::Encode(login));
   }
   ~Player() { Close(); }
@@ -101,7 +101,7 @@ protocol::PVPGetBattleSC Teams(std::vector<const char*> names) {
 TEST(LoopbackRoyalServer, ASeatThatLeavesBeforeTheStartIsNotWaitedFor) {
   testkit::LoopbackRoyalServer server(42, Teams({"Ferrow", "Mossly", "Quarn"}));
   ASSERT_TRUE(server.Start());
-  Player first(server.port(), 0), second(server.port(), 1), third(server.port(), 2);
+  Player first(server, 0), second(server, 1), third(server, 2);
   for (Player* p : {&first, &second, &third}) {
     ASSERT_TRUE(p->connected());
     ASSERT_TRUE(p->Next(kLogin));
@@ -118,7 +118,7 @@ TEST(LoopbackRoyalServer, ATeamWithoutAPlayerTakesNoSeat) {
   testkit::LoopbackRoyalServer server(42, Teams({"Ferrow", nullptr, "Tidel"}));
   ASSERT_EQ(server.seats(), 2);
   ASSERT_TRUE(server.Start());
-  Player first(server.port(), 0), second(server.port(), 1);
+  Player first(server, 0), second(server, 1);
   for (Player* p : {&first, &second}) {
     ASSERT_TRUE(p->Next(kLogin));
     p->Send(kReady, {});
