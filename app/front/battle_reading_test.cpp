@@ -195,6 +195,32 @@ bool TapMoveWhenAsked(int index) {
   return uikit::TouchDriver::Press(button->gameObject()) == button->gameObject();
 }
 
+// Both sides' Emberkits use their moves: each line says whose creature acted,
+// as the plates do, and the line typing out on the battle's dialog is read
+// once, in the log, not again among the screen's texts.
+TEST_F(BattleReading, AlikeCreaturesLinesSayWhoseCreatureActedOnce) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  std::vector<std::string> lines, texts;
+  const auto said = [&lines](std::string_view start) {
+    return std::any_of(lines.begin(), lines.end(), [start](const std::string& l) { return l.starts_with(start); });
+  };
+  engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel model = reader_->Read("test");
+        if (model.battle) lines = model.battle->lines;
+        if (model.top)
+          for (const std::string& t : model.top->texts)
+            if (t.find(" used ") != std::string::npos || t.starts_with("What will ")) texts.push_back(t);
+        TapMoveWhenAsked(0);
+        return said("Mine: Emberkit used ") && said("Foe: Emberkit used ");
+      },
+      60);
+  EXPECT_TRUE(said("Mine: Emberkit used ")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(said("Foe: Emberkit used ")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(said("Foe: A wild Emberkit appeared!")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
+}
+
 // A move that lays a field effect says what it laid, in words.
 struct FieldMoveRow {
   std::int32_t skill;
@@ -273,6 +299,28 @@ TEST_F(BattleReadingSandstorm, TheBadgeCountsTheStormsTurnsDown) {
   const std::vector<std::string> seen = SandstormBadges(*reader_, ended);
   ASSERT_TRUE(ended) << ::testing::PrintToString(seen);
   ExpectCountsFiveDown(seen);
+}
+
+// The storm's last hurt of a foe left at 2 HP faints it: the hurt is told
+// first, then the faint it caused.
+TEST_F(BattleReadingSandstorm, TheStormsHurtIsToldBeforeTheFaintItCauses) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  QVCharacterEntity* foe = QVBattleEntityManager::GetCurrEnemyEntity();
+  ASSERT_NE(foe, nullptr);
+  foe->SetCurrHp(2, false, false);
+  ASSERT_TRUE(TapMoveWhenAsked(0));
+  std::vector<std::string> lines;
+  const auto at = [&lines](const char* line) { return std::find(lines.begin(), lines.end(), line); };
+  engine::Engine::RunUntil(
+      [&] {
+        if (const ScreenModel model = reader_->Read("test"); model.battle) lines = model.battle->lines;
+        return at("Emberkit fainted!") != lines.end();
+      },
+      60);
+  const auto hurt = at("Emberkit is buffeted by the sandstorm!");
+  ASSERT_NE(hurt, lines.end()) << ::testing::PrintToString(lines);
+  ASSERT_NE(at("Emberkit fainted!"), lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_LT(hurt, at("Emberkit fainted!")) << ::testing::PrintToString(lines);
 }
 
 // The same storm raised by the player's creature as it comes out, before
@@ -475,6 +523,32 @@ TEST_F(BattleReadingFaint, ABenchedCreaturesSkillsReadTheirWayBack) {
   for (const Tappable& t : model.top->tappables) taps.push_back(t.text);
   EXPECT_NE(std::find(taps.begin(), taps.end(), "Back"), taps.end()) << ::testing::PrintToString(taps);
   for (const std::string& t : taps) EXPECT_FALSE(t.starts_with("Close (")) << ::testing::PrintToString(taps);
+}
+
+// The lead called back for a benched creature: the line says it comes back,
+// not that it is confused, and the next one goes out.
+TEST_F(BattleReadingFaint, ACalledBackCreaturesLineSaysItComesBack) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  engine::GameObject* bench = qvui::At(QVBattleScreen::Root(), std::string(QVBattleScreen::kBottomBarPath) + "/Root/VxListPanel/Grid/slot001");
+  ASSERT_NE(bench, nullptr);
+  ASSERT_EQ(uikit::TouchDriver::Press(bench), bench);
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVUICharacterChangeWindow::Current() != nullptr; }, 5));
+  engine::Engine::RunFor(0.5);
+  ASSERT_NE(QVUICharacterChangeWindow::Current(), nullptr);
+  engine::GameObject* replace = QVUICharacterChangeWindow::Current()->m_skillPanelReplaceBtn.Get();
+  ASSERT_NE(replace, nullptr);
+  ASSERT_EQ(uikit::TouchDriver::Press(replace), replace);
+  std::vector<std::string> lines;
+  const auto said = [&lines](const char* line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  engine::Engine::RunUntil(
+      [&] {
+        if (const ScreenModel model = reader_->Read("test"); model.battle) lines = model.battle->lines;
+        return said("Mine: Go, Tidepup!");
+      },
+      30);
+  EXPECT_TRUE(said("Mine: Emberkit, come back!")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(said("Mine: Go, Tidepup!")) << ::testing::PrintToString(lines);
+  for (const std::string& line : lines) EXPECT_EQ(line.find("confused"), std::string::npos) << line;
 }
 
 // A potion taken from the battle's bag: the window that asks on whom to use

@@ -1980,7 +1980,7 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
       << Dump(See());
   ASSERT_TRUE(Press(move)) << Dump(See());
   ASSERT_TRUE(Press("Target ")) << move << ": " << Dump(See());
-  const std::string told = fight.battle->mine->name + " used " + move + "!";
+  const std::string told = "Mine: " + fight.battle->mine->name + " used " + move + "!";
   EXPECT_TRUE(engine::Engine::RunUntil(
       [&] {
         const ScreenModel now = See();
@@ -2282,7 +2282,7 @@ TEST_F(PlayerSeesTest, ARoyalMoveLiveBattlesBarIsRefusedAndTheMoveChosenIsPlayed
   const std::string chosen = moves.back();
   ASSERT_TRUE(Press(chosen)) << Dump(See());
   ASSERT_TRUE(Press("Target ")) << chosen << ": " << Dump(See());
-  const std::string told = "Sproutle used " + chosen + "!";
+  const std::string told = "Mine: Sproutle used " + chosen + "!";
   ScreenModel played;
   ASSERT_TRUE(engine::Engine::RunUntil(
       [&] {

@@ -14,6 +14,7 @@
 #include "client/activities/qv_activity_ing_mgr.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_character_entity.h"
+#include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_screen.h"
@@ -564,6 +565,8 @@ std::string LineReading(const QVChatLine& line) {
 void Pieces(const engine::GameObject* go, const std::vector<const engine::GameObject*>& skip, bool asTyped,
             std::vector<Piece>& out) {
   if (!go->activeSelf() || std::find(skip.begin(), skip.end(), go) != skip.end()) return;
+  // The battle's line as it types out is read whole in the battle's log.
+  if (const auto* dialog = go->GetComponent<QVBattleDialogPanel>(); dialog && !asTyped) return;
   // A chat line reads whole where its pieces hang, faces included.
   if (const auto* line = go->parent() ? go->parent()->GetComponent<QVChatLine>() : nullptr;
       line && line->m_contextNode.Get() == go) {
@@ -849,10 +852,13 @@ std::optional<BattleView> RoyalBattleOf(const QVRoyalPvpEntityMgr* royal) {
 
 ScreenReader::ScreenReader() {
   events::Messenger::AddListener<std::string, QVCharacterEntity*>(
-      QVMacro::CST_BATTLE_UPDATE_DIALOG, this, [this](const std::string& text, QVCharacterEntity*) {
+      QVMacro::CST_BATTLE_UPDATE_DIALOG, this, [this](const std::string& text, QVCharacterEntity* who) {
         std::string line = uikit::StripMarkup(text);
         std::replace(line.begin(), line.end(), '\n', ' ');
         if (line.empty()) return;
+        // The device shows whose creature speaks by the creature that moves;
+        // a line told with its creature is marked as the plates are.
+        if (who) line = (who->GetCampType() == CampType::E_PLAYER ? "Mine: " : "Foe: ") + line;
         lines_.push_back(std::move(line));
         while (lines_.size() > kBattleLines) lines_.pop_front();
       });

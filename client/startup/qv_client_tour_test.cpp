@@ -1080,7 +1080,7 @@ TEST_F(ClientTourTest, AChapterLevelFromTheMinimapIsFoughtOverTheTown) {
     return QVInstancePrepareWindow::GetInstance() && QVInstancePrepareWindow::GetInstance()->gameObject()->activeInHierarchy();
   })) << "the level's window does not come back";
   EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kTown)) << "the battle leaves the town";
-  EXPECT_TRUE(lines.Said("Sprout Keeper Ilsa's creature fainted!")) << ::testing::PrintToString(lines.said);
+  EXPECT_TRUE(lines.Said("Sprout Keeper Ilsa's Emberkit fainted!")) << ::testing::PrintToString(lines.said);
 }
 
 // The city's adventure battle, won twice: each win's experience (the opening

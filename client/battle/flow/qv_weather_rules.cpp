@@ -92,8 +92,8 @@ void WeatherHurt(QVCharacterEntity& c, const char* textKey) {
   c.AddCurrHp(-(c.GetDefaultHp() / 16), true, true, true);
   if (c.GetCharacteristicId() == Ch::Berserk)
     c.SetDamageedLowerHalfHP(before, c.GetCurrHp(), QVCharacterEntity::IndirectDamageType::E_WeatherType);
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(textKey, c.MarkupName()), nullptr);
-  // The HP change itself may have fainted it already.
+  // The HP change itself may have fainted it already: the hurt is told first.
+  QVGameUtils::ShowBattleTipsBeforeHeld(&c, uikit::Localization::Format(textKey, c.MarkupName()), nullptr);
   if (c.GetCurrHp() < 1 && c.GetBattleState() != QVEntityBattleState::E_DEAD) c.ChangeToDeadState();
 }
 

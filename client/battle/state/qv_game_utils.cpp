@@ -199,6 +199,14 @@ void QVGameUtils::TellHeldBattleTip(const void* owner) {
   TellHeld(static_cast<std::size_t>(it - held.begin()) + 1);
 }
 
+void QVGameUtils::ShowBattleTipsBeforeHeld(const void* owner, const std::string& text, QVCharacterEntity* creature) {
+  if (s_tipsHushed > 0) return;
+  const std::vector<HeldTip>& held = HeldTips();
+  const auto own = std::find_if(held.begin(), held.end(), [owner](const HeldTip& t) { return t.owner == owner; });
+  if (const auto before = static_cast<std::size_t>(own - held.begin()); before > 0) TellHeld(before);
+  BroadcastTip(text, creature);
+}
+
 void QVGameUtils::DropHeldBattleTips(const void* owner) {
   std::erase_if(HeldTips(), [owner](const HeldTip& t) { return t.owner == owner; });
 }

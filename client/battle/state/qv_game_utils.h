@@ -123,6 +123,9 @@ class QVGameUtils {
   // At the held line's own time: tells it, and any held before it, unless
   // another line told it already.
   static void TellHeldBattleTip(const void* owner);
+  // A line that tells what made the owner's held line happen (the hurt that
+  // fainted it): told before that line, after any held before it.
+  static void ShowBattleTipsBeforeHeld(const void* owner, const std::string& text, QVCharacterEntity* creature);
   // The owner is gone: its held line is not told.
   static void DropHeldBattleTips(const void* owner);
 
