@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/front/screen_reader.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "app/screen/client_boot.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/battle_ui/battle_ui_test_support.h"
@@ -733,6 +734,36 @@ TEST_F(NewPlayerSees, TheSecondTasksTrainerBattles) {
   EXPECT_EQ(std::find(read_.begin(), read_.end(), "\"Choose your first partner.\""), read_.end()) << heard;
 }
 
+// The moth chaser beaten: from the battle's end to the won page's buttons
+// every screen reads by its name, and the won page lists its rewards as what
+// was won, each with its amount, not as buttons.
+TEST_F(NewPlayerSees, TheTrainersWonPageReadsByItsTitleAndItsRewardsAsWon) {
+  ASSERT_NO_FATAL_FAILURE(FirstTaskHandedIn());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("In progress")) << Dump(See());
+  ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return model.battle && model.battle->foe; }, 60)) << Dump(See());
+  ASSERT_TRUE(battle_ui_test::PlayToEnd());
+  std::vector<std::string> names;
+  ScreenModel won;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel now = See();
+        if (now.top && (names.empty() || names.back() != now.top->name)) names.push_back(now.top->name);
+        won = now;
+        return Shows(now, "Continue");
+      },
+      120))
+      << Dump(See());
+  for (const std::string& name : names) EXPECT_NE(name, "Battle UI") << ::testing::PrintToString(names);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Victory!"), names.end()) << ::testing::PrintToString(names);
+  ASSERT_TRUE(won.top) << ::testing::PrintToString(names);
+  for (const char* cell : {"Potion \u00d71", "Zumi Ball \u00d71"}) {
+    EXPECT_TRUE(Reads(won, cell)) << cell << ": " << Dump(won);
+    for (const Tappable& t : Buttons(won)) EXPECT_EQ(t.text.find(cell), std::string::npos) << Dump(won);
+  }
+}
+
 // The story goes on after the moth chaser: the task window's main tab shows
 // the next task of the chain, the catch in the grass.
 TEST_F(NewPlayerSees, AfterTheMothChaserTheStoryGoesOnToTheCatch) {
@@ -747,6 +778,22 @@ TEST_F(NewPlayerSees, AfterTheMothChaserTheStoryGoesOnToTheCatch) {
   Answered();
   EXPECT_TRUE(Shows(See(), "Catch 3 wild creatures. (0 / 3)")) << Dump(See());
   EXPECT_FALSE(Shows(See(), "No task to show.")) << Dump(See());
+}
+
+// A ball thrown in the city's adventure battle, where no catch is allowed,
+// is refused in the battle's own words.
+TEST_F(PlayerSeesTest, ABallInTheAdventureBattleIsRefusedInWords) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Adventure")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().battle && See().battle->mine && Shows(See(), "Bag"); }, 60)) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return QVBattleEntityManager::GetInstance() && QVBattleEntityManager::GetInstance()->m_isInSelectingSkill; }, 60)) << Dump(See());
+  ASSERT_TRUE(Press("Bag")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Balls")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Zumi Ball")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "You can't throw a ball in this battle."; }, 2)) << Dump(See());
 }
 
 // The long-time player's story is behind him: neither the city nor the

@@ -385,6 +385,11 @@ std::optional<std::string> CellReading(const engine::GameObject* go, bool* unnam
     if (std::string text = written->plainText(); !text.empty()) {
       std::replace(text.begin(), text.end(), '\n', ' ');
       name = text.rfind(name, 0) == 0 ? text : name + " " + text;
+      // Its amount "x2" reads as every other cell's ("Potion ×2").
+      if (const size_t x = name.rfind(" x"); x != std::string::npos && x + 2 < name.size() &&
+                                              std::all_of(name.begin() + static_cast<std::ptrdiff_t>(x + 2), name.end(),
+                                                          [](unsigned char c) { return std::isdigit(c); }))
+        name.replace(x, 2, " \u00d7");
     }
   return name;
 }
@@ -661,6 +666,8 @@ const engine::GameObject* WindowRoot(const engine::GameObject* camera, bool* ove
 // arrow keys.
 bool IsButton(const engine::GameObject* go) {
   if (go->GetComponent<uikit::UIJoystick>()) return false;
+  // A reward cell shows what was won; only one with a tick box takes a tap.
+  if (const auto* reward = go->GetComponent<QVUIItemRewardSlot>(); reward && !reward->m_isCheckBox) return false;
   // A spare row of a wrap-around list, which no entry has filled, shows nothing.
   if (go->parent() && go->parent()->GetComponent<uikit::UIWrapContent>()) {
     bool words = false;
@@ -704,6 +711,9 @@ const char* LayerName(const engine::GameObject* root) {
   if (root->GetComponentInChildren<QVTopDialogTouchScreen>()) return "Speech";
   if (root->GetComponentInChildren<QVComeUpTipsWindowBase>()) return "Notice";  // the rising notices
   if (root->GetComponentInChildren<QVUIRoyalSettlement>()) return "Royal battle result";
+  // The battle screen carries no title of its own until its result page.
+  if (const engine::GameObject* battle = QVBattleScreen::Root(); battle && (root == battle || screen::Within(root, battle)))
+    return "Battle";
   return nullptr;
 }
 

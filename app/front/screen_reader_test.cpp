@@ -388,7 +388,7 @@ TEST_F(ScreenReaderTest, AnItemCellReadsAsItsItemWithItsAmount) {
   ASSERT_NE(window, nullptr);
   engine::GameObject* cell = window->Find("Camera/Panel/Cell");
   ASSERT_NE(cell, nullptr);
-  auto* slot = cell->AddComponent<QVUIItemRewardSlot>();
+  auto* slot = cell->AddComponent<QVUIItemReviewSlot>();
   auto* icons = engine::GameObject::Create("IconSet", cell)->AddComponent<QVUIItemIconSet>();
   engine::GameObject* amount = engine::GameObject::Create("AmountLabel", icons->gameObject());
   icons->m_amountLabel = amount->AddComponent<uikit::UILabel>();
@@ -399,7 +399,7 @@ TEST_F(ScreenReaderTest, AnItemCellReadsAsItsItemWithItsAmount) {
   slot->m_itemData->m_pbItem->itemId = 200001;
   slot->m_itemData->m_pbItem->itemCount = 2;
   // The other place holds no item: it shows its empty frame.
-  window->Find("Camera/Panel/4")->AddComponent<QVUIItemRewardSlot>();
+  window->Find("Camera/Panel/4")->AddComponent<QVUIItemReviewSlot>();
   ScreenReader reader;
   const ScreenModel model = reader.Read("test");
   ASSERT_TRUE(model.top) << uikit::DumpTree(window);
@@ -412,7 +412,7 @@ TEST_F(ScreenReaderTest, AnItemCellReadsAsItsItemWithItsAmount) {
 
 // A reward cell writes the amount in its name label, under the item's name
 // (a won battle's loot) or alone beside the picture (a level's drops): the
-// reader reads the item with its amount either way.
+// reader reads the item with its amount either way, as a label.
 TEST_F(ScreenReaderTest, ARewardCellReadsAsItsItemWithTheAmountItsLabelWrites) {
   root_->SetActive(false);
   auto table = std::make_shared<LocalDataProto::QVLocalItemList>();
@@ -441,9 +441,11 @@ TEST_F(ScreenReaderTest, ARewardCellReadsAsItsItemWithTheAmountItsLabelWrites) {
   ScreenReader reader;
   const ScreenModel model = reader.Read("test");
   ASSERT_TRUE(model.top) << uikit::DumpTree(window);
-  std::vector<std::string> taps = TapTexts(*model.top);
-  std::sort(taps.begin(), taps.end());
-  EXPECT_EQ(taps, (std::vector<std::string>{"Gold 120G", "Potion x1"}));
+  // Read as what was won, not as buttons that do nothing.
+  EXPECT_TRUE(TapTexts(*model.top).empty()) << ::testing::PrintToString(TapTexts(*model.top));
+  const std::vector<std::string>& texts = model.top->texts;
+  for (const char* cell : {"Gold 120G", "Potion \u00d71"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), cell), texts.end()) << cell << ": " << ::testing::PrintToString(texts);
 }
 
 // A toast stays on the screen a few seconds of the game's clock after it
