@@ -678,8 +678,9 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
   a.royal.season.isSettlementTime = true;
   Lures(g, 6, 3, 1);
 
-  // Badges: the first gym's won, the collector's on its way.
-  for (auto [badge, progress] : {std::pair{1, 1}, std::pair{3, 6}}) {
+  // Badges: the first gym's and the events' won, the collector's and the
+  // guild's on their way.
+  for (auto [badge, progress] : {std::pair{1, 1}, std::pair{3, 6}, std::pair{4, 12}, std::pair{5, 5}}) {
     protocol::BadgeInfo& b = a.peak.badges.badgeInfo.emplace_back();
     b.badgeId = badge;
     b.progress = progress;

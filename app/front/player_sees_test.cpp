@@ -1852,6 +1852,17 @@ TEST_F(PlayerSeesTest, EachBadgeReadsItsProgressUnderItsOwnTab) {
   std::vector<std::string> battle = texts();
   EXPECT_TRUE(has(battle, "Pebble Badge")) << Dump(See());
   EXPECT_TRUE(has(battle, "Earned: 1/1")) << Dump(See());
+  // The guild's and the events' tabs each hold their own.
+  ASSERT_TRUE(Press("Guild")) << Dump(See());
+  Answered();
+  std::vector<std::string> guild = texts();
+  EXPECT_TRUE(has(guild, "Hearth Badge")) << Dump(See());
+  EXPECT_TRUE(has(guild, "12/30")) << Dump(See());
+  ASSERT_TRUE(Press("Events")) << Dump(See());
+  Answered();
+  std::vector<std::string> events = texts();
+  EXPECT_TRUE(has(events, "Lantern Badge")) << Dump(See());
+  EXPECT_TRUE(has(events, "Earned: 5/5")) << Dump(See());
 }
 
 // The pass reads its experience and the previewed reward's count by their

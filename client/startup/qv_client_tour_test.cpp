@@ -585,7 +585,7 @@ TEST_F(ClientTourTest, GoToIds) {
       {10008, {"EffortValueGainTipsWindow(Clone)", "Points from defeated wild creatures"}},
       // Over his creatures, the picture of the display set; its background closes it.
       {10010, {"CharacterSetWindow_UI Root(Clone)", ""}, "Camera/Bg"},
-      {10022, {"QVFunCollect(Clone)", "Badges earned: 1/2"}},
+      {10022, {"QVFunCollect(Clone)", "Badges earned: 2/4"}},
       {10025, {"CharacterExchangeWindow(Clone)", "Tidepup"}},
       {800300008, {"RealPvpWindow(Clone)", "score 1480, rank 12"}},
       {10006, {"TaskWindow(Clone)", "Bounties"}},
