@@ -1826,7 +1826,8 @@ TEST_F(PlayerSeesTest, TheCreaturesValuePageSaysWhatItDoes) {
 }
 
 // A gym badge sits under Battle and reads how far it is as wins over wins
-// needed; the collector's badge under Collection reads its own count.
+// needed; the collector's badge under Collection reads its own count, and
+// the guild's and the events' tabs hold theirs.
 TEST_F(PlayerSeesTest, EachBadgeReadsItsProgressUnderItsOwnTab) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -1847,22 +1848,18 @@ TEST_F(PlayerSeesTest, EachBadgeReadsItsProgressUnderItsOwnTab) {
   EXPECT_TRUE(has(collection, "Collector Badge")) << Dump(See());
   EXPECT_TRUE(has(collection, "6/10")) << Dump(See());
   EXPECT_FALSE(has(collection, "Pebble Badge")) << Dump(See());
-  ASSERT_TRUE(Press("Battle")) << Dump(See());
-  Answered();
-  std::vector<std::string> battle = texts();
-  EXPECT_TRUE(has(battle, "Pebble Badge")) << Dump(See());
-  EXPECT_TRUE(has(battle, "Earned: 1/1")) << Dump(See());
-  // The guild's and the events' tabs each hold their own.
-  ASSERT_TRUE(Press("Guild")) << Dump(See());
-  Answered();
-  std::vector<std::string> guild = texts();
-  EXPECT_TRUE(has(guild, "Hearth Badge")) << Dump(See());
-  EXPECT_TRUE(has(guild, "12/30")) << Dump(See());
-  ASSERT_TRUE(Press("Events")) << Dump(See());
-  Answered();
-  std::vector<std::string> events = texts();
-  EXPECT_TRUE(has(events, "Lantern Badge")) << Dump(See());
-  EXPECT_TRUE(has(events, "Earned: 5/5")) << Dump(See());
+  // Every other kind's tab holds its own.
+  struct Tab {
+    const char *tab, *badge, *progress;
+  };
+  for (const Tab& t : {Tab{"Battle", "Pebble Badge", "Earned: 1/1"}, Tab{"Guild", "Hearth Badge", "12/30"},
+                       Tab{"Events", "Lantern Badge", "Earned: 5/5"}}) {
+    ASSERT_TRUE(Press(t.tab)) << Dump(See());
+    Answered();
+    const std::vector<std::string> shown = texts();
+    EXPECT_TRUE(has(shown, t.badge)) << Dump(See());
+    EXPECT_TRUE(has(shown, t.progress)) << Dump(See());
+  }
 }
 
 // The pass reads its experience and the previewed reward's count by their
