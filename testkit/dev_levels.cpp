@@ -12,6 +12,7 @@
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_tasks.h"
 
 namespace testkit {
 
@@ -135,8 +136,11 @@ ScriptReply UsePotions(DevServer& server, DevAccount& acc, const ReceivedRequest
   for (const protocol::ItemMsg& c : spent) game.Apply(c);
   protocol::UpdataItemMsgSC left;
   left.itemList = spent;
-  return server.Reply(acc, Frame(req.id, protocol::CardUpgradeSC()),
-                      {CardsFrame(changed), Frame(ProtocolId::E_UPDATE_BACKPACK_7002, left)});
+  std::vector<ScriptFrame> data{CardsFrame(changed), Frame(ProtocolId::E_UPDATE_BACKPACK_7002, left)};
+  // A fed growth drop counts for the tasks that ask for one.
+  if (std::optional<ScriptFrame> tasks = DevCountQuestKind(acc.tasks, server.questTable(), "QuestType_10"))
+    data.push_back(std::move(*tasks));
+  return server.Reply(acc, Frame(req.id, protocol::CardUpgradeSC()), std::move(data));
 }
 
 ScriptReply Improve(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {

@@ -12,6 +12,7 @@
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_tasks.h"
 
 namespace testkit {
 
@@ -286,6 +287,9 @@ void DevServer::SetPveRules(DevPveRules given) {
     std::vector<ScriptFrame> after = {Grant(acc.game, reply.reward)};
     if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, rule->second.foes, report, acc.pve.team))
       after.push_back(std::move(*grown));
+    // The win counts for the tasks that ask for stages of its chapter.
+    if (std::optional<ScriptFrame> tasks = DevCountQuestKind(acc.tasks, server.questTable(), "QuestType_11", rule->second.chapterId))
+      after.push_back(std::move(*tasks));
     return Changed(acc, Frame(req.id, reply), std::move(after));
   };
 

@@ -20,6 +20,7 @@
 #include "testkit/dev_small_package.h"
 #include "testkit/dev_stock_accounts.h"
 #include "testkit/dev_training.h"
+#include "testkit/dev_centre.h"
 #include "testkit/dev_tasks.h"
 
 namespace testkit {
@@ -568,6 +569,8 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
     if (economy_.SettleLevel(*acc) > 0) {
       CatchUpTimersLocked(*acc);
       reply.frames.push_back(DevStaminaFrame(acc->pve));
+      if (std::optional<ScriptFrame> tasks = DevCountLevel(acc->tasks, questTable(), acc->level))
+        reply.frames.push_back(std::move(*tasks));
     }
     if (reorderNext_.erase(req.id)) std::reverse(reply.frames.begin(), reply.frames.end());
     return reply;
@@ -592,6 +595,8 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       acc->starters = s.selectedFormationIds;
       acc->userState = 0;
       if (acc->game.creatures.empty()) acc->game.creatures.push_back(DevStarterCard(s.selectedFormationIds[0], creatures_));
+      // The starter is his first creature of its species: the handbook holds it.
+      DevRegisterSpecies(acc->centre, acc->game.creatures.front().cardId);
       // A creature above its trainer's level gains no experience: the new
       // trainer starts at his starter's level, his stamina at that level's
       // limit (no level was reached in play, so no level's points come on top).

@@ -55,6 +55,20 @@ void RollIndividualValues(protocol::Card& c, bool secondStage) {
   }
 }
 
+// The sample main chain handed in up to quest `last`, the quest after it
+// running (none past the chain's end, quest 7), each with its row's count.
+void StoryHandedInTo(DevAccount& a, int32_t last) {
+  static constexpr int32_t kTargets[] = {1, 1, 3, 1, 8, 1, 3};
+  std::erase_if(a.tasks.tasks, [](const protocol::TaskData& t) { return t.type == 1; });
+  std::vector<protocol::TaskData> story;
+  for (int32_t quest = 1; quest <= std::min<int32_t>(last + 1, std::size(kTargets)); ++quest) {
+    const int32_t target = kTargets[quest - 1];
+    const bool done = quest <= last;
+    story.push_back(DevTask(1000 + quest, 1, quest, done ? target : 0, target, done ? 1 : 0));
+  }
+  a.tasks.tasks.insert(a.tasks.tasks.begin(), story.begin(), story.end());
+}
+
 // The same creatures stand in every team the account keeps: adventure (1),
 // real-time (3), gym (5), league (7) and royal (12).
 void SameTeamEverywhere(DevGameState& g, const std::string& team) {
@@ -402,15 +416,10 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
     l.passed = stars > 0;
   }
   // The vale's story is long behind him: every main task handed in.
-  for (auto& t : a.tasks.tasks)
-    if (t.type == 1) {
-      t.progress = t.target;
-      t.state = 1;
-    }
-  a.tasks.tasks.push_back(DevTask(1003, 1, 3, 3, 3, 1));
+  StoryHandedInTo(a, 7);
   // The day's tasks and bounties that send him to the town's activity
   // stewards and down to the pier, the arena bout running.
-  a.tasks.tasks.insert(a.tasks.tasks.begin() + 3, {DevTask(2002, 2, 102, 0, 1, 0), DevTask(2003, 2, 103, 1, 3, 0),
+  a.tasks.tasks.insert(std::find_if(a.tasks.tasks.begin(), a.tasks.tasks.end(), [](const protocol::TaskData& t) { return t.id == 2001; }) + 1, {DevTask(2002, 2, 102, 0, 1, 0), DevTask(2003, 2, 103, 1, 3, 0),
                                                    DevTask(2004, 2, 104, 0, 1, 0), DevTask(2005, 2, 105, 0, 1, 0)});
   for (auto& t : a.tasks.tasks)
     if (t.type == 4) {
@@ -831,6 +840,9 @@ void AddDevStockAccounts(DevServer& server) {
   // but the gym's;
   // the royal season is on for her.
   Creatures(quenra.game, 20001, {{1004, 12}, {1001, 11}, {1005, 10}});
+  // Her story as far as her level: the vale's tasks and the trainer level
+  // behind her, the hollow's stages her next.
+  StoryHandedInTo(quenra, 6);
   // Only her grass one may fight for a grass gym.
   for (protocol::Formation& team : quenra.game.formations)
     if (team.type == 5) team.info = "20003,0,0,0,0,0";

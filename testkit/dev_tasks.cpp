@@ -10,6 +10,7 @@
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_server_time.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_centre.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int32_t kPlayerExp = 100000004;
 constexpr int32_t kTaskPush = 8003;
+constexpr const char* kLevelQuest = "QuestType_07";  // reach a trainer level
 
 protocol::GetTaskListSC ListOf(const DevTaskState& s, std::vector<protocol::TaskData> tasks) {
   protocol::GetTaskListSC msg;
@@ -140,7 +142,11 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
     }
   }
   if (it->type == 1)
-    if (std::optional<protocol::TaskData> next = StartNextMain(s, server.questTable(), quest)) changed.push_back(*next);
+    if (std::optional<protocol::TaskData> next = StartNextMain(s, server.questTable(), quest)) {
+      DevCountLevel(s, server.questTable(), acc.level);
+      for (const auto& t : s.tasks)
+        if (t.id == next->id) changed.push_back(t);
+    }
   std::vector<ScriptFrame> data;
   const DevTaskReward reward = s.rewards.count(quest) ? s.rewards.at(quest) : DevTaskReward{};
   // The reward is the drop of the quest's row, the one the task window
@@ -172,6 +178,7 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
     protocol::Card card = DevStarterCard(species, server.creatureTables());
     card.id = acc.game.nextInstanceId++;
     acc.game.creatures.push_back(card);
+    DevRegisterSpecies(acc.centre, card.cardId);
     protocol::GetCardsSC cards;
     cards.cards.push_back(card);
     cards.isAdd = true;
@@ -295,6 +302,29 @@ std::optional<ScriptFrame> DevCountCatch(DevTaskState& s, const LocalDataProto::
   return DevCountQuests(s, catches);
 }
 
+std::optional<ScriptFrame> DevCountQuestKind(DevTaskState& s, const LocalDataProto::QVLocalQuestCntx* quests,
+                                             const std::string& conditionType, int32_t arg) {
+  if (!quests) return std::nullopt;
+  std::vector<int32_t> ids;
+  for (const auto& q : quests->m_taskList)
+    if (q.conditionType == conditionType && (arg == 0 || q.conditionArgs == arg)) ids.push_back(q.questId);
+  return DevCountQuests(s, ids);
+}
+
+std::optional<ScriptFrame> DevCountLevel(DevTaskState& s, const LocalDataProto::QVLocalQuestCntx* quests, int32_t level) {
+  std::vector<protocol::TaskData> moved;
+  for (auto& t : s.tasks) {
+    const LocalDataProto::QVLocalTaskInfo* row = QuestRow(quests, t.taskId);
+    if (t.state != 0 || !row || row->conditionType != kLevelQuest) continue;
+    const int32_t now = std::min(level, t.target);
+    if (now <= t.progress) continue;
+    t.progress = now;
+    moved.push_back(t);
+  }
+  if (moved.empty()) return std::nullopt;
+  return Frame(kTaskPush, ListOf(s, std::move(moved)));
+}
+
 std::optional<ScriptFrame> DevCountQuests(DevTaskState& s, const std::vector<int32_t>& quests) {
   std::vector<protocol::TaskData> moved;
   for (auto& t : s.tasks) {
@@ -330,6 +360,7 @@ ScriptFrame DevServerTimePush(const DevTaskState& tasks, int64_t dateMs) {
 void InstallDevTasks(DevServer& server) {
   server.SetHandler(8001, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     DevRollTaskDay(acc.tasks, server.DateMsLocked());
+    DevCountLevel(acc.tasks, server.questTable(), acc.level);
     protocol::GetTaskListSC list = ListOf(acc.tasks, Current(acc));
     list.serverTime = server.DateMsLocked();
     return ScriptReply::Frames({Frame(req.id, list)});

@@ -59,6 +59,13 @@ void DevRollTaskDay(DevTaskState& tasks, int64_t dateMs);
 std::optional<ScriptFrame> DevCountCatch(DevTaskState& tasks, const LocalDataProto::QVLocalQuestCntx* quests = nullptr);
 // The same for the running tasks of any of `quests`.
 std::optional<ScriptFrame> DevCountQuests(DevTaskState& tasks, const std::vector<int32_t>& quests);
+// The same for the running tasks whose quest row is of `conditionType`
+// (and, unless `arg` is 0, names `arg`: the chapter won, for one).
+std::optional<ScriptFrame> DevCountQuestKind(DevTaskState& tasks, const LocalDataProto::QVLocalQuestCntx* quests,
+                                             const std::string& conditionType, int32_t arg = 0);
+// The running tasks that ask for a trainer level stand at the trainer's
+// `level` (up to their target); the ones that moved go out as 8003.
+std::optional<ScriptFrame> DevCountLevel(DevTaskState& tasks, const LocalDataProto::QVLocalQuestCntx* quests, int32_t level);
 
 // A task record as the server sends it.
 protocol::TaskData DevTask(int32_t id, int32_t type, int32_t quest, int32_t progress, int32_t target, int32_t state);

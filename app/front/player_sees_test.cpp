@@ -177,6 +177,31 @@ class PlayerSeesTest : public testing::Test {
     eyes_ = std::make_unique<ScreenReader>();
   }
 
+  // The task window's tab of `tab`, opened from the city.
+  ScreenModel TasksTab(const std::string& tab) {
+    EXPECT_TRUE(Press("Tasks")) << Dump(See());
+    Answered();
+    EXPECT_TRUE(Press(tab)) << Dump(See());
+    Answered();
+    return See();
+  }
+  // From the city by the world map to the vale, and its map's handbook open.
+  void ToTheValesHandbook() {
+  ASSERT_TRUE(Press("Map")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("World map")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Verdant Vale")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Teleport")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == 110000001; }, 30));
+  Answered();
+  ASSERT_TRUE(Press("Map", 20)) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Handbook")) << Dump(See());
+  Answered();
+  }
+
   // From the city through the menu's battle modes to the one named `mode`.
   void ToTheBattleMode(const std::string& mode) {
     ASSERT_TRUE(Press("Menu")) << Dump(See());
@@ -388,19 +413,7 @@ TEST_F(PlayerSeesTest, TheWorldMapListsTheRegionsPlaces) {
 TEST_F(PlayerSeesTest, TheAreaHandbookReadsItsButtonAndCountInWords) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Map")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("World map")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Verdant Vale")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Teleport")) << Dump(See());
-  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == 110000001; }, 30));
-  Answered();
-  ASSERT_TRUE(Press("Map", 20)) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Handbook")) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(ToTheValesHandbook());
   EXPECT_TRUE(Reads(See(), "Registered: 4/4")) << Dump(See());
 }
 
@@ -595,6 +608,37 @@ TEST_F(PlayerSeesTest, TheCitysStaminaLinesSayWhatTheyAre) {
   Answered();
   ASSERT_TRUE(See().top);
   EXPECT_EQ(See().top->name, "Settings") << Dump(See());
+}
+
+// The new player's own opening: the partner he chooses (a vale species)
+// comes into his handbook as a catch would, and the vale's handbook counts it.
+TEST_F(PlayerSeesTest, TheChosenStarterIsRegisteredInTheHandbook) {
+  // The vale on his world map, as his road will open it.
+  server_->EditAccount("tavik", [](testkit::DevAccount& a) { a.world.recordedScenes.push_back(110000001); });
+  SignIn("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  // The opening's lines tapped on, up to the trainer creation.
+  for (int i = 0; i < 60 && !Press("Name:", 0.5); ++i)
+    if (See().top && !See().top->tappables.empty()) eyes_->TapNumber(1, nullptr);
+  for (int i = 0; i < 24; ++i) eyes_->Backspace();
+  eyes_->Type("Corvell");
+  eyes_->Unfocus();
+  ASSERT_TRUE(Press("Boy")) << Dump(See());
+  ASSERT_TRUE(Press("Confirm")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), "Choose your first partner"); }, 60)) << Dump(See());
+  ASSERT_TRUE(Press("Tidepup")) << Dump(See());
+  ASSERT_TRUE(Press("Confirm")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().battle && See().battle->foe; }, 60)) << Dump(See());
+  ASSERT_TRUE(battle_ui_test::PlayToEnd());
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin) << Dump(See());
+  // Back at the login once the battle is over; in again.
+  for (int i = 0; i < 120 && !Press("Start", 0.5); ++i)
+    if (!Press("Continue", 0.1) && !Press("Close", 0.1) && !Press("Agree", 0.1) && i % 10 == 9) Press("Log in", 0.1);
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVCityMainScreen::Get() != nullptr; }, 60)) << Dump(See());
+  Answered();
+  for (int i = 0; i < 6 && See().top && See().top->name != "City" && Press("Close", 1); ++i) Answered();
+  ASSERT_NO_FATAL_FAILURE(ToTheValesHandbook());
+  EXPECT_TRUE(Reads(See(), "Registered: 1/4")) << Dump(See());
 }
 
 // A new player as his opening leaves him: trainer made, starter chosen,
@@ -794,6 +838,78 @@ TEST_F(PlayerSeesTest, ABallInTheAdventureBattleIsRefusedInWords) {
   Answered();
   ASSERT_TRUE(Press("Zumi Ball")) << Dump(See());
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "You can't throw a ball in this battle."; }, 2)) << Dump(See());
+}
+
+// Past the catch the story goes on out of the vale: handing the catch in
+// brings the first chapter's trainer, whose reward's trainer experience
+// brings him to level 7 of the level task's 8.
+TEST_F(NewPlayerSees, PastTheCatchTheStoryLeadsIntoTheHollowAndUpTheLevels) {
+  server_->EditAccount("tavik", [](testkit::DevAccount& a) {
+    a.level = 6;
+    std::erase_if(a.tasks.tasks, [](const protocol::TaskData& t) { return t.type == 1; });
+    a.tasks.tasks.push_back(testkit::DevTask(1001, 1, 1, 1, 1, 1));
+    a.tasks.tasks.push_back(testkit::DevTask(1002, 1, 2, 1, 1, 1));
+    a.tasks.tasks.push_back(testkit::DevTask(1003, 1, 3, 3, 3, 0));
+  });
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Shows(TasksTab("Main"), "Catch 3 wild creatures. (3 / 3)")) << Dump(See());
+  ASSERT_TRUE(Press("Hand in")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(OnTo("Stamina:", 60)) << Dump(See());
+  ScreenModel main = TasksTab("Main");
+  EXPECT_TRUE(Shows(main, "Beat a trainer of Mossy Hollow. (0 / 1)")) << Dump(main);
+  // The next task's reward: trainer experience enough for one level.
+  // He beats the hollow's first trainer from the chapter list.
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Enter (Mossy Hollow)")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Challenge")) << Dump(See());
+  ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return model.battle && model.battle->foe; }, 60)) << Dump(See());
+  ASSERT_TRUE(battle_ui_test::PlayToEnd());
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin) << Dump(See());
+  ASSERT_TRUE(OnTo("Sweeps left today", 60)) << Dump(See());
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  BackToTheCity();
+  main = TasksTab("Main");
+  ASSERT_TRUE(Shows(main, "Beat a trainer of Mossy Hollow. (1 / 1)")) << Dump(main);
+  ASSERT_TRUE(Press("Hand in")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(OnTo("Stamina:", 60)) << Dump(See());
+  main = TasksTab("Main");
+  EXPECT_TRUE(Shows(main, "Reach trainer level 8. (7 / 8)")) << Dump(main);
+  EXPECT_FALSE(Shows(main, "No task to show.")) << Dump(main);
+}
+
+// With the story handed in to its end the main tab says so, and offers no
+// hand-in.
+TEST_F(NewPlayerSees, AtTheStorysEndTheMainTabOffersNoHandIn) {
+  server_->EditAccount("tavik", [](testkit::DevAccount& a) {
+    for (auto& t : a.tasks.tasks)
+      if (t.type == 1) t.state = 1, t.progress = t.target;
+  });
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel main = TasksTab("Main");
+  EXPECT_TRUE(Shows(main, "No task to show.")) << Dump(main);
+  EXPECT_FALSE(Shows(main, "Hand in")) << Dump(main);
+  for (const Tappable& t : Buttons(main)) EXPECT_NE(t.text, "Hand in") << Dump(main);
+}
+
+// Quenra plays already: her story stands where her level has brought her,
+// the vale's tasks and the trainer level behind her, the hollow's stages
+// her next; nothing early waits to be handed in.
+TEST_F(PlayerSeesTest, QuenrasStoryStandsWhereHerLevelHasBroughtHer) {
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel main = TasksTab("Main");
+  EXPECT_TRUE(Shows(main, "Win 3 stages of Mossy Hollow. (0 / 3)")) << Dump(main);
+  for (const char* early : {"Talk to Professor Brindle.", "Defeat Moth Chaser Tobin.", "Catch 3 wild creatures.", "Reach trainer level"})
+    EXPECT_FALSE(Shows(main, early)) << early << ": " << Dump(main);
 }
 
 // The long-time player's story is behind him: neither the city nor the

@@ -51,8 +51,13 @@ class TaskTest : public CityTest {
   }
   static QVTaskController* Ctl() { return QVTaskController::Get(); }
   // Logs in, makes the city (which asks for the task list) and waits for it.
+  // The sample task list as a new trainer's story starts it (main task 1
+  // to hand in), whatever the stock account has played.
   QVCityMainScreen* CityWithTasks(const std::function<void(testkit::DevAccount&)>& edit = {}) {
-    LogIn(edit);
+    LogIn([&edit](testkit::DevAccount& acc) {
+      acc.tasks.tasks = testkit::DevTaskState::SampleTasks();
+      if (edit) edit(acc);
+    });
     QVCityMainScreen* city = MakeCity();
     EXPECT_TRUE(FramesUntil([] { return Ctl()->taskList.count() > 0 && HttpMgr::m_self->PendingCount() == 0; }));
     return city;
@@ -744,6 +749,7 @@ TEST_F(TaskTest, AchievementStagesClampToTheLastRow) {
 TEST_F(TaskTest, SubmissionListsCreaturesOutsideTheTeamsAndHandsThemInAfterTheReward) {
   const int32_t species = 1001;
   LogIn([&](testkit::DevAccount& acc) {
+    acc.tasks.tasks = testkit::DevTaskState::SampleTasks();
     acc.game.creatures.clear();  // these three are all she holds
     for (int i = 0; i < 3; ++i) {
       protocol::Card c = testkit::DevStarterCard(species);

@@ -209,8 +209,11 @@ bool QVMainTaskPanel::ShowTastInfo(QVTaskItem* row) {
   if (!row) {
     SetText(m_textLabel, uikit::Localization::Get("TASK_TEXT_NULL"));
     QVCommon::SetAllSpriteGray(m_getAwardBtn.Get(), "RedPoint");
-    if (engine::GameObject* b = m_getAwardBtn.Get())
+    if (engine::GameObject* b = m_getAwardBtn.Get()) {
       if (auto* box = b->GetComponent<uikit::BoxCollider>()) box->set_enabled(false);
+      // With no task there is nothing to hand in: no button offers it.
+      b->SetActive(false);
+    }
     return true;
   }
   auto* main = dynamic_cast<QVMainTaskItem*>(row);
@@ -236,6 +239,7 @@ void QVMainTaskPanel::ResetView() {
     enabled = true;
   }
   engine::GameObject* btn = m_getAwardBtn.Get();
+  if (btn) btn->SetActive(true);
   QVTaskBtn::setBtnActive(btn, index);
   if (btn)
     if (auto* box = btn->GetComponent<uikit::BoxCollider>()) box->set_enabled(enabled);

@@ -119,10 +119,11 @@ TEST(QuestRecords, TutorialFieldsByNumberAndKind) {
 TEST(QuestRecords, SampleTaskAndGuideTables) {
   QVLocalQuestCntx quests;
   config_record_test::ReadSampleTable("/Xml/RC2/allQuest.pb", quests);
-  ASSERT_EQ(quests.m_taskList.size(), 19u);
+  ASSERT_EQ(quests.m_taskList.size(), 23u);
   EXPECT_EQ(quests.m_taskList.back().questLabel, 2) << "the week goals carry their tags";
   EXPECT_EQ(quests.m_taskList[0].nextQuestId, quests.m_taskList[1].questId);
   EXPECT_EQ(quests.m_taskList[1].nextQuestId, quests.m_taskList[2].questId) << "the story goes on to the catch";
+  EXPECT_EQ(quests.m_taskList[2].nextQuestId, quests.m_taskList[3].questId) << "and on past it";
   EXPECT_EQ(quests.m_taskList[1].conditionType, "QuestType_01");
   ASSERT_EQ(quests.m_dailyList.size(), 1u);
   EXPECT_EQ(quests.m_dailyList[0].dailyQuestTotalCount, 3);

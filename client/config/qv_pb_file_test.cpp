@@ -89,7 +89,7 @@ TEST_F(PbFile, ReadsABareListTable) {
   UseSampleData();
   std::vector<QVLocalStoryChatInfo> chats;
   ASSERT_TRUE(ReadPbFile("/Xml/RC2/storyChat.pb", chats));
-  ASSERT_EQ(chats.size(), 9u);
+  ASSERT_EQ(chats.size(), 14u);
   EXPECT_EQ(chats[0].m_ChatContent, "Welcome to the vale!");
   EXPECT_TRUE(chats[1].m_IsMask);
   EXPECT_EQ(chats[2].m_ChatContent, "");

@@ -255,15 +255,15 @@ TEST_F(MapActions, SeekingTheProfessorTalksByTheButtonAndTapsTheLinesThrough) {
   Press(ShownButton(QVInteractionController::Instance(), Kind::Dialog), "the talk button");
   QVTopDialog* bubble = QVTopDialog::Instance();
   ASSERT_TRUE(bubble && bubble->isShown());
-  EXPECT_EQ(bubble->shownLine(), "Welcome to the vale!");
+  EXPECT_EQ(bubble->shownLine(), "Your partner looks well.");
   auto* catcher = engine::GameObject::FindInScene("Main/DilogTouchScreenUIRoot")->GetComponent<QVTopDialogTouchScreen>();
   EXPECT_TRUE(catcher->IsCatching());
   // Faster than the typewriter: the first tap completes, the second advances.
   Press(Catcher(), "the bubble");
   EXPECT_TRUE(bubble->m_IsFinishEff);
-  EXPECT_EQ(bubble->shownLine(), "Welcome to the vale!");
+  EXPECT_EQ(bubble->shownLine(), "Your partner looks well.");
   Press(Catcher(), "the bubble");
-  EXPECT_EQ(bubble->shownLine(), "Choose your first partner.");
+  EXPECT_EQ(bubble->shownLine(), "The vale has more to show you. Go and see it!");
   // Slower than the typewriter: one tap per line.
   engine::Engine::RunFor(5.0);
   EXPECT_TRUE(bubble->m_IsFinishEff);
