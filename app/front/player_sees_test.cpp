@@ -885,6 +885,26 @@ TEST_F(NewPlayerSees, PastTheCatchTheStoryLeadsIntoTheHollowAndUpTheLevels) {
   EXPECT_FALSE(Shows(main, "No task to show.")) << Dump(main);
 }
 
+// The trainer level's task brings a grass partner, one of the element the
+// town's gym asks for, to raise to its level.
+TEST_F(NewPlayerSees, TheTrainerLevelsTaskBringsAGrassPartnerForTheGym) {
+  server_->EditAccount("tavik", [](testkit::DevAccount& a) {
+    a.level = 8;
+    std::erase_if(a.tasks.tasks, [](const protocol::TaskData& t) { return t.type == 1; });
+    for (int32_t quest = 1; quest <= 4; ++quest) a.tasks.tasks.push_back(testkit::DevTask(1000 + quest, 1, quest, 1, 1, 1));
+    a.tasks.tasks.push_back(testkit::DevTask(1005, 1, 5, 0, 8, 0));
+  });
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Shows(TasksTab("Main"), "Reach trainer level 8. (8 / 8)")) << Dump(See());
+  ASSERT_TRUE(Press("Hand in")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return Shows(model, "Keep"); }, 60)) << Dump(See());
+  const ScreenModel partner = See();
+  for (const char* text : {"Sproutle", "Grass", "Lv.5"}) EXPECT_TRUE(Reads(partner, text)) << text << ": " << Dump(partner);
+  ASSERT_TRUE(Press("Keep")) << Dump(See());
+}
+
 // With the story handed in to its end the main tab says so, and offers no
 // hand-in.
 TEST_F(NewPlayerSees, AtTheStorysEndTheMainTabOffersNoHandIn) {
