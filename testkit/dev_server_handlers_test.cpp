@@ -630,6 +630,31 @@ TEST_F(DevServerHandlersTest, TheLongTimePlayersShiningOffersTakeTwoOfHisOwnCrea
   EXPECT_EQ(std::count_if(owned.begin(), owned.end(), [&](const protocol::Card& c) { return c.id == materials[0] || c.id == materials[1]; }), 0);
 }
 
+// A growth drop fed counts for the story's task that asks for one, in the
+// same reply; a second feed once it is done moves nothing.
+TEST_F(DevServerHandlersTest, AFedGrowthDropCountsForTheFeedingTask) {
+  constexpr int32_t kGrowthDrop = 80001;
+  int64_t creature = 0;
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+    a.game.Apply(testkit::DevItem(kGrowthDrop, 2));
+    a.tasks.tasks.push_back(testkit::DevTask(1906, 1, 6, 0, 1, 0));
+    creature = a.game.creatures.front().id;
+  });
+  protocol::CardUpgradeCS feed;
+  protocol::CardUpgradeData& d = feed.datalist.emplace_back();
+  d.cardId = creature;
+  d.usingItems.emplace_back().itemId = kGrowthDrop;
+  d.usingItems.back().num = 1;
+  const Frames first = Ask(1402, feed);
+  ASSERT_TRUE(Accepted(first, 1402)) << Refusal(first, 1402);
+  const auto tasks = Read<protocol::GetTaskListSC>(first, 8003);
+  ASSERT_TRUE(tasks);
+  ASSERT_EQ(tasks->taskList.size(), 1u);
+  EXPECT_EQ(tasks->taskList[0].taskId, 6);
+  EXPECT_EQ(tasks->taskList[0].progress, 1);
+  EXPECT_FALSE(Read<protocol::GetTaskListSC>(Ask(1402, feed), 8003));
+}
+
 TEST_F(DevServerHandlersTest, ARequestWithoutAHandlerIsLoggedAndAnsweredEmpty) {
   engine::LogCapture log;
   const Frames frames = Ask(99991, int32_t{0});
