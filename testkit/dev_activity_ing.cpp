@@ -251,7 +251,7 @@ void InstallDevActivityIng(DevServer& server) {
     if (!state) return Refuse(req, "This activity has ended.");
     if (state->ext != 0) return Refuse(req, "The fund is yours already.");
     if (acc.game.crystal < acc.activityIng.fundPrice) return Refuse(req, "Not enough crystals.");
-    acc.game.crystal -= acc.activityIng.fundPrice;
+    acc.game.Apply(DevItem(kDevCrystal, -acc.activityIng.fundPrice));
     state->ext = 1;
     return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
   });

@@ -21,6 +21,8 @@ struct DevGameState {
   // storage tier.
   int32_t gold = 1000;
   int32_t crystal = 100;
+  // Every crystal taken (Apply), which the spending figures count.
+  int64_t crystalsSpent = 0;
   int32_t exp = 40;
   int32_t cityOre = 300;
   std::vector<protocol::ItemMsg> backpack = StarterBackpack();  // stacks (id 0) and tracked items

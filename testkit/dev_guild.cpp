@@ -213,7 +213,7 @@ void DevServer::InstallGuildHandlers() {
     if (name.empty() || std::any_of(w.guilds.begin(), w.guilds.end(), [&](auto& g) { return g.name == name; }))
       return Refuse(req, "That guild name cannot be used.");
     if (acc.game.crystal < w.createCost) return Refuse(req, "Not enough crystals.");
-    acc.game.crystal -= w.createCost;
+    acc.game.Apply(DevItem(kDevCrystal, -w.createCost));
     for (DevGuild& g : w.guilds)
       std::erase_if(g.applicants, [&](const auto& a) { return a.playerId == acc.playerId; });
     DevGuild& g = w.guilds.emplace_back();

@@ -249,6 +249,7 @@ void DevGameState::Apply(const protocol::ItemMsg& change) {
   }
   if (change.itemId == kDevCrystal) {
     crystal += change.itemCount;
+    if (change.itemCount < 0) crystalsSpent -= change.itemCount;
     return;
   }
   if (change.itemId == kPlayerExp) {

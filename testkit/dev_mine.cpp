@@ -150,7 +150,7 @@ ScriptReply RefreshGainItems(DevServer& s, DevAccount& acc, const ReceivedReques
   if (!m || m->state != 0) return Refuse(req, "That mine cannot be refreshed now.");
   if (m->itemRefreshTimes < 1) return Refuse(req, "No refresh left.");
   if (acc.game.crystal < acc.mine.gainItemRefreshPrice) return Refuse(req, "Not enough crystals.");
-  acc.game.crystal -= acc.mine.gainItemRefreshPrice;
+  acc.game.Apply(DevItem(kDevCrystal, -acc.mine.gainItemRefreshPrice));
   --m->itemRefreshTimes;
   OfferGainItems(acc.mine, *m);
   protocol::refreshMineItemSC msg;

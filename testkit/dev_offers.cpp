@@ -110,7 +110,7 @@ ScriptReply GiftClaim(DevServer& server, DevAccount& acc, const ReceivedRequest&
 }
 
 // Market kinds: 1 claim after consuming, 2 money, 3 crystals, 4 claim after recharging.
-ScriptReply MarketClaim(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+ScriptReply MarketClaim(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetDiscountRewardCS ask;
   if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
   auto& list = acc.offers.market.list;
@@ -135,7 +135,7 @@ ScriptReply MarketClaim(DevServer& server, DevAccount& acc, const ReceivedReques
   done.getReward = offer.getReward;
   done.getRewardNum = offer.getRewardNum;
   frames.push_back(Frame(kMarketClaim, done));
-  server.QueuePush(acc.account, Frame(kMarket, acc.offers.market));
+  frames.push_back(Frame(kMarket, acc.offers.market));
   return ScriptReply::Frames(std::move(frames));
 }
 
@@ -239,6 +239,33 @@ DevOffersState SampleOffers() {
     s.wheel.achRewardList.push_back(row);
   }
   return s;
+}
+
+void DevSettleSpending(DevAccount& acc, int64_t spent, std::vector<ScriptFrame>& frames) {
+  if (spent <= 0) return;
+  bool moved = false;
+  for (protocol::PackReward& offer : acc.offers.market.list) {
+    if (offer.type != 1) continue;
+    offer.curProess = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{offer.curProess} + spent));
+    if (offer.getReward == 0 && offer.curProess >= offer.param) offer.getReward = 1;
+    moved = true;
+  }
+  if (moved) {
+    // One market in the reply, as it stands after the spending.
+    ScriptFrame market = Frame(kMarket, acc.offers.market);
+    auto same = std::find_if(frames.begin(), frames.end(), [](const ScriptFrame& f) { return f.id == kMarket; });
+    if (same != frames.end()) *same = std::move(market);
+    else frames.push_back(std::move(market));
+  }
+  protocol::ConsumeRankingInfoSC& ranking = acc.shop.consumeRanking;
+  ranking.myConsume += spent;
+  if (!ranking.rankingInfo) return;
+  // The rows carry hundredths of the plain own line.
+  std::vector<protocol::RechargeRankingItem>& rows = ranking.rankingInfo->items;
+  for (protocol::RechargeRankingItem& r : rows)
+    if (r.playerId == acc.playerId) r.recharge = static_cast<float>(ranking.myConsume * 100);
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.recharge > b.recharge; });
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].rank = static_cast<int32_t>(i) + 1;
 }
 
 void InstallDevOffers(DevServer& server) {

@@ -13,10 +13,12 @@
 
 #include "generated/protocol/messages.h"
 #include "testkit/dev_ledger.h"
+#include "testkit/script_frame.h"
 
 namespace testkit {
 
 class DevServer;
+struct DevAccount;
 
 struct DevOffersState {
   // The newbie pack; nothing is pushed while goodsId is 0.
@@ -39,5 +41,9 @@ struct DevOffersState {
 DevOffersState SampleOffers();
 
 void InstallDevOffers(DevServer& server);
+// Crystals a request took go on the spending figures: the market's claim
+// offers (a reached one becomes claimable) and the spending ranking's own
+// line and row. The changed market joins the request's reply.
+void DevSettleSpending(DevAccount& acc, int64_t spent, std::vector<ScriptFrame>& frames);
 
 }  // namespace testkit

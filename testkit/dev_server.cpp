@@ -560,7 +560,9 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
   }
   if (auto handler = handlers_.find(req.id); handler != handlers_.end()) {
     const std::map<int64_t, int32_t> fullBefore = DevFullHps(creatures_, acc->game.creatures);
+    const int64_t spentBefore = acc->game.crystalsSpent;
     ScriptReply reply = handler->second(*this, *acc, req);
+    DevSettleSpending(*acc, acc->game.crystalsSpent - spentBefore, reply.frames);
     // What the request changed of a creature carries on to its stats, in this reply.
     DevSettleReply(creatures_, acc->game.creatures, fullBefore, reply.frames, req.id, dataAfter_,
                    DevBonusSourcesOf(*acc));

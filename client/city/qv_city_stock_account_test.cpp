@@ -1259,6 +1259,39 @@ TEST_F(StockAccountTest, HisRechargedFiguresAreSumsOfOneLedgerFromTheFirstLogin)
   EXPECT_EQ(acc.vipLv, 6);
 }
 
+// Crystals spent anywhere go on the spending figures in the same reply:
+// the market's spending reward counts them, and so does his line on the
+// spending ranking.
+TEST_F(StockAccountTest, CrystalsHeSpendsMoveTheSpendingFigures) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  OpenFromCity(city, {"discount market", &QVCityMainScreen::m_marketBtn, false, ""});
+  if (HasFatalFailure()) return;
+  QVActivityPreferentialMarketWindow* market = QVActivityPreferentialMarketWindow::Instance();
+  ASSERT_NE(market, nullptr);
+  ASSERT_EQ(market->m_activityItemGoList.size(), 3u);
+  EXPECT_TRUE(ShowsExactly("Spent 300/300 crystals"));
+  const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
+  ASSERT_TRUE(Tap(market->m_activityItemGoList[1]->Find("Btns/1")));  // the crystal offer: 60
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  engine::Engine::RunFor(0.5);
+  if (QueryConfirm()) {
+    ASSERT_TRUE(Tap(QueryConfirm()));
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+  }
+  ASSERT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals - 60);
+  EXPECT_TRUE(ShowsExactly("Spent 360/300 crystals"));
+  ASSERT_TRUE(Tap(market->m_closeBtn.Get()));
+  engine::Engine::RunFor(0.5);
+
+  OpenFromCity(city, {"spending ranking", &QVCityMainScreen::m_diamondRankBtn, false, ""});
+  if (HasFatalFailure()) return;
+  auto rankings = engine::FindObjectsOfType<QVRechargeRankRun>();
+  ASSERT_EQ(rankings.size(), 1u);
+  EXPECT_EQ(rankings.front()->m_Label[11]->plainText(), shopui::Decimal(2600 + 60));  // the spending line
+}
+
 // Against a standalone server the channel's own server tells the game
 // server of each paid order, signed, over its HTTP listener: a crystal card
 // bought in the shop is credited by that notice once, the same notice sent
