@@ -193,6 +193,29 @@ protocol::GetActivityStateSC DevActivityStates(const DevActivityIngState& s, con
   return out;
 }
 
+namespace {
+
+constexpr const char* kFundNotBought = "Buy the fund and collect as you grow.";
+
+// The states as answered to the trainer: besides the recharge activities'
+// figures, a fund's progress is the trainer's level, and only a bought fund
+// has its reached tiers to claim.
+protocol::GetActivityStateSC StatesOf(const DevAccount& acc, int64_t nowMs) {
+  protocol::GetActivityStateSC out = DevActivityStates(acc.activityIng, acc.shop.ledger, nowMs);
+  for (protocol::ActivityState& state : out.activityState) {
+    const protocol::Activity* a = ActivityOf(acc.activityIng, state.activityId);
+    if (!a || a->activityType != 22) continue;
+    state.progress = acc.level;
+    for (size_t t = 0; t < a->rewardRequire.size(); ++t) {
+      int32_t& tier = Slot(state.awardState, t);
+      if (tier != 2) tier = state.ext != 0 && a->rewardRequire[t] > 0 && acc.level >= a->rewardRequire[t] ? 1 : 0;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void InstallDevActivityIng(DevServer& server) {
   // The list rides on the login data's reply, after what it already brings.
   DevServer::Handler login = server.HandlerOf(E_READ_PLAYER_ALL_DATA_1005);
@@ -203,7 +226,7 @@ void InstallDevActivityIng(DevServer& server) {
     return reply;
   });
   server.SetHandler(E_STATES_6506, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
-    return ScriptReply::Frames({Frame(req.id, DevActivityStates(acc.activityIng, acc.shop.ledger, server.DateMsLocked()))});
+    return ScriptReply::Frames({Frame(req.id, StatesOf(acc, server.DateMsLocked()))});
   });
   server.SetHandler(E_CLAIM_6505, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GetActivityAwardCS ask;
@@ -215,10 +238,11 @@ void InstallDevActivityIng(DevServer& server) {
       return Refuse(req, "This activity has ended.");
     const size_t t = static_cast<size_t>(ask.awardIndex - 1);
     // Claimed on the answered state; the stored one keeps the claims made.
-    protocol::GetActivityStateSC answered = DevActivityStates(ing, acc.shop.ledger, server.DateMsLocked());
+    protocol::GetActivityStateSC answered = StatesOf(acc, server.DateMsLocked());
     protocol::ActivityState* shown = StateOf(answered, ask.activityId);
     const int32_t award = Get(shown->awardState, t);
     const int32_t kind = activity->activityType;
+    if (kind == 22 && shown->ext == 0) return Refuse(req, kFundNotBought);
     bool claimable = award == 1;
     if (kind == 12) claimable = award >= 1 && Get(state->awardTimesLimit, t) - Get(state->hasaAwardTimes, t) >= 1;
     if (kind == 14 || kind == 33) claimable = award >= 1;

@@ -322,6 +322,27 @@ TEST_F(ActivityIngTest, TheFundConfirmsAThousandDiamondsOnceAndThenShowsItOwned)
   EXPECT_EQ(Text(Panel(), "Name"), "Growth Fund");
 }
 
+// The fund's progress is the trainer's level; its reached tiers can be
+// collected only once it is bought, and then each pays once.
+TEST_F(ActivityIngTest, TheFundGoesByTheTrainersLevelAndPaysOnlyOnceBought) {
+  LogInWith();
+  OpenTab(0);
+  ASSERT_TRUE(TapRowOf(kFund));
+  ASSERT_TRUE(Shown(Panel(), "Tip5/Bg1"));
+  EXPECT_EQ(Text(Panel(), "Progress/Tip"), "Level: 20");
+  for (int i : {0, 1}) EXPECT_EQ(Text(TierButton(i), "Stare"), "0") << "not bought: tier " << i;
+  ASSERT_TRUE(Tap(Panel()->Find("Tip5")));
+  ASSERT_TRUE(TapQuery(true));
+  ASSERT_TRUE(Replied(6509));  // and the states it asks for
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_EQ(Text(Panel(), "Progress/Tip"), "Level: 20");
+  for (int i : {0, 1}) EXPECT_EQ(Text(TierButton(i), "Stare"), "1") << "bought, level 20: tier " << i;
+  ASSERT_TRUE(Tap(TierButton(0)));
+  ASSERT_TRUE(Replied(6505));
+  EXPECT_EQ(Text(TierButton(0), "Stare"), "2");
+  EXPECT_EQ(ServerState(kFund).awardState.at(0), 2);
+}
+
 // The loop recharge's panel from the stored list and states.
 TEST_F(ActivityIngTest, TheLoopRechargeCountsTheCurrentCycleAndRowZeroClaimsTheFirstTier) {
   LogInWith(OnlyTheLadderDue);
