@@ -1786,17 +1786,26 @@ TEST_F(PlayerSeesTest, ARechargeCountsInTheRechargeRanking) {
   EXPECT_EQ(board(), (std::pair<std::string, std::string>{"266", "266"}));
 }
 
-// A recharge counts a day in the recharge-days event once: the first card
-// of the day makes two days three, a second the same day leaves three.
+// A recharge counts a day in the recharge-days event once: his purchases of
+// today have counted today already, so a card today leaves two days; the
+// first card of the next day makes them three, a second that day leaves three.
 TEST_F(PlayerSeesTest, ARechargeDayCountsOnceADay) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* days : {"Days recharged: 2", "Days recharged: 3", "Days recharged: 3"}) {
-    SCOPED_TRACE(days);
-    if (std::string(days) != "Days recharged: 2") ASSERT_NO_FATAL_FAILURE(Recharge("$30"));
+  struct Step {
+    bool nextDay;
+    bool recharge;
+    const char* days;
+  };
+  constexpr int64_t kDay = 86400000;
+  for (const Step& step : {Step{false, false, "Days recharged: 2"}, Step{false, true, "Days recharged: 2"},
+                           Step{true, true, "Days recharged: 3"}, Step{false, true, "Days recharged: 3"}}) {
+    SCOPED_TRACE(step.days);
+    if (step.nextDay) server_->AdvanceClock(kDay - server_->DateMs() % kDay + 60000);
+    if (step.recharge) ASSERT_NO_FATAL_FAILURE(Recharge("$30"));
     ASSERT_TRUE(Press("Recharge Events")) << Dump(See());
     Answered();
-    EXPECT_TRUE(Reads(See(), days)) << Dump(See());
+    EXPECT_TRUE(Reads(See(), step.days)) << Dump(See());
     BackToTheCity();
   }
 }
