@@ -548,6 +548,7 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
   requestLog_.push_back(req.id);
   CatchUpTimersLocked(*acc);
   RunClockWatchesLocked();
+  PayMonthCardsLocked(*acc, pushes_[acc->account]);  // rides on this reply
   if (auto refusal = refuseNext_.find(req.id); refusal != refuseNext_.end()) {
     const std::string msg = refusal->second;
     refuseNext_.erase(refusal);

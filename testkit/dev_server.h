@@ -326,6 +326,10 @@ class DevServer {
   // (6503). Needs mutex_.
   void RecordPurchaseLocked(DevAccount& acc, const DevOrder& order, int32_t crystals);
   void QueueRechargeFiguresLocked(const std::string& name, DevAccount& acc, const protocol::GetActivityStateSC& before);
+  // A running month card pays its day's crystals once each server day, at
+  // the trainer's first request of the day (into that reply); each day
+  // begun since counts one of its days off. Needs mutex_.
+  void PayMonthCardsLocked(DevAccount& acc, std::vector<ScriptFrame>& frames);
   int channelListener_ = 0;  // the stand-in channel's listener id while running
   bool channelInProcess_ = true;
   std::string channelKey_{sdk::kDevChannelKey};  // never logged

@@ -77,14 +77,27 @@ protocol::FristPayEventSC FirstPay(DevShopState& s) {
   return msg;
 }
 
-protocol::MallInfoSC MallInfo(const DevShopState& s) {
+// The crystals a month card of `kind` (1 normal, 2 VIP; the lifetime card
+// pays as the normal one) pays a day: its goods' drop in the items table.
+int32_t DailyCrystals(const DevShopState& s, const LocalDataProto::QVLocalItemList* items, int32_t kind) {
+  for (const protocol::MallPageModel& g : s.goods)
+    if (g.isMonthCard == kind) {
+      int32_t crystals = 0;
+      for (const protocol::ItemMsg& i : DevDropItems(items, g.dropId))
+        if (i.itemId == kDevCrystal) crystals += i.itemCount;
+      return crystals;
+    }
+  return 0;
+}
+
+protocol::MallInfoSC MallInfo(const DevShopState& s, const LocalDataProto::QVLocalItemList* items) {
   protocol::MallInfoSC msg;
   msg.pageList = s.goods;
   msg.expendList = s.expenses;
   msg.monthcard = s.monthCard;
   msg.vipmonthcard = s.vipMonthCard;
-  msg.monthcardnum = s.monthCardNum;
-  msg.vipmonthcardnum = s.vipMonthCardNum;
+  msg.monthcardnum = DailyCrystals(s, items, 1);
+  msg.vipmonthcardnum = DailyCrystals(s, items, 2);
   msg.vipGift = s.vipGifts;
   msg.vipOpenLv = s.vipOpenLv;
   msg.lotteryShow = s.lotteryShows;
@@ -117,10 +130,10 @@ bool Read(const ReceivedRequest& req, T& msg) {
   return protocol::Decode(req.body, msg);
 }
 
-ScriptReply MallData(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+ScriptReply MallData(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::MallInfoCS ask;
   if (!Read(req, ask)) return Bad(req);
-  return One(Frame(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100, MallInfo(acc.shop)));
+  return One(Frame(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100, MallInfo(acc.shop, server.creatureTables().items.get())));
 }
 
 ScriptReply Order(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -276,9 +289,10 @@ std::vector<protocol::MallPageModel> DevShopState::SampleGoods() {
           Goods(3101, 3, "Coin Purse", 20, 950003, true),
           Goods(3002, 2, "Chest of Shards", 3000, 950002, true),
           Goods(3102, 3, "Coin Sack", 98, 950004, true),
-          Goods(10654583, kPageCard, "Moon Pass", 2500, 0, false, 1),
-          Goods(200101025, kPageCard, "Evermoon Pass", 9800, 0, false, 3),
-          Goods(10654585, kPageCard, "Star Pass", 4900, 0, false, 2),
+          // A card's drop: the crystals it pays on each day it runs.
+          Goods(10654583, kPageCard, "Moon Pass", 2500, 950011, false, 1),
+          Goods(200101025, kPageCard, "Evermoon Pass", 9800, 950011, false, 3),
+          Goods(10654585, kPageCard, "Star Pass", 4900, 950012, false, 2),
           Goods(3003, 2, "Vault of Shards", 9800, 950005, true)};
 }
 
@@ -350,6 +364,23 @@ bool DevServer::ChannelPaid(const std::string& purchase) {
     return false;
   }
   return CreditOrderLocked(*holders[0].first, *holders[0].second, orderId);
+}
+
+void DevServer::PayMonthCardsLocked(DevAccount& acc, std::vector<ScriptFrame>& frames) {
+  DevShopState& s = acc.shop;
+  const int64_t today = DevLedger::DayOf(DateMsLocked());
+  auto pay = [&](int32_t& days, int64_t& paidDay, int32_t kind) {
+    // Each server day that began since the last pay is one day of the card
+    // gone (the lifetime card, above 500, never runs out).
+    if (paidDay != DevLedger::kAlways && paidDay < today && days <= 500)
+      days = static_cast<int32_t>(std::max<int64_t>(0, days - (today - paidDay)));
+    if (days <= 0 || paidDay >= today) return;
+    paidDay = today;
+    const int32_t crystals = DailyCrystals(s, creatures_.items.get(), kind);
+    if (crystals > 0) frames.push_back(BackpackChange(acc.game, {DevItem(kDevCrystal, crystals)}));
+  };
+  pay(s.monthCard, s.monthCardPaidDay, 1);
+  pay(s.vipMonthCard, s.vipMonthCardPaidDay, 2);
 }
 
 ScriptReply DevServer::ChannelNotice(const ReceivedRequest& req) {
@@ -476,7 +507,11 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
     protocol::BugMonthCardSC card;
     card.monthCardType = goods->isMonthCard == 2 ? 2 : goods->isMonthCard == 3 ? 1 : 0;
     card.monthCardDay = goods->isMonthCard == 3 ? 600 : 30;
-    (card.monthCardType == 2 ? s.vipMonthCard : s.monthCard) = card.monthCardDay;
+    int32_t& days = card.monthCardType == 2 ? s.vipMonthCard : s.monthCard;
+    // A card bought while none runs pays from today on.
+    if (days <= 0) (card.monthCardType == 2 ? s.vipMonthCardPaidDay : s.monthCardPaidDay) = DevLedger::kAlways;
+    days = std::max(days, card.monthCardDay);
+    card.monthCardDay = days;
     queue.push_back(Frame(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card));
   }
   protocol::OrderFinishSC finished;

@@ -37,7 +37,9 @@ struct DevShopState {
   std::vector<protocol::MallPageModel> goods = SampleGoods();
   std::vector<protocol::MallVipGiftModel> vipGifts = SampleVipGifts();
   std::vector<protocol::MallExpendModel> expenses = SampleExpenses();
-  int32_t monthCard = 0, vipMonthCard = 0, monthCardNum = 0, vipMonthCardNum = 0;
+  int32_t monthCard = 0, vipMonthCard = 0;
+  // The server day each card last paid its day's crystals on.
+  int64_t monthCardPaidDay = DevLedger::kAlways, vipMonthCardPaidDay = DevLedger::kAlways;
   int32_t vipOpenLv = 11;
   // The paid purchases, and the server's date at which the ledger began: the
   // stock figures below are those of that moment.

@@ -1259,6 +1259,50 @@ TEST_F(StockAccountTest, HisRechargedFiguresAreSumsOfOneLedgerFromTheFirstLogin)
   EXPECT_EQ(acc.vipLv, 6);
 }
 
+// A month card's row names the crystals it pays a day (its goods' drop in
+// the items table); bought, it pays them on the day and once on each day
+// after, by the server's clock.
+TEST_F(StockAccountTest, AMonthCardPaysItsCrystalsOnceEachDay) {
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});
+  if (HasFatalFailure()) return;
+  QVShopMgr* shop = QVShopMgr::Instance();
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(shop->m_QVShop);
+  ASSERT_TRUE(Tap(shop->m_QVShop->m_BuyOtherButton.Get()));  // the month cards' tab
+  engine::Engine::RunFor(0.5);
+  EXPECT_TRUE(ShowsExactly("Crystals a day: 100")) << "the month cards";
+  EXPECT_TRUE(ShowsExactly("Crystals a day: 200")) << "the VIP card";
+  engine::GameObject* buy = nullptr;
+  for (const auto& [key, card] : shop->m_DicCardIcon)
+    if (engine::GameObject* mark = card ? card->Find("Move/NoUnfold/BuyButton/Mark") : nullptr)
+      if (auto* label = mark->GetComponent<uikit::UILabel>(); label && label->text() == "0")
+        buy = card->Find("Move/NoUnfold/BuyButton");
+  ASSERT_NE(buy, nullptr) << "the month card's row";
+  const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
+  const size_t ordered = dev.Orders(testkit::kLongTimeAccount).size();
+  ASSERT_TRUE(Tap(buy));
+  ASSERT_TRUE(FramesUntil([&] { return dev.Orders(testkit::kLongTimeAccount).size() > ordered; }));
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  ASSERT_TRUE(dev.CompletePayment(dev.Orders(testkit::kLongTimeAccount).back()));
+  auto exchange = [&] {
+    HttpMgr::HttpCmdRequest(1000, 0);
+    EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+  };
+  exchange();
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 100) << "the day it is bought";
+  exchange();
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 100) << "once a day";
+  constexpr int64_t kDay = 86400000;
+  dev.AdvanceClock(kDay - dev.DateMs() % kDay + 60000);
+  exchange();
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 200) << "the next day";
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.monthCard, 29);
+}
+
 // Crystals spent anywhere go on the spending figures in the same reply:
 // the market's spending reward counts them, and so does his line on the
 // spending ranking.
