@@ -1550,7 +1550,7 @@ TEST_F(PlayerSeesTest, MoneyReadsWithItsCurrencyAndEachFirstRechargeTierItsNeed)
   const std::pair<std::vector<const char*>, std::vector<const char*>> rows[] = {
       {{"Pass", "Pass shop"}, {"Buy for $12"}},
       {{"Discount market"}, {"Was $120", "Now $60"}},
-      {{"Lucky wheel"}, {"Recharged: $5"}},
+      {{"Lucky wheel"}, {"Recharged: $12.5"}},
       {{"Events", "Daily Top-up"}, {"Recharge $6 in a day", "Recharge $30 in a day"}},
       {{"First recharge"}, {"Recharge $6 in all", "Recharge $30 in all", "Recharge $98 in all"}},
   };
