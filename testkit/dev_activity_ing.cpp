@@ -10,6 +10,7 @@
 
 #include "client/protocol/codec.h"
 #include "testkit/dev_centre.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -274,10 +275,10 @@ void InstallDevActivityIng(DevServer& server) {
     protocol::ActivityState* state = StateOf(acc.activityIng, ask.activityId);
     if (!state) return Refuse(req, "This activity has ended.");
     if (state->ext != 0) return Refuse(req, "The fund is yours already.");
-    if (acc.game.crystal < acc.activityIng.fundPrice) return Refuse(req, "Not enough crystals.");
-    acc.game.Apply(DevItem(kDevCrystal, -acc.activityIng.fundPrice));
+    std::optional<ScriptFrame> paid = DevPay(acc.game, {{kDevCrystal, acc.activityIng.fundPrice}});
+    if (!paid) return Refuse(req, DevShortOf(kDevCrystal));
     state->ext = 1;
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id), std::move(*paid)});
   });
   server.SetHandler(E_EXCHANGE_7160, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::IntegrationExchangeCS ask;

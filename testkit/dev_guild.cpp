@@ -8,7 +8,9 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "platform/engine/log.h"
 #include "testkit/dev_friends.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -212,8 +214,8 @@ void DevServer::InstallGuildHandlers() {
     if (w.GuildOf(acc.playerId)) return Refuse(req, "You are in a guild already.");
     if (name.empty() || std::any_of(w.guilds.begin(), w.guilds.end(), [&](auto& g) { return g.name == name; }))
       return Refuse(req, "That guild name cannot be used.");
-    if (acc.game.crystal < w.createCost) return Refuse(req, "Not enough crystals.");
-    acc.game.Apply(DevItem(kDevCrystal, -w.createCost));
+    std::optional<ScriptFrame> paid = DevPay(acc.game, {{w.createCurrency, w.createCost}});
+    if (!paid) return Refuse(req, DevShortOf(w.createCurrency));
     for (DevGuild& g : w.guilds)
       std::erase_if(g.applicants, [&](const auto& a) { return a.playerId == acc.playerId; });
     DevGuild& g = w.guilds.emplace_back();
@@ -222,7 +224,7 @@ void DevServer::InstallGuildHandlers() {
     g.members.push_back(Me(acc, 2));
     Log(s, g, acc.playerId, acc.playerName + " founded the guild");
     return ScriptReply::Frames({Frame(req.id, RecordOf(w, acc)), RecordFrame(w, acc),
-                                InfoFrame(s, ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), g)});
+                                InfoFrame(s, ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), g), std::move(*paid)});
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9002, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -485,6 +487,18 @@ void DevServer::InstallGuildHandlers() {
     return One(Frame(req.id, rsp));
   });
   InstallGuildFeatureHandlers();
+}
+
+void UseDevGuildMakeTable(DevServer& server, const LocalDataProto::QVElfCenterInfo* elfCenter) {
+  if (!elfCenter || elfCenter->m_EstablishGuildist.empty()) {
+    engine::Debug::LogWarning("dev server: no guild creation row; a new guild keeps its stock price");
+    return;
+  }
+  const auto& row = elfCenter->m_EstablishGuildist.back();
+  server.EditGuilds([&](DevGuildWorld& w) {
+    w.createCost = row.m_costNumber;
+    if (row.m_costDiamonds != 0) w.createCurrency = row.m_costDiamonds;
+  });
 }
 
 }  // namespace testkit

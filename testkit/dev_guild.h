@@ -63,7 +63,8 @@ struct DevPrayerKind {
 struct DevGuildWorld {
   std::vector<DevGuild> guilds;
   int32_t pageSize = 4;
-  int32_t createCost = 200;            // diamonds
+  int32_t createCost = 200;            // of createCurrency (an item id; crystals by theirs)
+  int32_t createCurrency = 100000002;
   std::map<int32_t, int32_t> viceLimit{{1, 1}, {2, 2}};  // by guild level
   int32_t memberLimit = 20;
   int32_t nextGuildId = 7001;
@@ -124,5 +125,7 @@ struct DevGuildWorld {
 // table). Without the table no prayer is answered.
 void UseDevGuildPrayerTable(DevServer& server, const LocalDataProto::QVElfCenterInfo* elfCenter,
                             const LocalDataProto::QVLocalItemList* items);
+// A new guild's price by the same table row the creation window shows (its last).
+void UseDevGuildMakeTable(DevServer& server, const LocalDataProto::QVElfCenterInfo* elfCenter);
 
 }  // namespace testkit

@@ -8,6 +8,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_economy.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -44,13 +45,18 @@ ScriptReply RefreshMineral(DevServer& s, DevAccount& acc, const ReceivedRequest&
   if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
   protocol::Mine* m = MineOf(acc.mine, ask.id);
   if (!m || m->state != 0) return Refuse(req, "That mine cannot be refreshed now.");
+  std::string refusal;
+  std::optional<ScriptFrame> paid =
+      s.economy().ChargeRepetition(acc, acc.mine.operate.mineralRefreshTimes, QVVipLocalDataMgr::E_MINE_REFRESH,
+                                   QVVipLocalDataMgr::E_MINE_REFRESH, kDevCrystal, refusal);
+  if (!paid) return Refuse(req, refusal);
   if (!acc.mine.mineralPool.empty())
     m->mineralId = acc.mine.mineralPool[acc.mine.nextMineral++ % acc.mine.mineralPool.size()];
   ++acc.mine.operate.mineralRefreshTimes;
   protocol::RefreshMineralSC msg;
   msg.mineOperate.emplace(acc.mine.operate);
   msg.mine.emplace(*m);
-  return Answer(s, acc, req, msg);
+  return s.Reply(acc, Frame(req.id, msg), {std::move(*paid)});
 }
 
 ScriptReply Begin(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -149,15 +155,21 @@ ScriptReply RefreshGainItems(DevServer& s, DevAccount& acc, const ReceivedReques
   protocol::Mine* m = MineOf(acc.mine, ask.id);
   if (!m || m->state != 0) return Refuse(req, "That mine cannot be refreshed now.");
   if (m->itemRefreshTimes < 1) return Refuse(req, "No refresh left.");
-  if (acc.game.crystal < acc.mine.gainItemRefreshPrice) return Refuse(req, "Not enough crystals.");
-  acc.game.Apply(DevItem(kDevCrystal, -acc.mine.gainItemRefreshPrice));
+  // The refreshes a mine has left count down from the VIP level's allowance,
+  // as the client prices the next one.
+  const DevEconomy& e = s.economy();
+  const int32_t kind = QVVipLocalDataMgr::E_MINEITEM_REFRESH;
+  const int32_t used = std::max(0, e.Allowance(acc.vipLv, kind) - m->itemRefreshTimes);
+  std::string refusal;
+  std::optional<ScriptFrame> paid = e.ChargeRepetition(acc, used, kind, kind, kDevCrystal, refusal);
+  if (!paid) return Refuse(req, refusal);
   --m->itemRefreshTimes;
   OfferGainItems(acc.mine, *m);
   protocol::refreshMineItemSC msg;
   msg.id = m->id;
   msg.itemRefreshTimes = m->itemRefreshTimes;
   msg.itemId = m->itemIdList;
-  return Answer(s, acc, req, msg);
+  return s.Reply(acc, Frame(req.id, msg), {std::move(*paid)});
 }
 
 // ---- the trial ----

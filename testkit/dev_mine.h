@@ -24,7 +24,6 @@ struct DevMineState {
   std::vector<int64_t> inUse;          // creatures defending a mine
   protocol::MineOperate operate;       // loots left, targets, refreshes used
   std::vector<int32_t> gainItemPool;   // a refresh offers the next three of these, in turn
-  int32_t gainItemRefreshPrice = 10;   // crystals per gain item refresh
   size_t nextGainItem = 0;
   std::vector<int32_t> mineralPool;    // a mineral refresh takes the next of these
   size_t nextMineral = 0;

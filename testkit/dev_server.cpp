@@ -204,6 +204,7 @@ DevServer::DevServer(const std::string& dataDir) : economy_(DevEconomy::Of(dataD
   UseDevPeakTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
   UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));
   UseDevGuildPrayerTable(*this, DevElfCenterTableOf(dataDir).get(), creatureTables.items.get());
+  UseDevGuildMakeTable(*this, DevElfCenterTableOf(dataDir).get());
   UseDevTalentTable(*this, DevPropertyTableOf(dataDir));
   UseDevAptitudeTable(*this, DevSendTableOf(dataDir));
   UseDevEffortTable(*this, DevEffortTableOf(dataDir));

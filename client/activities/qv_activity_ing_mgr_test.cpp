@@ -319,6 +319,7 @@ TEST_F(ActivityIngTest, TheFundConfirmsAThousandDiamondsOnceAndThenShowsItOwned)
   EXPECT_TRUE(Shown(Panel(), "Tip5/Bg"));
   EXPECT_FALSE(Shown(Panel(), "Tip5/Bg1"));
   EXPECT_EQ(ServerState(kFund).ext, 1);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), 500) << "the fund's reply takes its price";
   EXPECT_EQ(Text(Panel(), "Name"), "Growth Fund");
 }
 

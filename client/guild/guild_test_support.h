@@ -105,6 +105,8 @@ class GuildTest : public testing::Test {
     qvui::RegisterWidgetKinds();
     QVUISystem::Instance()->ResetForTests();
     QVUIConfigTables::SetCurrent(GuildTables());
+    // The dev server prices a new guild by the same table the window shows.
+    testkit::UseDevGuildMakeTable(dev, QVUIConfigTables::Current()->m_ElfCenterInfo.get());
     engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
     engine::GameObject* cam = engine::GameObject::Create("Camera", root);
     engine::GameObject* child = engine::GameObject::Create("ChildRoot", cam);

@@ -189,7 +189,6 @@ TEST_F(MineTest, ThePanelTakesThreeFreeCreaturesAndTheFirstItemOfEachOfferAndSta
     acc.mine.mines[0].itemRefreshTimes = 1;
     acc.mine.mines[1].pets = {acc.game.creatures[3]};
     acc.mine.inUse = {91004};
-    acc.mine.gainItemRefreshPrice = 0;
     acc.mine.reward = {[] {
       protocol::ItemMsg i;
       i.itemId = kOreItem;
@@ -269,6 +268,36 @@ TEST_F(MineTest, ThePanelTakesThreeFreeCreaturesAndTheFirstItemOfEachOfferAndSta
   ASSERT_TRUE(Replied(9605));
   EXPECT_TRUE(Shown(Row(0).m_startBtn));
   EXPECT_EQ(dev.Account(pve_test::kAccount)->mine.inUse, std::vector<int64_t>{91004});
+}
+
+// A refresh past the free ones costs the crystals its label showed, and the
+// crystals the player holds fall by them with the refresh's own reply.
+TEST_F(MineTest, PaidRefreshesTakeTheShownPriceInTheirOwnReply) {
+  LogInWithMines([](testkit::DevAccount& acc) {
+    acc.vipLv = 15;  // four refreshes of each kind a day
+    acc.game.crystal = 500;
+    acc.mine.mines = {MakeMine(kIdle, 1, 1, 0, 0)};
+    acc.mine.mines[0].itemIdList = {kCrystalItem, kOreItem};
+    acc.mine.mines[0].itemRefreshTimes = 2;
+    acc.mine.operate.mineralRefreshTimes = 2;
+  });
+  ASSERT_NE(OpenScreen(), nullptr);
+  ASSERT_EQ(QVPlayer::sharedInstance()->GetCrystal(), 500);
+  EXPECT_EQ(Row(0).m_consumeLb->text(), "40");  // the third mineral refresh
+  ASSERT_TRUE(Tap(Row(0).m_refreshBtn.Get()));
+  ASSERT_TRUE(Replied(9602));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), 460);
+  EXPECT_EQ(Row(0).m_consumeLb->text(), "60");
+
+  ASSERT_TRUE(Tap(Row(0).m_startBtn.Get()));
+  QVDCExploitPanel* panel = QVDefendCrystalPanel::GetInstance()->ExploitPanel();
+  ASSERT_TRUE(Shown(panel->m_trans));
+  EXPECT_EQ(panel->m_consumeLb->text(), "10");  // the third gain item refresh
+  ASSERT_TRUE(Tap(panel->m_refreshBtn.Get()));
+  ASSERT_TRUE(Replied(9611));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), 450);
+  EXPECT_EQ(panel->m_consumeLb->text(), "20");
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->game.crystal, 450);
 }
 
 TEST_F(MineTest, ALootFightPlayedToItsEndLowersTheLootsLeft) {
