@@ -33,7 +33,7 @@ ScriptReply Bare(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
 
 protocol::ArenaInfoSC Info(const DevArenaState& a) {
   protocol::ArenaInfoSC msg;
-  msg.ranking = a.ranking;
+  msg.ranking = a.Ranking();
   msg.remainingChallengeTimes = a.tries;
   msg.totalChallengeTimes = a.totalTries;
   msg.arenaScore = a.score;
@@ -76,16 +76,9 @@ ScriptReply End(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   const int32_t change = end.isWin ? rival->winAddScore : -rival->winAddScore;
   a.score = std::max(0, a.score + change);
   ++a.battles;
-  if (end.isWin) {
-    ++a.wins;
-    // A win takes a better-placed rival's place (he takes the trainer's),
-    // else climbs one.
-    protocol::ChallengeTarget* beaten = nullptr;
-    for (auto& r : a.rivals)
-      if (r.id == rival->id) beaten = &r;
-    if (beaten && beaten->ranking > 0 && beaten->ranking < a.ranking) std::swap(beaten->ranking, a.ranking);
-    else if (a.ranking > 1) --a.ranking;
-  }
+  // The rank follows the score (Ranking); the rivals move with it.
+  if (end.isWin) ++a.wins;
+  a.PlaceRivals();
   // Honour is the arena books the honour shop spends: the answer names the
   // honour after the battle, and the notice after it credits the gain.
   const int32_t honourGain = end.isWin ? 10 : 2;
@@ -202,8 +195,9 @@ std::vector<protocol::ChallengeTarget> DevArenaState::SampleRivals() {
     t.iconUrl = i == 0 ? "0" : std::to_string(i + 1);
     t.iconFrame = 1;
     t.fightingCapacity = 1200 + 100 * i;
-    t.ranking = 100 + i;
-    t.arenaScore = 1400 + 50 * i;
+    // The places just above the stock score; PlaceRivals moves them with his rank.
+    t.ranking = 119 - i;
+    t.arenaScore = FieldScore(t.ranking);
     t.winAddScore = 15;
     t.vipLevel = i;
     // Two creatures of two species: the second one's entry reads as a new
@@ -243,7 +237,7 @@ std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::SampleBoards(const
     p.modelName = place % 4 == 0 ? "0" : "Role/Trainer_0" + std::to_string(1 + place % 2);
     p.followedId = 0;
     p.loveNum = 3 * place;
-    it.arenaScore = 9000 - 50 * place;
+    it.arenaScore = FieldScore(place);
     it.petsGetCount = 200 - place;
     it.allCardsTotal = 250;
     it.pvpScore = 3000 - 20 * place;
@@ -316,6 +310,29 @@ std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::OwnBoards(const st
 
 int32_t DevArenaState::LevelOf(int32_t score) { return std::clamp(1 + score / 1000, 1, 8); }
 
+int32_t DevArenaState::FieldScore(int32_t place) { return 2939 - 12 * place; }
+
+int32_t DevArenaState::RankOf(int32_t score) {
+  int32_t ahead = 0;
+  while (ahead < kFieldSize && FieldScore(ahead + 1) >= score) ++ahead;
+  return ahead + 1;
+}
+
+void DevArenaState::PlaceRivals() {
+  const int32_t rank = Ranking();
+  int32_t above = rank - 1;  // the invented places ahead of him, nearest first
+  int32_t below = rank;      // the first place behind him (listed one lower)
+  for (protocol::ChallengeTarget& r : rivals) {
+    if (above >= 1) {
+      r.ranking = above;
+      r.arenaScore = FieldScore(above--);
+    } else {
+      r.arenaScore = FieldScore(below);
+      r.ranking = ++below;
+    }
+  }
+}
+
 void InstallDevHonourShop(DevServer& server);
 
 void InstallDevArena(DevServer& server) {
@@ -327,6 +344,7 @@ void InstallDevArena(DevServer& server) {
     // offers the pool from the next three on: other rivals come in and a
     // beaten one goes.
     DevArenaState& a = acc.arena;
+    a.PlaceRivals();
     protocol::ChallengeTargetsSC msg;
     const size_t n = a.rivals.size();
     for (size_t i = 0; i < n; ++i) msg.targets.push_back(a.rivals[(i + 3 * static_cast<size_t>(a.rivalAsks)) % n]);
@@ -349,7 +367,7 @@ void InstallDevArena(DevServer& server) {
     protocol::RankingsSC msg;
     msg.typeItems = !a.boards.empty() ? a.boards
                                       : DevArenaState::OwnBoards({1, 2, 3, 4, 8, 30}, OwnEntry(acc), a.boardPlayers,
-                                                                 LikesGiven(acc), a.ranking);
+                                                                 LikesGiven(acc), a.Ranking());
     msg.openings = a.openings;
     // The players on the boards are players of this server: each one's
     // profile is there to be looked at (8100).

@@ -1,8 +1,8 @@
 #pragma once
 // What the dev server keeps of one trainer's arena: score and level (by the
-// sample level table: a level every 1000 points, eight levels), ranking and
-// win rate (a won challenge takes a better-placed rival's place, else climbs
-// one), tries left, the challenge cool-down and the ranking refresh on the
+// sample level table: a level every 1000 points, eight levels), win rate,
+// and his rank, which is his place by score among the arena's invented
+// players (one list for the rank, the rivals and the arena board), tries left, the challenge cool-down and the ranking refresh on the
 // server's clock (AdvanceArena moves them alone), the cool-down resets
 // bought at the VIP tables' price within their allowance, the pool of rivals
 // with their defence creatures (each ask offers it from the next three on), the battle records and honour, and the honour
@@ -20,7 +20,6 @@ namespace testkit {
 class DevServer;
 
 struct DevArenaState {
-  int32_t ranking = 120;
   int32_t score = 1500;
   int32_t tries = 5;
   int32_t totalTries = 5;
@@ -62,7 +61,7 @@ struct DevArenaState {
                                                                      int32_t ownPlace, int32_t ownServer);
 
   // The boards of `types` with `players` invented players (their figures
-  // fall with their place: arena score 9000 - 50 n, power 100000 - 1000 n,
+  // fall with their place: arena score FieldScore(n), power 100000 - 1000 n,
   // level 60 - n % 40, collection 200 - n, PvP score 3000 - 20 n) and the
   // trainer placed by his own: `own` carries his id, name, level, power and
   // likes, `arenaScore`, `petsGetCount` and `pvpScore` his other figures.
@@ -74,6 +73,19 @@ struct DevArenaState {
                                                                   const protocol::RankingsItem& own, int players,
                                                                   const std::map<int32_t, int32_t>& likes,
                                                                   int32_t arenaRanking = 0);
+
+  // The arena's invented players, best first: place n (1 to kFieldSize)
+  // holds FieldScore(n) = 2939 - 12 n points. A trainer's rank is one more
+  // than the places holding at least his score (a tie keeps the invented
+  // player ahead), so the stock 1500 ranks 120 and each win passes someone.
+  static constexpr int32_t kFieldSize = 240;
+  static int32_t FieldScore(int32_t place);
+  static int32_t RankOf(int32_t score);
+  int32_t Ranking() const { return RankOf(score); }
+  // Gives the rival pool the field's places nearest above the trainer (below
+  // him where too few are above): each rival's rank and score are those of
+  // his place, as the arena board would list him.
+  void PlaceRivals();
 
   // Five rivals of invented trainers, two defence creatures each.
   static std::vector<protocol::ChallengeTarget> SampleRivals();

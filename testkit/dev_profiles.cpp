@@ -154,7 +154,7 @@ protocol::ChallengeTarget ProfileOf(const DevAccount& other) {
   t.iconUrl = "1";
   t.fightingCapacity = DevTrainerPower(other);
   t.vipLevel = other.vipLv;
-  t.ranking = other.arena.ranking;
+  t.ranking = other.arena.Ranking();
   t.arenaScore = other.arena.score;
   for (size_t i = 0; i < other.game.creatures.size() && i < 3; ++i) t.defCards.push_back(other.game.creatures[i]);
   return t;

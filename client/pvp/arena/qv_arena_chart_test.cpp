@@ -106,7 +106,7 @@ TEST_F(ArenaChartTest, SixtyEntriesGiveTheOwnEntryFiftyOneRowsAndThePodiumOnEver
   };
   const std::vector<Case> cases = {
       {"FightingButton", 2, "99000", "95000", "Power"},
-      {"ArenaButton", 0, "8950", "8750", "Score"},
+      {"ArenaButton", 0, "2927", "2879", "Score"},
       {"GetCardsButton", 3, "199", "195/250", "Collected"},
       {"LvButton", 4, "59", "55", "Level"},
       {"RealPvpButton", 8, "2980", "2900", "Score"},
@@ -287,7 +287,8 @@ TEST_F(ArenaChartTest, ThePlayerStandsWhereHisOwnPowerPlacesHimAndALikeCountsOnc
 TEST_F(ArenaChartTest, TheArenaWindowAndTheArenaBoardShowTheServersRank) {
   for (int32_t rank : {7, 100}) {
     SCOPED_TRACE(rank);
-    LogInBoards([rank](testkit::DevAccount& acc) { acc.arena.ranking = rank; });
+    // A score just above the invented player of that place puts him there.
+    LogInBoards([rank](testkit::DevAccount& acc) { acc.arena.score = testkit::DevArenaState::FieldScore(rank) + 1; });
     QVUISystem::Instance()->ShowUI("QVArena");
     ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
     engine::GameObject* arena = Window("QVArena");

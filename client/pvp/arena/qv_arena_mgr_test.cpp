@@ -139,6 +139,7 @@ TEST_F(ArenaTest, AnArenaBattleFromAChallengeShowsThePromotionAndRefreshesInfoRe
         if (rsp.msgType == ProtocolId::E_RECHARGE_ARENAS_MSG_1604) sentAfterEnd = ArenaIds(HttpMgr::m_self->PendingIds());
       });
   EXPECT_EQ(Label(10), "1990");
+  EXPECT_EQ(Label(4), "80");  // 79 invented players hold 1990 or more
   EXPECT_EQ(Label(17), "5/5");
   EXPECT_EQ(Arena()->GetArenaData().m_NowDanName, "2");
   EXPECT_EQ(Arena()->GetArenaData().m_NextDanName, "3");
@@ -186,9 +187,9 @@ TEST_F(ArenaTest, AnArenaBattleFromAChallengeShowsThePromotionAndRefreshesInfoRe
   EXPECT_EQ(Arena()->m_ArenaRecord.at(0).m_XmlData_1[1], 15);
   // The record's row reads its score plus its change: the header's score.
   EXPECT_EQ(Arena()->m_ArenaRecord.at(0).m_XmlData_1[0] + Arena()->m_ArenaRecord.at(0).m_XmlData_1[1], 2005);
-  // The win took the beaten rival's better place (101) and raised the win
-  // rate from 10 of 20 to 11 of 21.
-  EXPECT_EQ(Label(4), "101");
+  // The win's 15 points passed two players (the rank is his place by score)
+  // and raised the win rate from 10 of 20 to 11 of 21.
+  EXPECT_EQ(Label(4), "78");
   EXPECT_EQ(Label(6), "52%");
 }
 
