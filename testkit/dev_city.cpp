@@ -3,6 +3,8 @@
 // acknowledgements of new-function windows.
 #include "testkit/dev_city.h"
 
+#include <algorithm>
+
 #include "client/protocol/codec.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -12,6 +14,10 @@ namespace testkit {
 namespace {
 
 constexpr int32_t kCityOre = 110000005;
+
+int32_t ApBuysLeft(const DevServer& s, const DevAccount& acc) {
+  return std::max(0, s.economy().Allowance(acc.vipLv, QVVipLocalDataMgr::E_AP) - acc.city.apBought);
+}
 
 }  // namespace
 
@@ -36,25 +42,25 @@ void InstallDevCity(DevServer& server) {
   server.SetHandler(9101, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return One(DevStaminaFrame(acc.pve));
   });
-  server.SetHandler(7104, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+  server.SetHandler(7104, [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
     protocol::GetBugPowerInfoSC msg;
-    msg.buyCount = acc.city.apBuyCount;
+    msg.buyCount = ApBuysLeft(s, acc);
     msg.needCrystal = acc.city.apNeedCrystal;
     msg.addPower = acc.city.apAddPower;
     return One(Frame(7104, msg));
   });
   server.SetHandler(7103, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevCityState& city = acc.city;
-    if (city.apBuyCount < 1) return Refuse(req, "No purchase is left today.");
+    if (ApBuysLeft(s, acc) < 1) return Refuse(req, "No purchase is left today.");
     if (acc.game.crystal < city.apNeedCrystal) return Refuse(req, "Not enough crystal.");
-    --city.apBuyCount;
+    ++city.apBought;
     acc.pve.ap += city.apAddPower;
     protocol::BugPowerSC msg;
     msg.power = city.apAddPower;
     msg.crystal = city.apNeedCrystal;
     msg.nowPower = acc.pve.ap;
     msg.nowCrystal = acc.game.crystal - city.apNeedCrystal;
-    msg.buyCount = city.apBuyCount;
+    msg.buyCount = ApBuysLeft(s, acc);
     // The new stamina in the same reply, as the 9101 answer gives it.
     return s.Reply(acc, Frame(7103, msg),
                    {BackpackChange(acc.game, {DevItem(kDevCrystal, -city.apNeedCrystal)}), DevStaminaFrame(acc.pve)});

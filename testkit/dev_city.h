@@ -16,7 +16,9 @@ namespace testkit {
 class DevServer;
 
 struct DevCityState {
-  int32_t apBuyCount = 3;  // purchases left today
+  // Action-point purchases made today; the VIP level's allowance (the VIP
+  // privilege table's) less these are left.
+  int32_t apBought = 0;
   int32_t apNeedCrystal = 20;
   int32_t apAddPower = 30;
   int32_t oreCrystal = 20;  // one ore purchase

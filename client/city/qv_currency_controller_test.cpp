@@ -116,7 +116,7 @@ TEST_F(CurrencyBarTest, OnePurchasePerConfirmationShowsTheServersPoints) {
   MakeCity();
   ASSERT_TRUE(Tap(Bar()->m_addApBtn.Get()));
   ASSERT_TRUE(FramesUntil([] { return QueryConfirm() && QVQueryWindow::m_self->canClick(); }));
-  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Pay 20 crystals for 30 stamina? 3 left today.");
+  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Pay 20 crystals for 30 stamina? 2 left today.");  // VIP 0
   ASSERT_EQ(uikit::TouchDriver::Press(QueryConfirm()), QueryConfirm());
   // Asked again before the reply is in: the second confirmation sends nothing.
   Bar()->ShowBuyApWindow();
@@ -129,6 +129,22 @@ TEST_F(CurrencyBarTest, OnePurchasePerConfirmationShowsTheServersPoints) {
   EXPECT_EQ(Text(Bar()->m_apLabel), "80/61");
   EXPECT_FALSE(Bar()->apPurchasePending());
   EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), dev.Account(kAccount)->game.crystal);
+}
+
+// The purchases a day are the VIP privilege table's allowance for his VIP
+// level (8 at VIP 6), less those made.
+TEST_F(CurrencyBarTest, StaminaPurchasesADayAreTheVipLevelsAllowance) {
+  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.vipLv = 6; });
+  MakeCity();
+  for (const char* left : {"8 left today.", "7 left today."}) {
+    ASSERT_TRUE(Tap(Bar()->m_addApBtn.Get()));
+    ASSERT_TRUE(FramesUntil([] { return QueryConfirm() && QVQueryWindow::m_self->canClick(); }));
+    EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), std::string("Pay 20 crystals for 30 stamina? ") + left);
+    ASSERT_EQ(uikit::TouchDriver::Press(QueryConfirm()), QueryConfirm());
+    ASSERT_TRUE(Replied(7103));
+    engine::Engine::RunFor(1);
+  }
+  EXPECT_EQ(dev.Account(kAccount)->city.apBought, 2);
 }
 
 TEST_F(CurrencyBarTest, OreGainsAnimateLateAndLossesShowAtOnce) {

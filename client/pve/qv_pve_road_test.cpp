@@ -527,7 +527,7 @@ TEST_F(PveBuyTest, TooLittleStaminaOffersStaminaOrSaysSoAndSendsNothing) {
     engine::GameObject* confirm = Query();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(QVQueryWindow::m_self->m_title->text(), "Buy stamina");
-    EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Buy 30 stamina for 20 crystals? (3 purchases left today)");
+    EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Buy 30 stamina for 20 crystals? (2 purchases left today)");  // VIP 0
     engine::GameObject* cancel = QVQueryWindow::m_self->m_twoBtnLeftGo.Get();
     ASSERT_EQ(uikit::TouchDriver::Press(cancel), cancel);
     ASSERT_TRUE(FramesUntil([] { return !QVQueryWindow::m_self || !QVQueryWindow::m_self->gameObject()->activeSelf(); }));
