@@ -1608,7 +1608,7 @@ TEST_F(PlayerSeesTest, EachShopTabReadsOnWhileItsPageShows) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Shop")) << Dump(See());
   Answered();
-  for (const char* tab : {" Gold ", "Month cards", "VIP packs", "Crystals"}) {
+  for (const char* tab : {"Gold", "Month cards", "VIP packs", "Crystals"}) {
     SCOPED_TRACE(tab);
     ASSERT_TRUE(Press(tab)) << Dump(See());
     Answered();
@@ -1616,7 +1616,7 @@ TEST_F(PlayerSeesTest, EachShopTabReadsOnWhileItsPageShows) {
     for (const Tappable& t : See().top ? See().top->tappables : std::vector<Tappable>{})
       if (t.text.ends_with("(on)")) on.push_back(t.text);
     ASSERT_EQ(on.size(), 1u) << Dump(See());
-    EXPECT_TRUE(on.front().starts_with(tab)) << Dump(See());
+    EXPECT_EQ(on.front(), std::string(tab) + " (on)") << Dump(See());
   }
 }
 
@@ -1654,8 +1654,8 @@ TEST_F(PlayerSeesTest, AVipRewardIsCollectedOnceAndSaysSoAfter) {
 }
 
 // The turntable's time runs on the server's: opened again ten minutes later
-// it shows ten minutes less, not its full term anew; its prizes read as
-// the few pieces a wheel gives.
+// it shows ten minutes less, not its full term anew; its ten-draw price
+// names its money; its prizes read as the few pieces a wheel gives.
 TEST_F(PlayerSeesTest, TheTurntablesTimeGoesOnBetweenOpenings) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -1678,6 +1678,7 @@ TEST_F(PlayerSeesTest, TheTurntablesTimeGoesOnBetweenOpenings) {
   // The prizes a draw shows lie over the wheel with a button of their own, not a second Close.
   ASSERT_TRUE(Press("Turntable")) << Dump(See());
   Answered();
+  EXPECT_TRUE(Reads(See(), "Ten draws: 280 Crystal")) << "a price names its money: " << Dump(See());
   ASSERT_TRUE(Press("One draw")) << Dump(See());
   Answered();  // the question grows in before it takes taps
   ASSERT_TRUE(Press("Confirm")) << Dump(See());
@@ -2352,9 +2353,9 @@ TEST_F(PlayerSeesTest, EachPriceShownIsWhatGoesAndTheFiguresFollowAtOnce) {
       {"the first prayer box", {"Guild", "Prayer", "Reward box"}, {"Guild prayers: 10", "Prayers needed: 10"}, 1000, 0},
       {"a bounty finished at once", {"Tasks", "Bounties", "Finish now", "Confirm"},
        {"Gold ×900", "Finish this bounty now for 40 crystals?"}, 900, -40, {"Go on"}},
-      {"the first gold pack", {"Shop", " Gold ", "20 crystals"},
+      {"the first gold pack", {"Shop", "Gold", "20 crystals"},
        {"20 crystals", "2000 Gold", "Gold 2000 extra on the first purchase"}, 4000, -20},
-      {"the same pack again", {"Shop", " Gold ", "20 crystals"}, {"20 crystals", "2000 Gold"}, 2000, -20},
+      {"the same pack again", {"Shop", "Gold", "20 crystals"}, {"20 crystals", "2000 Gold"}, 2000, -20},
       {"a seven-day goal", {"Seven-day targets", "Collect"}, {"Catch 2 wild creatures this week.", "Gold ×500"}, 500, 0},
       {"a spin of the lucky wheel", {"Lucky wheel", "Spin"}, {"Gold ×300"}, 300, -10, {},
        [&] { return "Your crystals: " + std::to_string(held(testkit::kDevCrystal)); }},

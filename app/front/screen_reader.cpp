@@ -317,15 +317,16 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   if (IsBareFigure(text)) {
     // A goods row's amount sits beside its price's coin but counts pieces.
     const bool amount = label->gameObject()->name().find("Amount") != std::string::npos;
-    if (const std::int32_t coin = amount ? 0 : CurrencyBeside(label)) {
-      if (std::string currency = ItemName(coin); !currency.empty()) return text + " " + currency;
-    }
+    std::string priced;
+    if (const std::int32_t coin = amount ? 0 : CurrencyBeside(label))
+      if (std::string currency = ItemName(coin); !currency.empty()) priced = text + " " + currency;
     if (const uikit::UILabel* caption = CaptionBeside(label)) {
       // A caption of the localisation may end with its colon already.
       const std::string words = caption->plainText();
       const bool colon = words.ends_with(":") || words.ends_with("\uff1a");
-      return words + (colon ? " " : ": ") + text;
+      return words + (colon ? " " : ": ") + (priced.empty() ? text : priced);
     }
+    if (!priced.empty()) return priced;
     // A figure's label sits in the part of the window it tells of: its holder.
     std::vector<std::string_view> upward{label->gameObject()->name()};
     if (const engine::GameObject* holder = label->gameObject()->parent()) upward.push_back(holder->name());
@@ -616,6 +617,11 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
                                                                       QVBattleDataMgr::SharedInstance()->IsRoyalPvp())
       if (const QVBattlePlayerEntity* side = bar->owner()->GetPlayerEntity(); side && !side->m_playerName.empty())
         t = side->m_playerName + "'s " + t;
+    // A centred label's edge spaces are not seen.
+    if (!asTyped) {
+      t.erase(0, std::min(t.size(), t.find_first_not_of(' ')));
+      t.erase(t.find_last_not_of(' ') + 1);
+    }
     if (!t.empty()) out.push_back({std::move(t), go, named ? std::optional(Fallback::Kind::ObjectName) : std::nullopt});
   }
   for (const engine::GameObject* child : go->children()) Pieces(child, skip, asTyped, out);

@@ -87,8 +87,8 @@ void QVWheelMG::Awake() {
   m_ruleDes = qvui::LabelAt(root, "RuleDes");
   m_careDec = qvui::LabelAt(root, "CareDec");
   m_showTip = qvui::LabelAt(root, "ShowTip");
-  m_oneTimeNum = qvui::LabelAt(root, "OneTimeNum");
-  m_tenTimeNum = qvui::LabelAt(root, "TenTimeNum");
+  m_oneTimeNum = qvui::LabelAt(root, "OnePrice/OneTimeNum");
+  m_tenTimeNum = qvui::LabelAt(root, "TenPrice/TenTimeNum");
   if (GO* lights = qvui::At(root, "Lights"))
     for (GO* light : lights->children()) m_effectObj.emplace_back(light);
   if (m_effectObj.size() < kLights)
