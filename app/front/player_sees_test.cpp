@@ -2538,6 +2538,40 @@ TEST_F(PlayerSeesTest, ALiveBattlesResultNamesTheRankItsBadgeShows) {
   EXPECT_FALSE(Reads(result, "Rank")) << Dump(result);
 }
 
+// The battle modes' list, scrolled to its end, names its last cards by
+// their modes, and its Arena card opens the arena.
+TEST_F(PlayerSeesTest, TheBattleModesListNamesEveryCardAndItsArenaOpens) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Battles")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(See().top && See().top->name == "Battle modes") << Dump(See());
+  // Each step of the way: a card cut off by the list's edge is not offered by its object's name.
+  auto noBareNumbers = [&](const ScreenModel& model) {
+    for (const Tappable& t : model.top->tappables)
+      EXPECT_FALSE(!t.text.empty() && std::all_of(t.text.begin(), t.text.end(), [](unsigned char c) { return std::isdigit(c); }))
+          << "[" << t.text << "] " << Dump(model);
+  };
+  std::string why;
+  int steps = 0;
+  for (; steps < 5 && eyes_->ScrollList(true, &why); ++steps) {
+    Answered();
+    noBareNumbers(See());
+  }
+  ASSERT_GT(steps, 0) << why;
+  const ScreenModel end = See();
+  for (const char* mode : {"Crystal Mine", "Dispatch Tasks"})
+    EXPECT_TRUE(std::any_of(end.top->tappables.begin(), end.top->tappables.end(),
+                            [&](const Tappable& t) { return t.text == mode; }))
+        << mode << ": " << Dump(end);
+  for (int back = 0; back < steps && eyes_->ScrollList(false, &why); ++back) Answered();
+  ASSERT_TRUE(Press("Arena")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(See().top && See().top->name == "Arena") << Dump(See());
+}
+
 // The trainer's battle opens with his words: Run, tapped while they stand,
 // says it cannot be done now, and the battle goes on to his creature.
 TEST_F(NewPlayerSees, RunOnTheTrainersWordsSaysItCannotBeDoneNow) {

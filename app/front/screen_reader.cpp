@@ -922,7 +922,9 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   const std::vector<engine::GameObject*> taps = top ? uikit::TappablesAnywhere({camera}) : uikit::Tappables({camera});
   std::vector<engine::GameObject*> shownTaps;
   for (engine::GameObject* go : taps)
-    if (InView(go) && !PanelsFadedOut(go) && IsButton(go)) shownTaps.push_back(go);
+    // A list's card whose middle its list clips away is not offered: only a
+    // strip of it shows, its words hidden (the next scroll brings it in).
+    if (InView(go) && !PanelsFadedOut(go) && IsButton(go) && !ClippedAway(go)) shownTaps.push_back(go);
   bool popUp = false;
   const engine::GameObject* root = WindowRoot(camera, &popUp);
   const uikit::UILabel* title = TitleOf(root, shownTaps);
