@@ -1271,6 +1271,36 @@ TEST_F(PlayerSeesTest, AnOpenedAptitudeReadsItsGradeApartFromTheSlotsLevel) {
       << Dump(See());
 }
 
+// A side panel opened over the creature window covers its tabs: what can
+// no longer be tapped is not read as loose words either.
+TEST_F(PlayerSeesTest, ASidePanelOverTheCreatureWindowHidesTheButtonsItCovers) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  for (const char* side : {"Talent", "Stones"}) {
+    SCOPED_TRACE(side);
+    ASSERT_TRUE(Press("Creatures")) << Dump(See());
+    Answered();
+    const ScreenModel window = See();
+    ASSERT_TRUE(window.top) << Dump(window);
+    ASSERT_TRUE(Press(side)) << Dump(See());
+    Answered();
+    const ScreenModel covered = See();
+    ASSERT_TRUE(covered.top) << Dump(covered);
+    const std::vector<Tappable> now = Buttons(covered);
+    size_t gone = 0;
+    for (const Tappable& before : window.top->tappables) {
+      if (std::any_of(now.begin(), now.end(), [&](const Tappable& t) { return t.text == before.text; })) continue;
+      ++gone;
+      EXPECT_FALSE(Reads(covered, before.text)) << before.text << ": " << Dump(covered);
+    }
+    EXPECT_GT(gone, 0u) << "the panel covers the window's tabs: " << Dump(covered);
+    ASSERT_TRUE(Press("Close (Creatures)")) << Dump(covered);
+    Answered();
+  }
+}
+
 // Fatigue bought from the city's plus reads as fatigue in the notice of its gain.
 TEST_F(PlayerSeesTest, BoughtFatigueIsNamedInItsNotice) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);

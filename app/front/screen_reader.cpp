@@ -708,6 +708,24 @@ std::vector<const engine::GameObject*> LabelsOver(const engine::GameObject* go) 
   return labels;
 }
 
+// The buttons of `root` that a panel of the same window lies over: no tap
+// reaches them, and their own words are hidden with them.
+std::vector<const engine::GameObject*> CoveredButtons(const engine::GameObject* root,
+                                                      const std::vector<engine::GameObject*>& shownTaps) {
+  std::vector<const engine::GameObject*> covered;
+  for (const uikit::BoxCollider* box : root->GetComponentsInChildren<uikit::BoxCollider>()) {
+    const engine::GameObject* go = box->gameObject();
+    if (!box->isActiveAndEnabled() || !IsButton(go) || !InView(go) || uikit::ReachablePoint(go)) continue;
+    const engine::GameObject* over = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go));
+    if (!over || screen::Within(over, go) || !screen::Within(over, root)) continue;
+    // A holder of buttons still reached is no covered button of its own.
+    if (std::any_of(shownTaps.begin(), shownTaps.end(), [go](const engine::GameObject* t) { return screen::Within(t, go); }))
+      continue;
+    covered.push_back(go);
+  }
+  return covered;
+}
+
 // The screen layers that carry no title on the device, named by what they
 // are; null for a window.
 const char* LayerName(const engine::GameObject* root) {
@@ -941,6 +959,8 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   CheckKeys(w.name, w.name, title ? title->gameObject() : root);
   std::vector<const engine::GameObject*> skip(shownTaps.begin(), shownTaps.end());
   if (title) skip.push_back(title->gameObject());
+  if (top)
+    for (const engine::GameObject* go : CoveredButtons(root, shownTaps)) skip.push_back(go);
   // A button with no words that would read as its object's name reads the
   // words drawn over it, which are then not read again beside it.
   std::map<const engine::GameObject*, std::vector<const engine::GameObject*>> over;
