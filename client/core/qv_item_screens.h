@@ -31,6 +31,8 @@ class QVItemScreens {
   virtual void OpenRuneWindow(const protocol::Card& card) = 0;
   // The compound panel of an equipment cell under `parent`; its object, or nullptr.
   virtual engine::GameObject* CreateCompoundPanel(engine::GameObject* parent, QVUIItemBaseSlot* cell) = 0;
+  // Frees the buttons of a compound panel made above (before it fades out).
+  virtual void UnsetCompoundButtons(engine::GameObject* /*panel*/) {}
   // The item windows a slot opens: the shortcut card while it is held, and
   // the item information.
   virtual void ShowItemShortcut(int32_t itemId, float x, float y) = 0;

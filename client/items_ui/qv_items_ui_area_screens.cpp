@@ -31,6 +31,10 @@ engine::GameObject* QVItemsUiAreaScreens::CreateCompoundPanel(engine::GameObject
   return panel ? panel->gameObject() : nullptr;
 }
 
+void QVItemsUiAreaScreens::UnsetCompoundButtons(engine::GameObject* panel) {
+  if (auto* compound = panel ? panel->GetComponent<QVEquipmentCompoundPanel>() : nullptr) compound->UnsetBtnsCallback();
+}
+
 void QVItemsUiAreaScreens::ShowItemShortcut(int32_t itemId, float x, float y) { QVItemShortcutShowWindow::Create(itemId, x, y); }
 
 void QVItemsUiAreaScreens::CloseItemShortcut() { QVItemShortcutShowWindow::Close(); }

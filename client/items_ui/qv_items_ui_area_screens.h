@@ -11,6 +11,7 @@ class QVItemsUiAreaScreens final : public QVItemScreens {
                                  std::shared_ptr<protocol::Card> card, int32_t pos) override;
   void OpenRuneWindow(const protocol::Card& card) override;
   engine::GameObject* CreateCompoundPanel(engine::GameObject* parent, QVUIItemBaseSlot* cell) override;
+  void UnsetCompoundButtons(engine::GameObject* panel) override;
   void ShowItemShortcut(int32_t itemId, float x, float y) override;
   void CloseItemShortcut() override;
   void ShowItemInfo(QVUIItemBaseSlot* slot) override;

@@ -31,6 +31,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items/runes/endeavor_rules.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/player/qv_consume_query_window.h"
 #include "client/shop/qv_first_recharge.h"
@@ -512,6 +513,43 @@ TEST_F(ClientGrowthTest, HisLeadersFiguresFollowEachStepAsTheFormulaHasThem) {
   EXPECT_NE(starred, rerolled);
 
   EXPECT_EQ(AfterANewLogin(w), starred) << "logged in again, the window shows the same";
+}
+
+// The Bronze Helm he does not hold opens its compound side by side; closed,
+// neither side answers a tap while both fade out.
+TEST_F(ClientGrowthTest, AClosingEquipmentPanelsCompoundSideTakesNoTapWhileItFades) {
+  QVCharacterWindow* w = OpenLeader();
+  ASSERT_NE(w, nullptr);
+  QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+  QVCharacterEquipmentSlot* place = nullptr;
+  for (auto& h : show->m_equipmentSlotList)
+    if (h && h->m_upgradeCondEquip && h->m_upgradeCondEquip->m_id == 300012) place = h.Get();
+  ASSERT_NE(place, nullptr) << "no place for the Bronze Helm";
+  ASSERT_TRUE(Tap(place->gameObject()));
+  Settle();
+  QVUIEquipmentPanel* panel = engine::FindObjectOfType<QVUIEquipmentPanel>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(Tap(panel->m_getBtn.Get()));
+  Settle();
+  QVEquipmentCompoundPanel* compound = engine::FindObjectOfType<QVEquipmentCompoundPanel>();
+  ASSERT_NE(compound, nullptr);
+  ASSERT_EQ(compound->m_materialsList.size(), 1u) << "Iron Ore";
+  engine::GameObject* ore = compound->m_materialsList[0]->gameObject();
+  const size_t crumbs = compound->m_compoundEquipmentList.size();
+
+  ASSERT_TRUE(Tap(panel->m_backBtn.Get()));
+  engine::Engine::RunFor(0.1);
+  ASSERT_NE(engine::FindObjectOfType<QVEquipmentCompoundPanel>(), nullptr) << "still fading";
+  const std::string shown = Visible(compound->m_needCompoundEquipmentName->gameObject());
+  Tap(ore);
+  Tap(compound->m_compoundBtn.Get());
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(compound->m_compoundEquipmentList.size(), crumbs) << "the ore opened no way of its own";
+  EXPECT_EQ(Visible(compound->m_needCompoundEquipmentName->gameObject()), shown);
+  EXPECT_EQ(ShownPopup(), "") << "the compound button said nothing";
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(engine::FindObjectOfType<QVEquipmentCompoundPanel>(), nullptr);
+  EXPECT_EQ(engine::FindObjectOfType<QVUIEquipmentPanel>(), nullptr);
 }
 
 // A star first, then the Bronze Claw: the power change the equip announces

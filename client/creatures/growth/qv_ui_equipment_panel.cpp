@@ -11,6 +11,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
@@ -320,8 +321,12 @@ void QVUIEquipmentPanel::HidePanel() {
   for (auto* b : {&m_equipBtn, &m_cancelBtn, &m_bgCollider}) ClearTap(*b);
   ToolkitPanelTweenAlpha::AlphaTo(gameObject(), 0, kFadeSeconds, [this] { HideAnimFinished(); });
   if (m_compoundPanel) {
+    QVItemScreens::Get().UnsetCompoundButtons(m_compoundPanel.Get());
+    // Fading, nothing on it answers: its other handlers go too, and its
+    // cells, which answer by their own taps, take none.
     for (uikit::BoxCollider* box : m_compoundPanel->GetComponentsInChildren<uikit::BoxCollider>(true))
       qvui::ClearClick(box->gameObject());
+    for (QVUIItemBaseSlot* cell : m_compoundPanel->GetComponentsInChildren<QVUIItemBaseSlot>(true)) cell->m_isCanBeClick = false;
     ToolkitPanelTweenAlpha::AlphaTo(m_compoundPanel.Get(), 0, kFadeSeconds);
   }
   events::Messenger::RemoveListener<>(QVMacro::CST_BACKPACK_ITEMS_UPDATE, this);
