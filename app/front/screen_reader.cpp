@@ -711,11 +711,13 @@ std::vector<const engine::GameObject*> LabelsOver(const engine::GameObject* go) 
 // The buttons of `root` that a panel of the same window lies over: no tap
 // reaches them, and their own words are hidden with them.
 std::vector<const engine::GameObject*> CoveredButtons(const engine::GameObject* root,
+                                                      const std::vector<engine::GameObject*>& taps,
                                                       const std::vector<engine::GameObject*>& shownTaps) {
   std::vector<const engine::GameObject*> covered;
   for (const uikit::BoxCollider* box : root->GetComponentsInChildren<uikit::BoxCollider>()) {
     const engine::GameObject* go = box->gameObject();
-    if (!box->isActiveAndEnabled() || !IsButton(go) || !InView(go) || uikit::ReachablePoint(go)) continue;
+    if (!box->isActiveAndEnabled() || std::find(taps.begin(), taps.end(), go) != taps.end() || !IsButton(go) || !InView(go))
+      continue;
     const engine::GameObject* over = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go));
     if (!over || screen::Within(over, go) || !screen::Within(over, root)) continue;
     // A holder of buttons still reached is no covered button of its own.
@@ -960,7 +962,7 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   std::vector<const engine::GameObject*> skip(shownTaps.begin(), shownTaps.end());
   if (title) skip.push_back(title->gameObject());
   if (top)
-    for (const engine::GameObject* go : CoveredButtons(root, shownTaps)) skip.push_back(go);
+    for (const engine::GameObject* go : CoveredButtons(root, taps, shownTaps)) skip.push_back(go);
   // A button with no words that would read as its object's name reads the
   // words drawn over it, which are then not read again beside it.
   std::map<const engine::GameObject*, std::vector<const engine::GameObject*>> over;
