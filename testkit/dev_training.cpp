@@ -319,7 +319,7 @@ ScriptReply SetStone(DevServer& server, DevAccount& acc, const ReceivedRequest& 
                        Creature(*card)});
 }
 
-// The listed stones go; one made stone comes.
+// The listed stones and the price the smelting tab shows go; one made stone comes.
 ScriptReply Smelt(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::MeltingPSC msg;
   if (!protocol::Decode(req.body, msg) || msg.itemid.empty()) return Refuse(req.id, "bad request");
@@ -330,10 +330,18 @@ ScriptReply Smelt(DevServer& server, DevAccount& acc, const ReceivedRequest& req
     if (stone == bag.end()) return Refuse(req.id, "No such stone.");
     change.itemList.push_back(DevItem(stone->itemId, 0, id));
   }
+  std::map<int32_t, int32_t> costs;
+  const auto* items = server.creatureTables().items.get();
+  if (const auto* price = items && items->m_petStoneItemList ? ConfigLookup::SmeltCost(*items->m_petStoneItemList) : nullptr)
+    for (const auto& c : price->m_costInfoList) costs[c.m_smeltCostItem] += c.m_smeltCostNum;
+  std::vector<ScriptFrame> pushes;
+  std::optional<ScriptFrame> spent = Spend(acc, costs);
+  if (!spent) return Refuse(req.id, ShortOf(acc, costs));
+  pushes.push_back(std::move(*spent));
   if (acc.train.smeltMakes) change.itemList.push_back(DevItem(acc.train.smeltMakes, 1, acc.game.nextInstanceId++));
   for (const auto& c : change.itemList) acc.game.Apply(c);
-  return server.Reply(acc, ScriptFrame::Ok(req.id),
-                      {Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change)});
+  pushes.push_back(Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change));
+  return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(pushes));
 }
 
 // Spends the costs from the backpack; false (nothing spent) when one is short.

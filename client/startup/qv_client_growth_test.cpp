@@ -118,6 +118,17 @@ class ClientGrowthTest : public CityTest {
     Settle();
   }
 
+  // His leader's stones window, on its smelting tab.
+  QVPetStoneSmeltPanel* OpenSmelting() {
+    QVCharacterWindow* w = OpenLeader();
+    if (!w || !Tap(w->m_characterShowPanel->m_petStoneBtn.Get())) return nullptr;
+    Settle();
+    QVPetStonePanel* stones = engine::FindObjectOfType<QVPetStonePanel>();
+    if (!stones || !stones->m_smeltPanel || !Tap(stones->m_smeltBtn.Get())) return nullptr;
+    Settle();
+    return stones->m_smeltPanel.Get();
+  }
+
   // The popup's text while it shows.
   static std::string ShownPopup() {
     return QVPopupWindow::m_self && QVPopupWindow::m_self->gameObject()->activeInHierarchy() ? PopupText() : std::string();
@@ -1055,15 +1066,8 @@ TEST_F(ClientGrowthTest, HisLeadersRunesStonesAndAptitudesCountInHisFigures) {
 // His stones' smelting tab says what each tap did: a smelt with a place
 // empty, a stone past the last place, and the smelt itself.
 TEST_F(ClientGrowthTest, HisSmeltingSaysWhatEachTapDid) {
-  QVCharacterWindow* w = OpenLeader();
-  ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(Tap(w->m_characterShowPanel->m_petStoneBtn.Get()));
-  Settle();
-  QVPetStonePanel* stones = engine::FindObjectOfType<QVPetStonePanel>();
-  ASSERT_TRUE(stones && stones->m_smeltPanel);
-  ASSERT_TRUE(Tap(stones->m_smeltBtn.Get()));
-  Settle();
-  QVPetStoneSmeltPanel* smelt = stones->m_smeltPanel.Get();
+  QVPetStoneSmeltPanel* smelt = OpenSmelting();
+  ASSERT_NE(smelt, nullptr);
   ASSERT_TRUE(Tap(smelt->m_smeltBtn.Get()));
   EXPECT_EQ(ShownPopup(), "Fill every smelting place first.");
   const std::vector<QVPetStoneSmeltExpendSlot*> cells = smelt->Cells();
@@ -1075,6 +1079,50 @@ TEST_F(ClientGrowthTest, HisSmeltingSaysWhatEachTapDid) {
   ASSERT_TRUE(Tap(smelt->m_smeltBtn.Get()));
   Settle();
   EXPECT_EQ(ShownPopup(), "The stones were smelted.");
+}
+
+// A smelting costs what its tab shows, in the same reply: refused while he
+// is short of it (stones and gold kept), then taken with the stones.
+TEST_F(ClientGrowthTest, HisSmeltingCostsWhatItsTabShows) {
+  QVPetStoneSmeltPanel* smelt = OpenSmelting();
+  ASSERT_NE(smelt, nullptr);
+  std::vector<engine::Handle<QVUIBreakMatSlot>> cells;
+  for (engine::GameObject* c : smelt->m_costItemNode->gameObject()->children())
+    if (auto* slot = c->GetComponent<QVUIBreakMatSlot>()) cells.emplace_back(slot);
+  const ConfigLookup::Cost price = Shown(cells);
+  ASSERT_EQ(price, (ConfigLookup::Cost{{ConfigLookup::kGoldItemId, 2000}}));
+  const int32_t gold = Held(ConfigLookup::kGoldItemId);
+  const size_t places = smelt->m_smeltItemNodeList.size();
+  const struct {
+    const char* what;
+    int32_t gold;
+    const char* popup;
+    int32_t goldAfter;
+    size_t stonesGone;
+  } cases[] = {
+      {"one gold short", 1999, "Not enough gold.", 1999, 0},
+      {"the price held", gold, "The stones were smelted.", gold - 2000, places},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dev.EditAccount(testkit::kLongTimeAccount, [&](testkit::DevAccount& acc) {
+      acc.game.Apply(testkit::DevItem(ConfigLookup::kGoldItemId, c.gold - testkit::DevOwned(acc.game, ConfigLookup::kGoldItemId)));
+    });
+    HttpMgr::HttpCmdRequest(1005, 0);  // his client learns of what he holds now
+    Settle();
+    const int32_t red = Held(501001) + Held(501002);
+    for (size_t i = 0; i < places; ++i) ASSERT_TRUE(Tap(smelt->Cells().at(i)->gameObject()));
+    ASSERT_TRUE(smelt->IsFullSmeltSlot());
+    engine::Engine::RunFor(2.5);  // an earlier popup has faded
+    ASSERT_TRUE(Tap(smelt->m_smeltBtn.Get()));
+    Settle();
+    EXPECT_EQ(ShownPopup(), c.popup);
+    EXPECT_EQ(Held(ConfigLookup::kGoldItemId), c.goldAfter);
+    EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), c.goldAfter) << "the purse shown";
+    EXPECT_EQ(Held(501001) + Held(501002), red - static_cast<int32_t>(c.stonesGone));
+    if (smelt->IsFullSmeltSlot())
+      for (size_t i = 0; i < places; ++i) ASSERT_TRUE(Tap(smelt->Cells().at(i)->gameObject()));
+  }
 }
 
 }  // namespace city_test

@@ -306,9 +306,12 @@ TEST_F(PetStoneTest, AGrooveWithoutFittingStonesShowsTheTipAndKeepsThePickerClos
 }
 
 TEST_F(PetStoneTest, SmeltingTakesEveryPlaceFilledAndListsTheBackpackAfterwards) {
+  testkit::DevCreatureTables tables = dev_.creatureTables();
+  tables.items = QVConfigTables::Instance().items;  // the server prices a smelting by these rows too
+  dev_.SetCreatureTables(std::move(tables));
   dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.train.smeltMakes = kBlue; });
   LogIn({}, {BagStone(601, kRed, 0), BagStone(602, kRed, 0), BagStone(603, kBlue, 0), BagStone(604, kRed, 0),
-             BagStone(605, kSuper, 0)});
+             BagStone(605, kSuper, 0), testkit::DevItem(kGem, 5)});
   QVPetStonePanel* w = Open();
   ASSERT_NE(w, nullptr);
   Tap(w->m_smeltBtn.Get());
@@ -340,6 +343,7 @@ TEST_F(PetStoneTest, SmeltingTakesEveryPlaceFilledAndListsTheBackpackAfterwards)
   ASSERT_EQ(left.size(), 2u) << "601 and the made stone";
   EXPECT_EQ(left[0], 601);
   EXPECT_EQ(Popup(), "Not enough stones.");
+  EXPECT_EQ(dev_.Account(kAccount)->game.Count(kGem), 0) << "the price its tab shows";
 }
 
 TEST_F(PetStoneTest, SmeltingShowsItsCostAndSortsByCategoryThenLowestQualityKeepingThePlaces) {
