@@ -25,6 +25,7 @@ using QVNetworkProtocol::ToInt;
 constexpr int32_t kPageCrystal = 2;
 constexpr int32_t kPageGold = 3;
 constexpr int32_t kPageCard = 5;
+constexpr int32_t kMonthCardDays = 30, kLifetimeCardDays = 600;
 
 // The recharge ranking shows the money paid (cents) since it began: the
 // player's own line and his row go up together, and the rows keep their
@@ -77,8 +78,8 @@ protocol::FristPayEventSC FirstPay(DevShopState& s) {
   return msg;
 }
 
-// The crystals a month card of `kind` (1 normal, 2 VIP; the lifetime card
-// pays as the normal one) pays a day: its goods' drop in the items table.
+// The crystals a month card of `kind` (1 normal, 2 VIP, 3 lifetime) pays a
+// day: its goods' drop in the items table.
 int32_t DailyCrystals(const DevShopState& s, const LocalDataProto::QVLocalItemList* items, int32_t kind) {
   for (const protocol::MallPageModel& g : s.goods)
     if (g.isMonthCard == kind) {
@@ -90,11 +91,15 @@ int32_t DailyCrystals(const DevShopState& s, const LocalDataProto::QVLocalItemLi
   return 0;
 }
 
+// The normal card's figure the client reads: above 500 while the lifetime
+// card is owned.
+int32_t NormalCardDays(const DevShopState& s) { return s.lifetimeCard ? kLifetimeCardDays : s.monthCard; }
+
 protocol::MallInfoSC MallInfo(const DevShopState& s, const LocalDataProto::QVLocalItemList* items) {
   protocol::MallInfoSC msg;
   msg.pageList = s.goods;
   msg.expendList = s.expenses;
-  msg.monthcard = s.monthCard;
+  msg.monthcard = NormalCardDays(s);
   msg.vipmonthcard = s.vipMonthCard;
   msg.monthcardnum = DailyCrystals(s, items, 1);
   msg.vipmonthcardnum = DailyCrystals(s, items, 2);
@@ -371,8 +376,8 @@ void DevServer::PayMonthCardsLocked(DevAccount& acc, std::vector<ScriptFrame>& f
   const int64_t today = DevLedger::DayOf(DateMsLocked());
   auto pay = [&](int32_t& days, int64_t& paidDay, int32_t kind) {
     // Each server day that began since the last pay is one day of the card
-    // gone (the lifetime card, above 500, never runs out).
-    if (paidDay != DevLedger::kAlways && paidDay < today && days <= 500)
+    // gone (the lifetime card never runs out).
+    if (kind != 3 && paidDay != DevLedger::kAlways && paidDay < today)
       days = static_cast<int32_t>(std::max<int64_t>(0, days - (today - paidDay)));
     if (days <= 0 || paidDay >= today) return;
     paidDay = today;
@@ -381,6 +386,8 @@ void DevServer::PayMonthCardsLocked(DevAccount& acc, std::vector<ScriptFrame>& f
   };
   pay(s.monthCard, s.monthCardPaidDay, 1);
   pay(s.vipMonthCard, s.vipMonthCardPaidDay, 2);
+  int32_t lifetime = s.lifetimeCard ? 1 : 0;
+  pay(lifetime, s.lifetimeCardPaidDay, 3);
 }
 
 ScriptReply DevServer::ChannelNotice(const ReceivedRequest& req) {
@@ -504,15 +511,23 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
     }
   } else {
     RecordPurchaseLocked(acc, order->second, 0);
+    // Each card is a state of its own: the reply's kind is 0 normal, 1
+    // lifetime, 2 VIP; a card bought while it does not run pays from today on.
     protocol::BugMonthCardSC card;
-    card.monthCardType = goods->isMonthCard == 2 ? 2 : goods->isMonthCard == 3 ? 1 : 0;
-    card.monthCardDay = goods->isMonthCard == 3 ? 600 : 30;
-    int32_t& days = card.monthCardType == 2 ? s.vipMonthCard : s.monthCard;
-    // A card bought while none runs pays from today on.
-    if (days <= 0) (card.monthCardType == 2 ? s.vipMonthCardPaidDay : s.monthCardPaidDay) = DevLedger::kAlways;
-    days = std::max(days, card.monthCardDay);
-    card.monthCardDay = days;
+    if (goods->isMonthCard == 3) {
+      if (!s.lifetimeCard) s.lifetimeCardPaidDay = DevLedger::kAlways;
+      s.lifetimeCard = true;
+      card.monthCardType = 1;
+    } else {
+      const bool vip = goods->isMonthCard == 2;
+      int32_t& days = vip ? s.vipMonthCard : s.monthCard;
+      if (days <= 0) (vip ? s.vipMonthCardPaidDay : s.monthCardPaidDay) = DevLedger::kAlways;
+      days = std::max(days, kMonthCardDays);
+      card.monthCardType = vip ? 2 : 0;
+    }
+    card.monthCardDay = card.monthCardType == 2 ? s.vipMonthCard : NormalCardDays(s);
     queue.push_back(Frame(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card));
+    PayMonthCardsLocked(acc, queue);  // today's crystals come with the card
   }
   protocol::OrderFinishSC finished;
   finished.orderId = orderId;
@@ -770,7 +785,7 @@ void DevServer::InstallShopHandlers() {
     Read(req, ask);
     protocol::BugMonthCardSC card;
     card.monthCardType = ask.type;
-    card.monthCardDay = ask.type == 2 ? acc.shop.vipMonthCard : acc.shop.monthCard;
+    card.monthCardDay = ask.type == 2 ? acc.shop.vipMonthCard : NormalCardDays(acc.shop);
     return One(Frame(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card));
   };
   handlers_[ToInt(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402)] = BuyVipGift;

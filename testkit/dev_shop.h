@@ -37,9 +37,14 @@ struct DevShopState {
   std::vector<protocol::MallPageModel> goods = SampleGoods();
   std::vector<protocol::MallVipGiftModel> vipGifts = SampleVipGifts();
   std::vector<protocol::MallExpendModel> expenses = SampleExpenses();
+  // Days left on the normal and the VIP card; the lifetime card is a card of
+  // its own beside the normal one (the mall reports it as the normal card's
+  // days above 500).
   int32_t monthCard = 0, vipMonthCard = 0;
+  bool lifetimeCard = false;
   // The server day each card last paid its day's crystals on.
   int64_t monthCardPaidDay = DevLedger::kAlways, vipMonthCardPaidDay = DevLedger::kAlways;
+  int64_t lifetimeCardPaidDay = DevLedger::kAlways;
   int32_t vipOpenLv = 11;
   // The paid purchases, and the server's date at which the ledger began: the
   // stock figures below are those of that moment.

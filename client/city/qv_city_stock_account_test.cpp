@@ -1303,6 +1303,89 @@ TEST_F(StockAccountTest, AMonthCardPaysItsCrystalsOnceEachDay) {
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.monthCard, 29);
 }
 
+// Each card is a card of its own: bought one after another, each says what
+// it is, pays its own day's crystals with its notice and keeps its own line,
+// and on the next server day all three pay.
+TEST_F(StockAccountTest, EachMonthCardSaysWhatItIsAndPaysItsOwnCrystals) {
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  // The channel bridge, as the client's start-up adds it: it takes each
+  // order's reply, so that the next card can be ordered.
+  engine::GameObject* bridge = engine::GameObject::Create("SdkBridge");
+  bridge->AddComponent<QVAndroidSdkMgr>();
+  struct Gone {
+    engine::GameObject* go;
+    ~Gone() { engine::DestroyImmediate(go); }
+  } gone{bridge};
+  OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});
+  if (HasFatalFailure()) return;
+  QVShopMgr* shop = QVShopMgr::Instance();
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(shop->m_QVShop);
+  ASSERT_TRUE(Tap(shop->m_QVShop->m_BuyOtherButton.Get()));  // the month cards' tab
+  engine::Engine::RunFor(0.5);
+  // The buy button of the row marked "0" normal, "1" lifetime, "2" VIP.
+  auto row = [shop](const std::string& mark) -> engine::GameObject* {
+    for (const auto& [key, card] : shop->m_DicCardIcon)
+      if (engine::GameObject* m = card ? card->Find("Move/NoUnfold/BuyButton/Mark") : nullptr)
+        if (auto* label = m->GetComponent<uikit::UILabel>(); label && label->text() == mark)
+          return card->Find("Move/NoUnfold/BuyButton");
+    return nullptr;
+  };
+  auto line = [&](const std::string& mark) {
+    engine::GameObject* b = row(mark);
+    engine::GameObject* tip = b ? b->Find("Tip") : nullptr;
+    engine::GameObject* shown = tip && tip->activeSelf() ? tip : b ? b->Find("Name") : nullptr;
+    auto* label = shown ? shown->GetComponent<uikit::UILabel>() : nullptr;
+    return label ? label->text() : std::string("<none>");
+  };
+  auto exchange = [&] {
+    HttpMgr::HttpCmdRequest(1000, 0);
+    EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+  };
+  struct Case {
+    const char* mark;
+    const char* said;
+    int32_t crystals;
+    const char* lines[3];  // the normal, lifetime and VIP rows after it
+  };
+  const Case cases[] = {
+      {"0", "Your card is active: its crystals come every day.", 100, {"30 days left", "$98", "$49"}},
+      {"1", "Your card is active for good: its crystals come every day.", 100,
+       {"Lifetime card owned", "Lifetime card owned", "$49"}},
+      {"2", "Your VIP card is active: its crystals come every day.", 200,
+       {"Lifetime card owned", "Lifetime card owned", "30 days left"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mark);
+    engine::GameObject* buy = row(c.mark);
+    ASSERT_NE(buy, nullptr);
+    const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
+    const size_t ordered = dev.Orders(testkit::kLongTimeAccount).size();
+    ASSERT_TRUE(Tap(buy));
+    ASSERT_TRUE(FramesUntil([&] { return dev.Orders(testkit::kLongTimeAccount).size() > ordered; }));
+    ASSERT_TRUE(FramesUntil([] { return !QVAndroidSdkMgr::m_orderPending; })) << "the order's reply";
+    ASSERT_TRUE(dev.CompletePayment(dev.Orders(testkit::kLongTimeAccount).back()));
+    exchange();
+    QVQueryWindow* said = QVQueryWindow::m_self;
+    ASSERT_TRUE(said && said->m_content);
+    EXPECT_EQ(said->m_content->text(), c.said);
+    EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + c.crystals);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(line(std::to_string(n)), c.lines[n]) << n;
+    ASSERT_TRUE(FramesUntil([] { return QVQueryWindow::m_self->m_canClick; }));
+    engine::GameObject* ok = QVQueryWindow::m_self->m_oneBtnGo.Get();
+    if (!ok || !ok->activeInHierarchy()) ok = QVQueryWindow::m_self->m_twoBtnRightGo.Get();
+    ASSERT_TRUE(Tap(ok));
+  }
+  const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
+  constexpr int64_t kDay = 86400000;
+  dev.AdvanceClock(kDay - dev.DateMs() % kDay + 60000);
+  exchange();
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 400) << "each card pays its own day";
+}
+
 // Crystals spent anywhere go on the spending figures in the same reply:
 // the market's spending reward counts them, and so does his line on the
 // spending ranking.
