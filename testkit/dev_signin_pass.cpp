@@ -9,6 +9,7 @@
 
 #include "client/protocol/codec.h"
 #include "testkit/dev_centre.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -76,6 +77,22 @@ int32_t DevGiftSecondsLeft(const DevSignInPassState& s, int64_t nowMs) {
 
 namespace {
 
+// Experience-shop goods bring the pass levels their drop names (the item
+// the card shows); each level reached opens its rewards on both tracks.
+void RaisePassLevels(const DevServer& server, protocol::BattlePassInfoSC& pass, int32_t dropId) {
+  if (!pass.info) return;
+  int32_t levels = 0;
+  for (const protocol::ItemMsg& i : DevDropItems(server.creatureTables().items.get(), dropId))
+    if (i.itemId == kDevPassLevel) levels += i.itemCount;
+  if (levels <= 0) return;
+  protocol::BattlePassInfo& info = *pass.info;
+  info.level += levels;
+  if (pass.maxLevel > 0) info.level = std::min(info.level, pass.maxLevel);
+  for (auto* track : {&info.rewards, &info.passRewards})
+    for (protocol::BattlePassReward& r : *track)
+      if (r.level <= info.level && r.state != 1 && r.state != 2 && r.item && r.item->itemId != 0) r.state = 1;
+}
+
 // Credits an unpaid pass order of the account: queues 252073 (a pass-shop
 // goods marks the pass bought) and 1804. Needs the server's lock.
 bool CreditPassOrderLocked(DevServer& server, DevAccount& acc, int64_t orderId) {
@@ -86,6 +103,7 @@ bool CreditPassOrderLocked(DevServer& server, DevAccount& acc, int64_t orderId) 
   order.paid = true;
   protocol::BattlePassStateSC state;
   if (goods->costType == 9 && acc.signInPass.pass.info) acc.signInPass.pass.info->isBuyPass = true;
+  if (goods->costType == 10) RaisePassLevels(server, acc.signInPass.pass, goods->dropId);
   state.isBuyPass = acc.signInPass.pass.info && acc.signInPass.pass.info->isBuyPass;
   server.QueuePush(acc.account, Frame(kPassState, state));
   protocol::OrderFinishSC finished;

@@ -16,6 +16,9 @@
 
 namespace testkit {
 
+// The item a pass level is sold as, and the experience shop's drop of one.
+constexpr int32_t kDevPassLevel = 100000031, kDevPassLevelDrop = 950021;
+
 class DevServer;
 
 struct DevSignInDay {

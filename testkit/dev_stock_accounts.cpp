@@ -629,7 +629,7 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
   a.signInPass.giftSecondsOf = {{2, 900}, {3, 1800}};
   a.signInPass.giftCreatureOf = {{3, 1002}};
   a.signInPass.pass = DevSamplePass();
-  a.signInPass.passGoods = {DevSamplePassGoods(7001, 1, 9, 1200, 0), DevSamplePassGoods(7101, 3, 10, 300, 900801)};
+  a.signInPass.passGoods = {DevSamplePassGoods(7001, 1, 9, 1200, 0), DevSamplePassGoods(7101, 3, 10, 300, kDevPassLevelDrop)};
 
   // The mines: one idle, one exploiting, one finished.
   a.mine.mines = {DevSampleMine(61, 1, 1, 0, 0), DevSampleMine(62, 2, 2, 1, 3 * 3600), DevSampleMine(63, 1, 1, 2, 0)};

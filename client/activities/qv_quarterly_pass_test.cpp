@@ -288,6 +288,35 @@ TEST_F(QuarterlyPassTest, TheExperienceShopShowsTheFirstGoodsOfEachOrderAndClosi
   }
 }
 
+// A level bought in the experience shop is the level the player reads once
+// the server's notice has come: closing the shop after
+// the buy brings the new level.
+TEST_F(QuarterlyPassTest, ABoughtLevelRaisesThePassOnceTheServerCreditsIt) {
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
+  LogInAt(20, [](testkit::DevAccount& acc) {
+    acc.signInPass.pass = SamplePass();
+    acc.signInPass.passGoods = {Goods(7101, 1, 10, 300, testkit::kDevPassLevelDrop)};
+  });
+  OpenPass();
+  EXPECT_EQ(Label("Main/Rewards/NowLv"), "3");
+  ASSERT_TRUE(Tap(At("Main/Rewards/ExpShopBtn")));
+  GO* grid = Pass()->gameObject()->Find("ExpShop")->GetComponent<QVQuarterlyExpShop>()->m_shopDic.at(0)->Find("Grid");
+  ASSERT_EQ(grid->children().size(), 1u);
+  GO* buy = grid->children()[0]->Find("7101");
+  ASSERT_NE(buy, nullptr) << uikit::DumpTree(grid);
+  ASSERT_TRUE(Tap(buy));
+  ASSERT_TRUE(FramesUntil([] { return Pass()->PaymentAwaitingCredit(); }));
+  ASSERT_TRUE(DismissPaymentNote());
+  const auto ids = dev.Orders(pve_test::kAccount);
+  ASSERT_EQ(ids.size(), 1u);
+  ASSERT_TRUE(testkit::CompletePassOrder(dev, ids.back()));
+  const size_t from = seen.size();
+  ASSERT_TRUE(Tap(At("ExpShop/CloseBtn")));
+  ASSERT_TRUE(RepliedSince(from, {252070}));
+  EXPECT_EQ(Label("Main/Rewards/NowLv"), "4");
+  EXPECT_EQ(Label("Main/Rewards/NextLvText"), "Lv.5");
+}
+
 TEST_F(QuarterlyPassTest, ACreatureRewardIsPreviewedAsItsCreatureAndAnItemAsTheItem) {
   LogInWithPass();
   OpenPass();
