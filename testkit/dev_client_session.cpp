@@ -73,10 +73,9 @@ std::vector<std::string> RequestBodies(DevServer& server, int32_t id) {
 void DevClockAt(int hour, int minute) {
   using namespace std::chrono;
   auto wall = [] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); };
-  const int64_t day = 24 * 3600 * 1000, now = wall();
+  const int64_t now = wall();
   // The time of day is the server's (GMT+8), as the city's clock reads it.
-  const int64_t local = now + kDevServerZoneMs;
-  const int64_t offset = local / day * day + (hour * 60 + minute) * 60000 - local;
+  const int64_t offset = DevLedger::DayStartMs(DevLedger::DayOf(now)) + (hour * 60 + minute) * 60000 - now;
   QVServerTime::SetDeviceClock([offset, wall] { return wall() + offset; });
 }
 

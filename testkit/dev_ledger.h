@@ -10,6 +10,11 @@
 
 namespace testkit {
 
+// The server's time zone, GMT+8, the one the city's clock shows: its days
+// begin at midnight there and its daily hours are times of day there.
+inline constexpr int64_t kDevServerZoneMs = 8 * 3600 * 1000;
+inline constexpr int64_t kDevDayMs = 86'400'000;
+
 enum class DevPurchaseKind { kCrystals, kMonthCard, kPass, kPack, kOffer };
 
 struct DevPurchase {
@@ -22,7 +27,16 @@ struct DevPurchase {
 struct DevLedger {
   std::vector<DevPurchase> purchases;
   static constexpr int64_t kAlways = std::numeric_limits<int64_t>::min();
-  static int64_t DayOf(int64_t ms) { return ms >= 0 ? ms / 86400000 : (ms + 1) / 86400000 - 1; }
+  // The server day of a date (ms since 1970), counted from the server's
+  // midnight; every daily count of the dev server rolls on it.
+  static int64_t DayOf(int64_t ms) {
+    const int64_t local = ms + kDevServerZoneMs;
+    return local >= 0 ? local / kDevDayMs : (local + 1) / kDevDayMs - 1;
+  }
+  // The date its server day `day` begins at.
+  static int64_t DayStartMs(int64_t day) { return day * kDevDayMs - kDevServerZoneMs; }
+  // Milliseconds from `ms` to the next server midnight (a whole day at midnight).
+  static int64_t UntilNextDayMs(int64_t ms) { return DayStartMs(DayOf(ms) + 1) - ms; }
 
   int64_t Cents(int64_t sinceMs = kAlways) const;
   int64_t Crystals(int64_t sinceMs = kAlways) const;

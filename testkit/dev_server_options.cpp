@@ -35,7 +35,8 @@ std::optional<int32_t> ReadTimeOfDay(const std::string& text, bool endOfDay) {
 }
 
 int32_t DevMinuteOfDayLocked(const DevServer& server) {
-  return static_cast<int32_t>(((server.DateMsLocked() + kDevServerZoneMs) / 60000) % (24 * 60));
+  const int64_t ms = server.DateMsLocked();
+  return static_cast<int32_t>((ms - DevLedger::DayStartMs(DevLedger::DayOf(ms))) / 60000);
 }
 
 std::optional<bool> InTimeSpan(int32_t minuteOfDay, const std::string& span) {
@@ -49,9 +50,9 @@ std::optional<bool> InTimeSpan(int32_t minuteOfDay, const std::string& span) {
 
 void MoveDevClockTo(DevServer& server, int32_t minuteOfDay) {
   // Forward only: the server's clock never runs back.
-  constexpr int64_t kDay = 24 * 3600 * 1000;
-  const int64_t into = (server.DateMs() + kDevServerZoneMs) % kDay, want = int64_t{minuteOfDay} * 60000;
-  server.AdvanceClock((want - into + kDay) % kDay);
+  const int64_t now = server.DateMs(), want = int64_t{minuteOfDay} * 60000;
+  const int64_t into = now - DevLedger::DayStartMs(DevLedger::DayOf(now));
+  server.AdvanceClock((want - into + kDevDayMs) % kDevDayMs);
 }
 
 void ApplyDevServerOptions(DevServer& server, const DevServerOptions& options) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testkit/dev_ledger.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -26,10 +27,6 @@ struct DevServerOptions {
 // "HH:MM" as minutes into the day; none when it is not a time of day.
 // `endOfDay`: "24:00" is taken too, as the end of a span.
 std::optional<int32_t> ReadTimeOfDay(const std::string& text, bool endOfDay = false);
-
-// The server's time zone, GMT+8, the one the city's clock shows: its daily
-// hours (battle sessions, the league's) are times of day there.
-inline constexpr int64_t kDevServerZoneMs = 8 * 3600 * 1000;
 
 // The server's time of day in minutes, by which its daily hours are judged.
 // Needs the server's lock.

@@ -356,8 +356,8 @@ protocol::TargetActivityInfoSC DevSampleWeek() {
 // days back 5000 (the loop, from four days back: 750 crystals), five days
 // back 18500 (the week's ranking: 260 in money), a month back the rest.
 void StockPurchases(DevAccount& a, int64_t nowMs) {
-  constexpr int64_t kDay = 86400000;
-  const int64_t today = DevLedger::DayOf(nowMs) * kDay;
+  constexpr int64_t kDay = kDevDayMs;
+  const int64_t today = DevLedger::DayStartMs(DevLedger::DayOf(nowMs));
   for (auto [daysBack, cents] : {std::pair{30, 67600}, {5, 18500}, {3, 5000}, {1, 1250}, {0, 1250}})
     a.shop.ledger.purchases.push_back({cents, cents / 10, today - daysBack * kDay, DevPurchaseKind::kCrystals});
   a.shop.vipFloorTaken = true;  // the ledger holds every crystal bought
@@ -372,8 +372,8 @@ void StockPurchases(DevAccount& a, int64_t nowMs) {
 // The recharge activities count his purchases from when each began; none
 // before.
 void StockActivitySpans(DevActivityIngState& s, int64_t nowMs) {
-  constexpr int64_t kDay = 86400000;
-  const int64_t today = DevLedger::DayOf(nowMs) * kDay;
+  constexpr int64_t kDay = kDevDayMs;
+  const int64_t today = DevLedger::DayStartMs(DevLedger::DayOf(nowMs));
   for (auto [id, daysBack] : {std::pair{510001, 2}, {510003, 2}, {510007, 4}, {520001, 2}}) {
     s.beganMs[id] = today - daysBack * kDay;
     for (protocol::ActivityState& state : s.states.activityState)

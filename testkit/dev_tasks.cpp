@@ -8,9 +8,9 @@
 #include <random>
 
 #include "client/config/qv_vip_local_data_mgr.h"
-#include "client/core/qv_server_time.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_centre.h"
+#include "testkit/dev_ledger.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -338,8 +338,7 @@ std::optional<ScriptFrame> DevCountQuests(DevTaskState& s, const std::vector<int
 }
 
 void DevRollTaskDay(DevTaskState& s, int64_t dateMs) {
-  const QVDateTime date = QVServerTime::ToDateTime(dateMs);
-  const int32_t day = (date.Year() * 100 + date.Month()) * 100 + date.Day();
+  const int32_t day = static_cast<int32_t>(DevLedger::DayOf(dateMs));
   if (s.day != 0 && day != s.day) {
     for (auto& t : s.tasks)
       if (t.type == 2) {

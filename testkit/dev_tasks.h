@@ -43,8 +43,8 @@ struct DevTaskState {
   std::vector<int32_t> catchQuests{101};
   // The quests a champion road stage cleared counts for (the daily and the bounty).
   std::vector<int32_t> roadQuests{105, 306};
-  // The server's calendar day the day's counts belong to (year, month and
-  // day in one number; 0 until the first task request names it).
+  // The server day (DevLedger::DayOf) the day's counts belong to; 0 until
+  // the first task request names it.
   int32_t day = 0;
 };
 

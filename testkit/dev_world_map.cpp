@@ -140,7 +140,7 @@ void InstallDevWorldMap(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1626), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::FallInLoveWithCS l;
     if (!protocol::Decode(req.body, l)) return Bad(req);
-    const int64_t day = s.DateMsLocked() / kDevDayMs;
+    const int64_t day = DevLedger::DayOf(s.DateMsLocked());
     for (const DevWorldMapState::Like& given : acc.worldMap.likes)
       if (given.request == req.id && given.playerId == l.playerId && given.kind == l.rankType && given.day == day)
         return Refuse(req, kDevLikedTodayText);

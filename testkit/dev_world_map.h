@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_ledger.h"
 
 namespace testkit {
 
 class DevServer;
 
-inline constexpr int64_t kDevDayMs = 86'400'000;
 // The refusal of a second leaderboard like of one player on one board on one day.
 inline constexpr const char* kDevLikedTodayText = "You have liked this player on this board today.";
 

@@ -950,8 +950,10 @@ TEST_F(PlayerSeesTest, TheLongTimePlayersStoryIsBehindHim) {
 }
 
 // A new day on the server's clock: once the daily panel's count-down has
-// run out, the day's tasks and count start again.
+// run out, the day's tasks and count start again. The day is the server's
+// (GMT+8, the city clock's): late in its evening a few minutes are left.
 TEST_F(PlayerSeesTest, TheDailyTasksStartAgainWhenTheServersDayRolls) {
+  testkit::DevClockAt(23, 50);
   server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.tasks.taskCount = 2; });
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -965,6 +967,7 @@ TEST_F(PlayerSeesTest, TheDailyTasksStartAgainWhenTheServersDayRolls) {
   int h = 0, m = 0, sec = -1;
   for (const std::string& t : before.top->texts) std::sscanf(t.c_str(), "Resets in: %d:%d:%d", &h, &m, &sec);
   ASSERT_GE(sec, 0) << Dump(before);
+  EXPECT_EQ(h * 60 + m, 9) << Dump(before);
   server_->AdvanceClock(((h * 60 + m) * 60 + sec + 5) * int64_t{1000});
   // The next answer (the heartbeat's) tells the client the server's time.
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Daily tasks done: 0/3"); }, 30)) << Dump(See());
@@ -998,8 +1001,9 @@ TEST_F(PlayerSeesTest, TaskRowsReadTheirRewardsAndOfferDetailsWhereTheyShowThem)
 
 // The guild window's rules say what they are; a prayer shows in the
 // member's contribution on the members tab and in the guild log beside the
-// guild's joins.
+// guild's joins, at the time the city's clock (GMT+8) read.
 TEST_F(PlayerSeesTest, HisPrayerShowsInHisContributionAndTheGuildLog) {
+  testkit::DevClockAt(13, 23);
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   for (const char* tap : {"Menu", "Guild", "Rules"}) {
@@ -1015,7 +1019,7 @@ TEST_F(PlayerSeesTest, HisPrayerShowsInHisContributionAndTheGuildLog) {
   EXPECT_TRUE(Shows(See(), "Lv.58 Morwick Power: 10574 Contribution: 5420")) << Dump(See());
   ASSERT_TRUE(Press("Guild log")) << Dump(See());
   Answered();
-  EXPECT_TRUE(Shows(See(), "Morwick prayed for the guild")) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "13:23   Morwick prayed for the guild")) << Dump(See());
   EXPECT_TRUE(Shows(See(), "Sorrel Quine joined the guild")) << Dump(See());
 }
 
@@ -1828,11 +1832,10 @@ TEST_F(PlayerSeesTest, ARechargeDayCountsOnceADay) {
     bool recharge;
     const char* days;
   };
-  constexpr int64_t kDay = 86400000;
   for (const Step& step : {Step{false, false, "Days recharged: 2"}, Step{false, true, "Days recharged: 2"},
                            Step{true, true, "Days recharged: 3"}, Step{false, true, "Days recharged: 3"}}) {
     SCOPED_TRACE(step.days);
-    if (step.nextDay) server_->AdvanceClock(kDay - server_->DateMs() % kDay + 60000);
+    if (step.nextDay) server_->AdvanceClock(testkit::DevLedger::UntilNextDayMs(server_->DateMs()) + 60000);
     if (step.recharge) ASSERT_NO_FATAL_FAILURE(Recharge("$30"));
     ASSERT_TRUE(Press("Recharge Events")) << Dump(See());
     Answered();

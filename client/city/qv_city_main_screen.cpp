@@ -31,6 +31,7 @@
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_server_time.h"
+#include "client/core/qv_server_zone.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
@@ -1072,9 +1073,7 @@ std::string QVCityMainScreen::TimeLabel(double seconds) {
 }
 
 std::string QVCityMainScreen::BeiJingTimeText() {
-  // Universal time plus eight hours, whatever the device's zone.
-  const int64_t ms = QVServerTime::GetLocalTime() + 8LL * 3600 * 1000;
-  const QVDateTime t = QVDateTime::FromTicks(ms * QVDateTime::kTicksPerMillisecond, QVDateTimeKind::Utc);
+  const QVDateTime t = QVServerZoneDateTime(QVServerTime::GetLocalTime());
   return fmt::format("GMT+8  {:04}.{:02}.{:02}  {:02}:{:02}:{:02}", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(),
                      t.Second());
 }

@@ -1296,8 +1296,7 @@ TEST_F(StockAccountTest, AMonthCardPaysItsCrystalsOnceEachDay) {
   EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 100) << "the day it is bought";
   exchange();
   EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 100) << "once a day";
-  constexpr int64_t kDay = 86400000;
-  dev.AdvanceClock(kDay - dev.DateMs() % kDay + 60000);
+  dev.AdvanceClock(testkit::DevLedger::UntilNextDayMs(dev.DateMs()) + 60000);
   exchange();
   EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 200) << "the next day";
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.monthCard, 29);

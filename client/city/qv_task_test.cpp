@@ -616,11 +616,11 @@ TEST_F(TaskTest, TabsRowTextsAndSidePanelsReadAsTheTasksStand) {
 
   // The day's countdown, and one reload when the server's day turns.
   {
-    ClockAt clock(int64_t{1580515199000});  // 2020-01-31 23:59:59 UTC
+    ClockAt clock(int64_t{1580486399000});  // 2020-01-31 23:59:59 on the server's clock (GMT+8)
     engine::Engine::RunFrame();
     EXPECT_EQ(Text(dayPanel->m_taskTimeText), "00:00:01");
     const size_t reloads = Sent(8001);
-    clock.Set(int64_t{1580515200500});  // half a second past midnight
+    clock.Set(int64_t{1580486400500});  // half a second past its midnight
     engine::Engine::RunFrame();
     EXPECT_EQ(Text(dayPanel->m_taskTimeText), "23:59:59");
     EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));

@@ -5,6 +5,7 @@
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_server_time.h"
+#include "client/core/qv_server_zone.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_red_point.h"
@@ -134,9 +135,9 @@ void QVTaskPanel::RefreshTime() {
   if (!label) return;
   const int64_t nowMs = QVServerTime::getInstance().GetServerTime();
   const int64_t dayMs = 86'400'000;
-  // Midnight of the next day on the server clock's calendar (local time, as
-  // the date-time the server clock gives).
-  const QVDateTime now = QVServerTime::ToDateTime(nowMs);
+  // Midnight of the next day on the server clock's calendar, in the server's
+  // zone: its day rolls there.
+  const QVDateTime now = QVServerZoneDateTime(nowMs);
   const int64_t sinceMidnight = ((static_cast<int64_t>(now.Hour()) * 60 + now.Minute()) * 60 + now.Second()) * 1000 +
                                 (nowMs % 1000 + 1000) % 1000;
   const int64_t remainMs = dayMs - sinceMidnight;

@@ -1,8 +1,8 @@
 // The guild window's logs and icon dialogs (components on their assets).
 #include <algorithm>
-#include <ctime>
 #include <string>
 
+#include "client/core/qv_server_zone.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/union_data_logic.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -18,12 +18,10 @@ using QVNetworkProtocol::ToInt;
 
 namespace {
 
-// The local time of the log's own moment (its own offset, summer time too).
-std::tm LocalTm(int64_t logTime) {
-  const std::time_t t = static_cast<std::time_t>(logTime);
-  std::tm tm{};
-  if (!localtime_r(&t, &tm)) tm = std::tm{};
-  return tm;
+// A log's moment as the server's clock read it (the city's clock's zone).
+QVDateTime ServerTime(int64_t logTime) {
+  constexpr int64_t kSecondsLimit = QVDateTime::kMaxTicks / QVDateTime::kTicksPerSecond;
+  return QVServerZoneDateTime(std::clamp(logTime, -kSecondsLimit, kSecondsLimit) * 1000);
 }
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
@@ -31,13 +29,13 @@ std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 }  // namespace
 
 std::string QVGuildLogsRun::getYueTime(int64_t logTime) {
-  const std::tm tm = LocalTm(logTime);
-  return Localization::Format("ACTIVITY_TITLE_297", TwoDigits(tm.tm_mon + 1), TwoDigits(tm.tm_mday));
+  const QVDateTime t = ServerTime(logTime);
+  return Localization::Format("ACTIVITY_TITLE_297", TwoDigits(t.Month()), TwoDigits(t.Day()));
 }
 
 std::string QVGuildLogsRun::getShiTime(int64_t logTime) {
-  const std::tm tm = LocalTm(logTime);
-  return TwoDigits(tm.tm_hour) + ":" + TwoDigits(tm.tm_min);
+  const QVDateTime t = ServerTime(logTime);
+  return TwoDigits(t.Hour()) + ":" + TwoDigits(t.Minute());
 }
 
 void QVGuildLogsRun::SetInitUI() {

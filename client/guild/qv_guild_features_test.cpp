@@ -3,8 +3,8 @@
 // contribution ranking; server texts are shown as given.
 #include <gtest/gtest.h>
 
-#include <ctime>
 
+#include "client/core/qv_date_time.h"
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_gx_rank_run.h"
 #include "client/guild/qv_guild_rank_mgr.h"
@@ -21,16 +21,10 @@ using guild_test::Member;
 
 constexpr const char* kPw = "not-a-real-pw-3";
 
-// Seconds of a local time on 2026-03-<day>.
-int64_t LocalTime(int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = 126;
-  tm.tm_mon = 2;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
+// Seconds of a time on 2026-03-<day> on the server's clock (GMT+8).
+int64_t ServerTime(int day, int hour, int minute) {
+  const QVDateTime t = QVDateTime::FromCivil(2026, 3, day, hour, minute, 0, 0, QVDateTimeKind::Utc);
+  return t.Ticks() / QVDateTime::kTicksPerSecond - 8 * 3600;
 }
 
 class GuildFeaturesTest : public GuildTest {
@@ -131,13 +125,13 @@ TEST_F(GuildFeaturesTest, ApplyAndWithdrawSwitchOnlyWhenTheServerAgrees) {
   EXPECT_EQ(Text("Body/NoGuild/Tip/Lable3"), "Applied: 0");
 }
 
-TEST_F(GuildFeaturesTest, LogsGroupByDayNewestFirstWithLocalTimes) {
+TEST_F(GuildFeaturesTest, LogsGroupByDayNewestFirstWithTheServersTimes) {
   InGuild(0, [](DevGuild& g) {
     for (auto [day, hour, who] : {std::tuple{3, 9, "A"}, std::tuple{4, 10, "B"}, std::tuple{3, 11, "A"}}) {
       protocol::Alliancelog& log = g.logs.emplace_back();
       log.playerId = 1;
       log.content = std::string(who) + " [i]came[/i]";
-      log.logTime = LocalTime(day, hour, 5);
+      log.logTime = ServerTime(day, hour, 5);
     }
   });
   OpenAs();
@@ -150,7 +144,7 @@ TEST_F(GuildFeaturesTest, LogsGroupByDayNewestFirstWithLocalTimes) {
     rows.push_back(page->GetChild(i)->Find("Label")->GetComponent<uikit::UILabel>()->plainText());
   EXPECT_EQ(rows, (std::vector<std::string>{"03-03", "11:05   A [i]came[/i]", "09:05   A [i]came[/i]", "03-04",
                                             "10:05   B [i]came[/i]"}));
-  EXPECT_EQ(QVGuildLogsRun::getShiTime(LocalTime(5, 14, 5) + 59), "14:05");
+  EXPECT_EQ(QVGuildLogsRun::getShiTime(ServerTime(5, 14, 5) + 59), "14:05");
 }
 
 TEST_F(GuildFeaturesTest, TheIconChoiceListsTheCurrentFirstAndSendsOnlyAChange) {

@@ -411,16 +411,19 @@ TEST_F(GuildRulesTest, TheCityButtonWaitsForTheGuildLevel) {
   QVFunctionOpenDataMgr::GetInstance()->SetFunctionSystemList({});
 }
 
-// Log times take the offset of their own moment: a zone with summer time.
-TEST_F(GuildRulesTest, LogTimesUseTheOffsetOfTheirOwnMoment) {
+// Log times read on the server's clock (GMT+8) whatever the device's zone,
+// summer time or not; a late evening UTC is the next day's morning.
+TEST_F(GuildRulesTest, LogTimesReadOnTheServersClockWhateverTheDevicesZone) {
   const char* old = std::getenv("TZ");
   const std::string saved = old ? old : "";
   setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
   tzset();
-  // 2026-01-15 14:00 UTC is 09:00 winter time; 2026-07-15 13:00 UTC is 09:00 summer time.
-  EXPECT_EQ(QVGuildLogsRun::getShiTime(1768485600), "09:00");
-  EXPECT_EQ(QVGuildLogsRun::getShiTime(1784120400), "09:00");
+  // 2026-01-15 14:00 UTC and 2026-07-15 13:00 UTC; 2026-07-15 17:30 UTC.
+  EXPECT_EQ(QVGuildLogsRun::getShiTime(1768485600), "22:00");
+  EXPECT_EQ(QVGuildLogsRun::getShiTime(1784120400), "21:00");
   EXPECT_EQ(QVGuildLogsRun::getYueTime(1784120400), "07-15");
+  EXPECT_EQ(QVGuildLogsRun::getShiTime(1784136600), "01:30");
+  EXPECT_EQ(QVGuildLogsRun::getYueTime(1784136600), "07-16");
   if (old) setenv("TZ", saved.c_str(), 1);
   else unsetenv("TZ");
   tzset();

@@ -339,7 +339,8 @@ TEST(StandaloneServerOptions, TheClockStartsAtTheGivenTimeOfDay) {
   const int64_t before = dev.DateMs();
   testkit::ApplyDevServerOptions(dev, *options);
   constexpr int64_t kDay = 24 * 3600 * 1000;
-  EXPECT_EQ((dev.DateMs() + testkit::kDevServerZoneMs) % kDay / 60000, 13 * 60 + 5);
+  const int64_t now = dev.DateMs();
+  EXPECT_EQ((now - testkit::DevLedger::DayStartMs(testkit::DevLedger::DayOf(now))) / 60000, 13 * 60 + 5);
   EXPECT_GE(dev.DateMs(), before);
   EXPECT_LT(dev.DateMs() - before, kDay);
 }
