@@ -369,11 +369,10 @@ TEST_F(GuildBossTest, ABoxPreviewOpensEachTimeAndAPrayerIsLoggedOrRefused) {
   EXPECT_EQ(Text(panel, "RemainTimesLabel"), "Prayers left: 0");
   EXPECT_EQ(Text(panel, "TotalPrayTimesLabel"), "Guild prayers: 6");
 
-  const std::time_t at = static_cast<std::time_t>(dev.DateMs() / 1000);
-  std::tm tm{};
-  localtime_r(&at, &tm);
+  // The time of day on the server's clock (GMT+8).
+  const int64_t minute = (dev.DateMs() + 8 * 3600 * 1000LL) / 60000 % (24 * 60);
   char hhmm[8];
-  std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", tm.tm_hour, tm.tm_min);
+  std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", static_cast<int>(minute / 60), static_cast<int>(minute % 60));
   // Out and back in: the log of the guild's front page.
   QVPopupWindow::HidePopupWindow();
   ASSERT_TRUE(Tap(Guild("Body/YesGuildPart2/CloseButton")));
