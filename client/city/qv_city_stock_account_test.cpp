@@ -108,6 +108,16 @@ class StockAccountTest : public CityTest {
     QVTeamsData::ResetForTests();
     CityTest::TearDown();
   }
+  // The channel bridge, as the client's start-up adds it: it takes each
+  // order's reply, so that a further purchase can be ordered. Gone with the
+  // test's scope.
+  struct ChannelBridge {
+    engine::GameObject* go = engine::GameObject::Create("SdkBridge");
+    ChannelBridge() { go->AddComponent<QVAndroidSdkMgr>(); }
+    ~ChannelBridge() { engine::DestroyImmediate(go); }
+    ChannelBridge(const ChannelBridge&) = delete;
+    ChannelBridge& operator=(const ChannelBridge&) = delete;
+  };
   // Whether a label a player can see shows just the text.
   static bool ShowsExactly(const std::string& text) { return Visible().count(text) > 0; }
   // Whether a label a player can see holds the text.
@@ -1177,14 +1187,7 @@ TEST_F(StockAccountTest, EveryRechargedFigureIsTheSumOfHisPurchases) {
   dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.shop.rebateWheel.reset(); });
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
-  // The channel bridge, as the client's start-up adds it: it takes each
-  // order's reply, so that a second purchase can be ordered.
-  engine::GameObject* bridge = engine::GameObject::Create("SdkBridge");
-  bridge->AddComponent<QVAndroidSdkMgr>();
-  struct Gone {
-    engine::GameObject* go;
-    ~Gone() { engine::DestroyImmediate(go); }
-  } gone{bridge};
+  const ChannelBridge bridge;
   const testkit::DevLedger stock = dev.Account(testkit::kLongTimeAccount)->shop.ledger;
   size_t paid = dev.Orders(testkit::kLongTimeAccount).size();
   auto pay = [&](int32_t notice) {
@@ -1309,14 +1312,7 @@ TEST_F(StockAccountTest, EachMonthCardSaysWhatItIsAndPaysItsOwnCrystals) {
   sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
-  // The channel bridge, as the client's start-up adds it: it takes each
-  // order's reply, so that the next card can be ordered.
-  engine::GameObject* bridge = engine::GameObject::Create("SdkBridge");
-  bridge->AddComponent<QVAndroidSdkMgr>();
-  struct Gone {
-    engine::GameObject* go;
-    ~Gone() { engine::DestroyImmediate(go); }
-  } gone{bridge};
+  const ChannelBridge bridge;
   OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});
   if (HasFatalFailure()) return;
   QVShopMgr* shop = QVShopMgr::Instance();
@@ -1433,12 +1429,7 @@ TEST_F(StockAccountTest, TheChannelsSignedNoticeCreditsAStandaloneServersPurchas
   };
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
-  engine::GameObject* bridge = engine::GameObject::Create("SdkBridge");
-  bridge->AddComponent<QVAndroidSdkMgr>();
-  struct Gone {
-    engine::GameObject* go;
-    ~Gone() { engine::DestroyImmediate(go); }
-  } gone{bridge};
+  const ChannelBridge bridge;
   const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
   const auto stock = dev.Account(testkit::kLongTimeAccount)->shop.ledger.purchases;
   auto notices = [&] {
