@@ -251,6 +251,10 @@ protocol::BattlePassInfoSC DevSamplePass() {
   for (int lv = 1; lv <= 15; ++lv)
     info.rewards.push_back(DevSamplePassReward(lv, lv == 4 ? 0 : kDevPotion, lv <= 2 ? 1 : lv == 3 ? 2 : 0, lv));
   info.passRewards = {DevSamplePassReward(1, 101001, 1, 1), DevSamplePassReward(2, 80001, 0, 2)};
+  // Every later level but the fourth (empty on both tracks) has a pass reward too.
+  constexpr int32_t kPassTrackItems[] = {110001, 100001, 100000002};
+  for (int lv = 3; lv <= 15; ++lv)
+    if (lv != 4) info.passRewards.push_back(DevSamplePassReward(lv, kPassTrackItems[lv % 3], 0, lv));
   auto group = [](int stage, std::vector<protocol::TaskData> tasks) {
     protocol::BattlePassTaskInfo g;
     g.missionDate = stage;

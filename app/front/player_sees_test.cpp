@@ -1759,6 +1759,7 @@ TEST_F(PlayerSeesTest, ThePassReadsItsRulesAndIsBoughtOnce) {
   Answered();
   EXPECT_FALSE(Reads(See(), "-")) << Dump(See());
   EXPECT_TRUE(Reads(See(), "No pass reward")) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "Upgrade Stone \u00d72")) << Dump(See());  // a later level's pass reward
   ASSERT_TRUE(Press("Rules")) << Dump(See());
   Answered();
   EXPECT_TRUE(Shows(See(), "Finish pass tasks to earn pass experience")) << Dump(See());
