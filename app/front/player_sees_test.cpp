@@ -1305,6 +1305,39 @@ TEST_F(PlayerSeesTest, ASidePanelOverTheCreatureWindowHidesTheButtonsItCovers) {
   }
 }
 
+// The stones window names each groove by the stone it takes, and while it
+// is open over the creature window it shows the creature picked there.
+TEST_F(PlayerSeesTest, TheStonesWindowNamesItsGroovesAndFollowsTheCreaturePicked) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Stones"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  auto offers = [this](const std::string& text) {
+    const std::vector<Tappable> all = Buttons(See());
+    return std::any_of(all.begin(), all.end(), [&](const Tappable& t) { return t.text == text; });
+  };
+  for (const char* groove : {"Super stone groove", "Stone groove 1", "Stone groove 6"})
+    EXPECT_TRUE(offers(groove)) << groove << ": " << Dump(See());
+  for (const char* tap : {"Super stone groove", "Ruby Core", "Confirm"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const std::string condition = "2 red stones, quality 2 or better";
+  EXPECT_TRUE(offers("Ruby Core")) << Dump(See());
+  EXPECT_TRUE(offers("Super stone groove")) << "a filled groove keeps its name: " << Dump(See());
+  EXPECT_TRUE(AnyWindowReads(See(), condition)) << Dump(See());
+  ASSERT_TRUE(Press("Blazefang")) << Dump(See());
+  Answered();
+  EXPECT_FALSE(offers("Ruby Core")) << "Blazefang holds no stone: " << Dump(See());
+  EXPECT_FALSE(AnyWindowReads(See(), condition)) << Dump(See());
+  ASSERT_TRUE(Press("Emberkit")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(offers("Ruby Core")) << Dump(See());
+  EXPECT_TRUE(AnyWindowReads(See(), condition)) << Dump(See());
+}
+
 // Fatigue bought from the city's plus reads as fatigue in the notice of its gain.
 TEST_F(PlayerSeesTest, BoughtFatigueIsNamedInItsNotice) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);

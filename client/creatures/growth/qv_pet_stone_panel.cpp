@@ -360,12 +360,32 @@ void QVPetStonePropertyPanel::OnClickQuestCloseBtn() {
 }
 
 void QVPetStonePropertyPanel::Show(std::shared_ptr<QVUICharacterBaseItem> item) {
+  ClearShown();
   m_characterBaseItem = std::move(item);
   if (!m_characterBaseItem || !m_characterBaseItem->m_pbCharacter) return;
   const protocol::Card& card = *m_characterBaseItem->m_pbCharacter;
   SetCardPStoneGroove(card);
   LoadPropertyItem();
   SetCardPStoneProperty(card);
+}
+
+// Takes away what the last creature's showing left: the stones in the
+// grooves (not the grooves' own words), the stat rows and the ability lines.
+void QVPetStonePropertyPanel::ClearShown() {
+  for (auto& g : m_pStoneGrooveList)
+    if (g) ClearGroove(g.Get());
+  for (auto& row : m_propertyItemList)
+    if (row) engine::DestroyImmediate(row->gameObject());
+  m_propertyItemList.clear();
+  for (auto& l : m_effectLines)
+    if (l) engine::DestroyImmediate(l.Get());
+  m_effectLines.clear();
+  if (m_characterBaseItem && m_superPStoneConditionLabel) m_superPStoneConditionLabel->set_text("");
+}
+
+void QVPetStonePropertyPanel::ClearGroove(engine::GameObject* groove) {
+  for (engine::GameObject* c : std::vector<engine::GameObject*>(groove->children()))
+    if (c->GetComponent<QVPetStoneGrooveItemSlot>()) engine::DestroyImmediate(c);
 }
 
 void QVPetStonePropertyPanel::PlaceStone(engine::GameObject* groove, int32_t itemId, int32_t index, int32_t lv) {
@@ -520,7 +540,7 @@ void QVPetStonePropertyPanel::InSetPStone(const protocol::SetPStoneCS& reply) {
   const protocol::ItemMsg& picked = picker.m_sentItem;
   for (auto& g : m_pStoneGrooveList) {
     if (!g || g->name() != std::to_string(picker.m_stoneIndex)) continue;
-    for (engine::GameObject* c : std::vector<engine::GameObject*>(g->children())) engine::DestroyImmediate(c);
+    ClearGroove(g.Get());
     PlaceStone(g.Get(), picked.itemId, picker.m_stoneIndex, Level(picked));
   }
   if (m_characterBaseItem && m_characterBaseItem->m_pbCharacter) SetCardPStoneProperty(*m_characterBaseItem->m_pbCharacter);
@@ -958,6 +978,10 @@ void QVPetStonePanel::ShowTab(engine::GameObject* tab) {
 void QVPetStonePanel::OnDestroy() { m_replies.Stop(); }
 
 void QVPetStonePanel::Show(std::shared_ptr<QVUICharacterBaseItem> item) {
+  // Shown again for another creature: a picker still open was for the last one.
+  if (m_currBaseItem && m_propertyPanel && m_propertyPanel->m_petStoneAddItemPanel &&
+      m_propertyPanel->m_petStoneAddItemPanel->gameObject()->activeSelf())
+    m_propertyPanel->m_petStoneAddItemPanel->CloseBtnListen();
   m_currBaseItem = std::move(item);
   if (m_propertyPanel) m_propertyPanel->Show(m_currBaseItem);
 }

@@ -134,6 +134,7 @@ class QVPetStonePropertyPanel : public engine::Component {
   std::vector<engine::Handle<QVPetStonePropertyItem>> m_propertyItemList;
   std::shared_ptr<QVUICharacterBaseItem> m_characterBaseItem;
 
+  // Shows the creature's grooves, stat totals and abilities, in place of any creature shown before.
   void Show(std::shared_ptr<QVUICharacterBaseItem> item);
   void PStoneGrooveClick(engine::GameObject* groove);
   // The rules panel: shown and hidden.
@@ -158,6 +159,8 @@ class QVPetStonePropertyPanel : public engine::Component {
 
  private:
   void PlaceStone(engine::GameObject* groove, int32_t itemId, int32_t index, int32_t lv);
+  void ClearShown();
+  static void ClearGroove(engine::GameObject* groove);
   std::vector<engine::Handle<engine::GameObject>> m_effectLines;
 };
 

@@ -228,9 +228,10 @@ TEST_F(PetStoneTest, TheSuperGrooveListsSuperStonesByLevelAndSettingOneFillsTheG
   EXPECT_FALSE(picker->gameObject()->activeSelf());
   EXPECT_EQ(Popup(), "Choose a stone first.");
   engine::GameObject* groove0 = w->m_propertyPanel->m_pStoneGrooveList.at(0).Get();
-  ASSERT_EQ(groove0->children().size(), 1u);
-  auto* shown = groove0->children()[0]->GetComponent<QVPetStoneGrooveItemSlot>();
-  ASSERT_NE(shown, nullptr);
+  // The groove keeps its own words beside the one stone it holds.
+  const auto stones = groove0->GetComponentsInChildren<QVPetStoneGrooveItemSlot>();
+  ASSERT_EQ(stones.size(), 1u);
+  auto* shown = stones[0];
   EXPECT_TRUE(shown->m_isSuperPStone);
   EXPECT_EQ(shown->m_strengthenLabel->text(), "+3");
   EXPECT_EQ(shown->m_qualityBg->spriteName(), "super_pStone_bg4");
