@@ -1156,42 +1156,59 @@ TEST_F(PlayerSeesTest, AChampionRoadChestTellsWhatItHeld) {
 
 // An opponent of the champion road not yet beaten stops the trainer
 // wherever the road's ground lets him go: walked up far west of the road's
-// middle, he meets the first opponent all the same, and their battle starts.
+// middle, he meets the first opponent all the same, and their battle starts;
+// with no creature in the road team he is told so and sent back, however
+// often he walks up again.
 TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
-  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) {
-    acc.champion.alivePet = acc.game.creatures;
-    acc.champion.formation = std::to_string(acc.game.creatures.front().id) + ",0,0,0,0,0";
-  });
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && Reads(See(), "Resets left: 2"); }, 30)) << Dump(See());
-  Answered();
-  // Up from the start short of the first trainer, west past the road keeper's
-  // reach, then north along the ground's far side.
-  eyes_->HoldJoystick(0, 1);
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->z >= -54.2f; }, 10)) << Where();
-  eyes_->HoldJoystick(-1, 0);
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->x <= -34.0f; }, 10)) << Where();
-  eyes_->HoldJoystick(0, 1);
-  float furthest = -60;
-  const bool fights = engine::Engine::RunUntil(
-      [&] {
-        const ScreenModel now = See();
-        if (now.map) furthest = std::max(furthest, now.map->z);
-        if (now.battle && now.battle->foe) return true;
-        for (const Tappable& t : Buttons(now))
-          if (t.text == "Go on" || t.text == "Continue") {
-            std::string why;
-            eyes_->TapNumber(t.number, &why);
-            break;
-          }
-        return false;
-      },
-      40);
-  eyes_->ReleaseJoystick();
-  ASSERT_TRUE(fights) << "got as far north as " << furthest << ": " << Dump(See());
-  EXPECT_LT(furthest, -51.0f) << "he went no further than the first opponent's block";
+  struct Case {
+    bool team;
+    const char* line;  // what the opponent says when no fight can start
+  };
+  for (const Case& c : {Case{false, "Put a creature in the team first."}, Case{true, nullptr}}) {
+    SCOPED_TRACE(c.team ? "with a team" : "with no team");
+    server_->EditAccount(testkit::kLongTimeAccount, [&](testkit::DevAccount& acc) {
+      acc.champion.alivePet = acc.game.creatures;
+      acc.champion.formation = c.team ? std::to_string(acc.game.creatures.front().id) + ",0,0,0,0,0" : "0,0,0,0,0,0";
+    });
+    if (c.team) ASSERT_NO_FATAL_FAILURE(StartAgain());
+    InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+    ASSERT_FALSE(HasFatalFailure());
+    // Logged in again, he is back on the road, at its start.
+    if (!c.team) ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && Reads(See(), "Resets left: 2"); }, 30)) << Dump(See());
+    Answered();
+    // Up from the start short of the first trainer, west past the road keeper's
+    // reach, then north along the ground's far side.
+    eyes_->HoldJoystick(0, 1);
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->z >= -54.2f; }, 10)) << Where();
+    eyes_->HoldJoystick(-1, 0);
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->x <= -34.0f; }, 10)) << Where();
+    eyes_->HoldJoystick(0, 1);
+    float furthest = -60;
+    bool told = false;
+    const bool fights = engine::Engine::RunUntil(
+        [&] {
+          const ScreenModel now = See();
+          if (now.map) furthest = std::max(furthest, now.map->z);
+          if (c.line && AnyWindowReads(now, c.line)) told = true;
+          if (now.battle && now.battle->foe) return true;
+          for (const Tappable& t : Buttons(now))
+            if (t.text == "Go on" || t.text == "Continue") {
+              std::string why;
+              eyes_->TapNumber(t.number, &why);
+              // Told off, he lets go of the stick and pushes on north again.
+              eyes_->ReleaseJoystick();
+              eyes_->HoldJoystick(0, 1);
+              break;
+            }
+          return false;
+        },
+        c.team ? 40 : 30);
+    eyes_->ReleaseJoystick();
+    EXPECT_EQ(fights, c.team) << "got as far north as " << furthest << ": " << Dump(See());
+    EXPECT_LT(furthest, -51.0f) << "he went no further than the first opponent's block";
+    if (c.line) EXPECT_TRUE(told) << c.line;
+  }
 }
 
 // The skill tab's study box hides the creature's own panel while it is
