@@ -1154,6 +1154,44 @@ TEST_F(PlayerSeesTest, AChampionRoadChestTellsWhatItHeld) {
   EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.gold, gold + 500);
 }
 
+// With the whole road beaten, each of its fifteen chests is walked up to
+// along the chests' line and picked up in turn; the road reset, they stand
+// on its map again.
+TEST_F(PlayerSeesTest, EveryChestOfTheBeatenRoadIsPickedUp) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.champion.lastPassId = 15; });
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && Reads(See(), "Resets left: 2"); }, 30)) << Dump(See());
+  Answered();
+  eyes_->HoldJoystick(1, 0);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->x >= -21.5f; }, 10)) << Where();
+  std::vector<int32_t> opened;
+  for (int chest = 1; chest <= 15; ++chest) {
+    SCOPED_TRACE(chest);
+    eyes_->HoldJoystick(0, 1);
+    ASSERT_TRUE(Press("Pick up", 10)) << Where() << " " << Dump(See());
+    eyes_->ReleaseJoystick();
+    Answered();
+    engine::Engine::RunFor(1.5);  // the pick-up's own little scene
+  }
+  const std::vector<int32_t> status = server_->Account(testkit::kLongTimeAccount)->champion.rewardStatus;
+  EXPECT_EQ(status, std::vector<int32_t>(15, 1));
+  // The road reset, its chests stand on the map again: back at the start,
+  // the first one shows once he walks up towards it.
+  ASSERT_TRUE(Press("Reset the road")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Confirm")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(See().map && See().map->z < -56.0f) << Where();
+  eyes_->HoldJoystick(0, 1);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->z >= -53.6f; }, 10)) << Where();
+  eyes_->ReleaseJoystick();
+  const std::vector<std::string> rows = See().map->rows;
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const std::string& r) { return r.find('$') != std::string::npos; }))
+      << "the first chest on the map again: " << Where();
+}
+
 // An opponent of the champion road not yet beaten stops the trainer
 // wherever the road's ground lets him go: walked up far west of the road's
 // middle, he meets the first opponent all the same, and their battle starts;

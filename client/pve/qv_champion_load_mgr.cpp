@@ -254,10 +254,8 @@ void QVChampionLoadMgr::SetBlackManActive(bool show) {
 }
 
 void QVChampionLoadMgr::Awake() {
-  for (int i = 0; i < 3; ++i) {
-    m_chestObj[i] = engine::Resources::Load(kChestAssets[i]);
-    if (!m_chestObj[i]) engine::Debug::LogWarning(std::string(kOwner) + ": no chest template " + kChestAssets[i]);
-  }
+  for (const char* asset : kChestAssets)
+    if (!engine::Resources::Load(asset)) engine::Debug::LogWarning(std::string(kOwner) + ": no chest template " + asset);
   engine::GameObject* r = gameObject();
   UiRoot = Find(r, "UiRoot");
   RewardItemModel = Find(r, "UiRoot/RewardItemModel");
@@ -477,6 +475,9 @@ void QVChampionLoadMgr::InitPlayerNpc() {
 void QVChampionLoadMgr::CreateChest(const std::vector<std::int32_t>& status) {
   engine::GameObject* map = MapParent.Get();
   const auto& rows = ChestRows();
+  // Loaded again each time: a battle or a closed window unloads the assets nothing holds.
+  const engine::GameObject* templates[3];
+  for (int k = 0; k < 3; ++k) templates[k] = engine::Resources::Load(kChestAssets[k]);
   for (size_t i = 0; i < rows.size(); ++i) {
     // A row without a status entry counts as not opened.
     if (i < status.size() && status[i] >= 1) continue;
@@ -487,7 +488,7 @@ void QVChampionLoadMgr::CreateChest(const std::vector<std::int32_t>& status) {
                               row.m_chestPos + "\"");
       continue;
     }
-    const engine::GameObject* tpl = m_chestObj[row.m_chestType == 1 ? 0 : row.m_chestType == 2 ? 1 : 2];
+    const engine::GameObject* tpl = templates[row.m_chestType == 1 ? 0 : row.m_chestType == 2 ? 1 : 2];
     engine::GameObject* chest = tpl ? engine::Instantiate(tpl, map) : nullptr;
     if (!chest) {
       engine::Debug::LogError(std::string(kOwner) + ": a chest template is missing; no more chests placed");

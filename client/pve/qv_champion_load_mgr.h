@@ -176,5 +176,4 @@ class QVChampionLoadMgr : public engine::Component {
   void ClearPlaced();
   void ResetReturn(const protocol::GetChampionInfoSC& data);
   std::int32_t ResetAllowance() const;
-  const engine::GameObject* m_chestObj[3] = {nullptr, nullptr, nullptr};
 };
