@@ -1196,7 +1196,7 @@ TEST_F(PlayerSeesTest, EveryChestOfTheBeatenRoadIsPickedUp) {
 // wherever the road's ground lets him go: walked up far west of the road's
 // middle, he meets the first opponent all the same, and their battle starts;
 // with no creature in the road team he is told so and sent back, however
-// often he walks up again.
+// often he walks up again. The map names the opponent by his plate.
 TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
   struct Case {
     bool team;
@@ -1223,11 +1223,13 @@ TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
     ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->x <= -34.0f; }, 10)) << Where();
     eyes_->HoldJoystick(0, 1);
     float furthest = -60;
-    bool told = false;
+    bool told = false, named = false;
     const bool fights = engine::Engine::RunUntil(
         [&] {
           const ScreenModel now = See();
           if (now.map) furthest = std::max(furthest, now.map->z);
+          // The map's legend names him as his plate does.
+          if (now.map && now.map->nearest.rfind("Orrin Vale 1 Lv.10, ", 0) == 0) named = true;
           if (c.line && AnyWindowReads(now, c.line)) told = true;
           if (now.battle && now.battle->foe) return true;
           for (const Tappable& t : Buttons(now))
@@ -1246,6 +1248,7 @@ TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
     EXPECT_EQ(fights, c.team) << "got as far north as " << furthest << ": " << Dump(See());
     EXPECT_LT(furthest, -51.0f) << "he went no further than the first opponent's block";
     if (c.line) EXPECT_TRUE(told) << c.line;
+    EXPECT_TRUE(named) << Where();
   }
 }
 

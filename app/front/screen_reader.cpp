@@ -50,6 +50,7 @@
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_show_player_info.h"
 #include "client/world/qv_system_setting_window.h"
 #include "client/world/qv_map_touch.h"
 #include "client/world/qv_npc.h"
@@ -1117,7 +1118,16 @@ MapView ScreenReader::ReadMap() {
   }
   if (nearest) {
     const engine::Vector3 q = nearest->transform().position();
-    m.nearest = uikit::StripMarkup(nearest->LocalNpcData()->m_name) + ", " + std::to_string(std::lround(best)) + " m";
+    // Named as its plate over its head reads (a road opponent's is the
+    // trainer it stands for), else by its record.
+    std::string name = nearest->LocalNpcData()->m_name;
+    if (const QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance)
+      if (const QVShowNameController* plate = hud->FindTarget(nearest->NpcId()); plate && plate->m_NameLabel)
+        if (std::string shown = plate->m_NameLabel->plainText(); !shown.empty()) name = std::move(shown);
+    name = uikit::StripMarkup(name);
+    // A plate spaces its level off; the legend's line takes single spaces.
+    name.erase(std::unique(name.begin(), name.end(), [](char a, char b) { return a == ' ' && b == ' '; }), name.end());
+    m.nearest = name + ", " + std::to_string(std::lround(best)) + " m";
     if (best >= 0.5f) {
       static constexpr const char* kWays[] = {"east", "north-east", "north", "north-west", "west", "south-west", "south", "south-east"};
       const double turn = std::atan2(q.z - p.z, q.x - p.x) / (2 * 3.14159265358979) * 8;
