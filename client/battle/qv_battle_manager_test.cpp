@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "client/battle/battle_test_support.h"
@@ -471,6 +472,37 @@ TEST_F(BattleEntry, ChampionTrialAndUnionBattlesLaunchAtTheFlashEnd) {
   EXPECT_EQ(Current().m_type, QVInstanceType::E_TYPE_MYTHICAL);
   EXPECT_EQ(Current().m_enemyList.size(), 1u);
   EXPECT_FALSE(QVBattleManager::m_dogzTrialInfo);
+}
+
+// A reply's foe list longer than a full team: the battle fields the first six
+// and says why, for a road opponent and an arena opponent alike.
+TEST_F(BattleEntry, AFoeListPastAFullTeamFieldsItsFirstSix) {
+  std::vector<protocol::Card> crowd;
+  for (std::int64_t id = 41; id < 41 + 40; ++id) crowd.push_back(TeamCard(id, 1005, 9));
+  const auto foePools = [] {
+    for (QVBattlePlayerEntity* side : QVBattleDataMgr::SharedInstance()->GetPlayerEntityList())
+      if (side->GetCampType() == CampType::E_ENEMY) return side->GetWavesPoolList().size();
+    return std::size_t{0};
+  };
+  const auto startChampion = [&] {
+    server.On(2502, ScriptReply::Frames({ScriptFrame::Ok(2502)}));
+    protocol::ChampionTarget target;
+    target.name = "Champion";
+    target.defCards = crowd;
+    QVBattleManager::OnChampionBattle(3, {TeamCard(21, 1001, 9)}, target);
+  };
+  const auto startArena = [&] {
+    server.On(1603, ScriptReply::Frames({ScriptFrame::Ok(1603)}));
+    QVBattleManager::OnNormalPvpBattle({TeamCard(21, 1001, 9)}, crowd, 5, "Rival");
+  };
+  for (const auto& start : {std::function<void()>(startChampion), std::function<void()>(startArena)}) {
+    engine::LogCapture log;
+    start();
+    ASSERT_TRUE(RunUntilBattleStarted());
+    EXPECT_EQ(foePools(), 6u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "40 foe cards, more than a team of 6"));
+    CloseAndExpectWorld();
+  }
 }
 
 TEST_F(BattleEntry, SceneTemplateFromResourcesServesEveryBattle) {

@@ -12,6 +12,7 @@
 #include "client/battle/state/qv_field_buffer_mgr.h"
 #include "client/battle/state/qv_game_utils.h"
 #include "client/battle/state/qv_weather_mgr.h"
+#include "client/battle/rules/qv_battle_record_limits.h"
 #include "client/battle/rules/qv_battle_team_source.h"
 #include "client/core/qv_app_state.h"
 #include "client/core/qv_avatar_mgr.h"
@@ -40,6 +41,15 @@ void CopyEntryWithRecord(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& entry,
   to = entry;
   held.ensure() = record;
   to.m_localEnemyInfo = std::move(held);
+}
+
+// A foe list as a reply sent it, cut to a full team when it is longer.
+std::span<const protocol::Card> FieldableFoes(const std::vector<protocol::Card>& cards) {
+  constexpr std::size_t kMax = QVBattleRecordLimits::kMaxTeamCards;
+  if (cards.size() <= kMax) return cards;
+  engine::Debug::LogError(
+      fmt::format("The opponent sent {} foe cards, more than a team of {}; the first {} fight", cards.size(), kMax, kMax));
+  return std::span<const protocol::Card>(cards).first(kMax);
 }
 
 std::string PlayerName() {
@@ -135,7 +145,7 @@ void QVBattleEntityManager::BattleStartNow() {
   const QVInstanceItemInfo& info = store.m_currInstanceInfo ? *store.m_currInstanceInfo : kNoInstance;
 
   if (IsPvpType()) {
-    if (!CreateWaveInfosForPvp(info.m_enemyList)) {
+    if (!CreateWaveInfosForPvp(FieldableFoes(info.m_enemyList))) {
       // A battle against a side that could not be built is no battle: it
       // ends unplayed, with no result reported and no win left standing.
       engine::Debug::LogError("Battle aborted: an enemy card has no species record");
@@ -224,7 +234,7 @@ void QVBattleEntityManager::CreateEnemyWaveInfos() {
     return;
   }
   std::int32_t position = 0;
-  for (const protocol::Card& card : info->m_enemyList) {
+  for (const protocol::Card& card : FieldableFoes(info->m_enemyList)) {
     const LocalDataProto::QVLocalCharacterInfo* species = source.GetLocalCharacter(card.cardId);
     if (!species) {
       engine::Debug::LogError(fmt::format("Species {} of enemy card {} not found; wave skipped", card.cardId, card.id));
@@ -251,7 +261,7 @@ void QVBattleEntityManager::AddCardWave(const protocol::Card& card, const LocalD
   m_waveInfoList.push_back(std::move(waveInfo));
 }
 
-bool QVBattleEntityManager::CreateWaveInfosForPvp(const std::vector<protocol::Card>& cards) {
+bool QVBattleEntityManager::CreateWaveInfosForPvp(std::span<const protocol::Card> cards) {
   const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
   const std::int32_t standPos = Store().m_currInstanceInfo ? Store().m_currInstanceInfo->m_opponentStandPos : 0;
   std::int32_t position = 0;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ class QVBattleEntityManager : public engine::Component {
   void CreateEnemyWaveInfos();
   // False when a card's species or wave record could not be made (the
   // waves made so far stay).
-  bool CreateWaveInfosForPvp(const std::vector<protocol::Card>& cards);
+  bool CreateWaveInfosForPvp(std::span<const protocol::Card> cards);
   void CreateHeroes(QVBattlePlayerEntity* heroSide);
   void CreateHeroWavePool(std::vector<QVBattleWaveInfo>& waveInfos, QVBattlePlayerEntity* heroSide);
   void CreateEnemyPoolList(QVBattlePlayerEntity* enemySide);

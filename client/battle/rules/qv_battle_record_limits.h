@@ -6,6 +6,7 @@
 // two clients would no longer agree). Values inside the ranges pass
 // unchanged, so a sound battle plays bit for bit as before.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ struct QVBattleRecordLimits {
   static constexpr std::int64_t kMaxHp = 99'999'999;
   // Rates, multipliers and bonuses a record carries.
   static constexpr float kMaxFactor = 100.0f;
+  // A side fields at most a full team.
+  static constexpr std::size_t kMaxTeamCards = 6;
 
   std::int32_t maxLevel = 100;      // the level cap
   std::int32_t maxIndividual = 31;  // the individual-value table's top
