@@ -302,6 +302,11 @@ class PlayerSeesTest : public testing::Test {
       if (t.text.find(words) != std::string::npos) return true;
     return false;
   }
+  // Whether a button reading exactly `text` is offered now.
+  bool Offers(const std::string& text) {
+    const std::vector<Tappable> all = Buttons(See());
+    return std::any_of(all.begin(), all.end(), [&](const Tappable& t) { return t.text == text; });
+  }
   // Whether any window, behind ones and notices too, reads a text holding the words.
   static bool AnyWindowReads(const ScreenModel& model, const std::string& words) {
     std::vector<Window> windows = model.behind;
@@ -1333,6 +1338,31 @@ TEST_F(PlayerSeesTest, AnOpenedAptitudeReadsItsGradeApartFromTheSlotsLevel) {
       << Dump(See());
 }
 
+// The refine view tells the aptitude held from the roll waiting to replace
+// it, and each lock button names the aptitude it keeps.
+TEST_F(PlayerSeesTest, ARefineTellsTheAptitudeHeldFromTheNewRollAndLocksNameTheirAptitude) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Blazefang", "Talent", "Refined talents"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  for (const char* lock : {"Lock Attack+6.00% (A)", "Lock HP+120 (B)", "Lock Speed+3.00% (B)"})
+    EXPECT_TRUE(Offers(lock)) << lock << ": " << Dump(See());
+  ASSERT_TRUE(Press("Lock Attack+6.00% (A)")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Offers("Unlock Attack+6.00% (A)")) << Dump(See());
+  ASSERT_TRUE(Press("Refine#2")) << "the button after the tab: " << Dump(See());
+  Answered();
+  const ScreenModel refined = See();
+  EXPECT_TRUE(Reads(refined, "Aptitude now: Attack+6.00% (A)")) << Dump(refined);
+  EXPECT_TRUE(Reads(refined, "Aptitude now: HP+120 (B)")) << Dump(refined);
+  ASSERT_TRUE(refined.top) << Dump(refined);
+  const auto rolls = std::count_if(refined.top->texts.begin(), refined.top->texts.end(),
+                                   [](const std::string& t) { return t.rfind("New roll: ", 0) == 0; });
+  EXPECT_EQ(rolls, 2) << "the locked aptitude rolls nothing: " << Dump(refined);
+}
+
 // A side panel opened over the creature window covers its tabs: what can
 // no longer be tapped is not read as loose words either.
 TEST_F(PlayerSeesTest, ASidePanelOverTheCreatureWindowHidesTheButtonsItCovers) {
@@ -1372,27 +1402,23 @@ TEST_F(PlayerSeesTest, TheStonesWindowNamesItsGroovesAndFollowsTheCreaturePicked
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
   }
-  auto offers = [this](const std::string& text) {
-    const std::vector<Tappable> all = Buttons(See());
-    return std::any_of(all.begin(), all.end(), [&](const Tappable& t) { return t.text == text; });
-  };
   for (const char* groove : {"Super stone groove", "Stone groove 1", "Stone groove 6"})
-    EXPECT_TRUE(offers(groove)) << groove << ": " << Dump(See());
+    EXPECT_TRUE(Offers(groove)) << groove << ": " << Dump(See());
   for (const char* tap : {"Super stone groove", "Ruby Core", "Confirm"}) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
   }
   const std::string condition = "2 red stones, quality 2 or better";
-  EXPECT_TRUE(offers("Ruby Core")) << Dump(See());
-  EXPECT_TRUE(offers("Super stone groove")) << "a filled groove keeps its name: " << Dump(See());
+  EXPECT_TRUE(Offers("Ruby Core")) << Dump(See());
+  EXPECT_TRUE(Offers("Super stone groove")) << "a filled groove keeps its name: " << Dump(See());
   EXPECT_TRUE(AnyWindowReads(See(), condition)) << Dump(See());
   ASSERT_TRUE(Press("Blazefang")) << Dump(See());
   Answered();
-  EXPECT_FALSE(offers("Ruby Core")) << "Blazefang holds no stone: " << Dump(See());
+  EXPECT_FALSE(Offers("Ruby Core")) << "Blazefang holds no stone: " << Dump(See());
   EXPECT_FALSE(AnyWindowReads(See(), condition)) << Dump(See());
   ASSERT_TRUE(Press("Emberkit")) << Dump(See());
   Answered();
-  EXPECT_TRUE(offers("Ruby Core")) << Dump(See());
+  EXPECT_TRUE(Offers("Ruby Core")) << Dump(See());
   EXPECT_TRUE(AnyWindowReads(See(), condition)) << Dump(See());
 }
 

@@ -205,18 +205,21 @@ void QvTianziSlimSan::Show(const protocol::PetTalent* slot) {
   m_pos = slot->pos;
   ShowState(slot->locked);
   if (slot->locked) {
-    SetText(m_lockLeftShow, uikit::Localization::Format("ACTIVITY_TITLE_1253",
-                                                        GetValueShow(slot->addType, slot->value, slot->valueType,
-                                                                          slot->value2, slot->lvShow.value_or(""))));
+    // Side by side the two values say which is the one held and which the
+    // roll waiting to replace it; the lock buttons name the aptitude they keep.
+    const std::string now = GetValueShow(slot->addType, slot->value, slot->valueType, slot->value2, slot->lvShow.value_or(""));
+    SetText(m_lockLeftShow, uikit::Localization::Format("TIANZI_NOW", now));
     const float refined = slot->refineValue2 != 0.0f ? slot->refineValue2 : slot->refineValue;
     if (!QVTianziPanel::isCanTianZiChange() && refined != 0.0f)
       SetText(m_lockRightShow,
-              uikit::Localization::Format("ACTIVITY_TITLE_1253",
+              uikit::Localization::Format("TIANZI_ROLLED",
                                           GetValueShow(slot->refineAddType, slot->refineValue,
                                                             slot->refineValueType, slot->refineValue2,
                                                             slot->refineLvShow.value_or(""))));
     else
       SetText(m_lockRightShow, "");
+    if (m_unLockBtn) qvui::SetText(m_unLockBtn.Get(), "Label", uikit::Localization::Format("TIANZI_LOCK", now));
+    if (m_lockBtn) qvui::SetText(m_lockBtn.Get(), "Label", uikit::Localization::Format("TIANZI_UNLOCK", now));
   } else {
     SetText(m_unLockLeftShow, Text("QVDRAGONCORRIDOR_TITLE_45"));
     SetText(m_unLockRightShow, Text("QVDRAGONCORRIDOR_TITLE_45"));

@@ -89,7 +89,8 @@ class TianziPanelTest : public AptitudeScreenTest {
     GrowthScreenTest::SetUp();
     UseTexts({{"ACTIVITY_TITLE_1258", "Open an aptitude first."},
               {"ACTIVITY_TITLE_1256", "Nothing to take over."},
-              {"EQUIPMENT_STYLE_2", "Attack"}, {"ACTIVITY_TITLE_1253", "Now {0}"}});
+              {"EQUIPMENT_STYLE_2", "Attack"}, {"ACTIVITY_TITLE_1253", "Now {0}"},
+              {"TIANZI_NOW", "Now {0}"}, {"TIANZI_ROLLED", "Rolled {0}"}});
     auto tables = std::make_shared<QVUIConfigTables>();
     auto send = std::make_shared<LocalDataProto::QVSendInfo>();
     auto& unlock = send->m_TianZiUnlockList.emplace_back();
@@ -197,7 +198,7 @@ TEST_F(TianziPanelTest, LocksLeaveOneOpenSlotFreeAndRefineSendsTheLockedPosition
   const std::string refinedText = row(2)->m_lockRightShow->text();
   ASSERT_TRUE(ReplaceThroughTheDialog(panel_));
   EXPECT_EQ(Sent<protocol::PetTalentReplaceCS>(266023).size(), 1u);
-  EXPECT_EQ(row(2)->m_lockLeftShow->text(), refinedText);
+  EXPECT_EQ("Rolled " + row(2)->m_lockLeftShow->text().substr(4), refinedText);
   EXPECT_EQ(row(2)->m_lockRightShow->text(), "");
   Tap(panel_->m_slimTianZiChangeBtn.Get());
   EXPECT_EQ(Popup(), "Nothing to take over.") << "nothing left to take over";
