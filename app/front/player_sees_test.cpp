@@ -1338,15 +1338,19 @@ TEST_F(PlayerSeesTest, AnOpenedAptitudeReadsItsGradeApartFromTheSlotsLevel) {
       << Dump(See());
 }
 
-// The refine view tells the aptitude held from the roll waiting to replace
-// it, and each lock button names the aptitude it keeps.
+// The aptitude panel shows the creature picked while it is open; its refine
+// view tells the aptitude held from the roll waiting to replace it, and each
+// lock button names the aptitude it keeps.
 TEST_F(PlayerSeesTest, ARefineTellsTheAptitudeHeldFromTheNewRollAndLocksNameTheirAptitude) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* tap : {"Menu", "Creatures", "Blazefang", "Talent", "Refined talents"}) {
+  for (const char* tap : {"Menu", "Creatures", "Talent", "Blazefang"}) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
   }
+  EXPECT_TRUE(Offers("Aptitude: Attack+6.00% (A) Creature Lv.10 slot")) << "Blazefang's aptitudes: " << Dump(See());
+  ASSERT_TRUE(Press("Refined talents")) << Dump(See());
+  Answered();
   for (const char* lock : {"Lock Attack+6.00% (A)", "Lock HP+120 (B)", "Lock Speed+3.00% (B)"})
     EXPECT_TRUE(Offers(lock)) << lock << ": " << Dump(See());
   ASSERT_TRUE(Press("Lock Attack+6.00% (A)")) << Dump(See());

@@ -317,10 +317,11 @@ void QVCharacterShowPanel::Show(std::shared_ptr<QVUICharacterBaseItem> slotData,
   SetStatus(card);
   if (m_renameBtn) m_renameBtn->SetActive(mgr->GetPbCard(card.id) != nullptr);
   ShowZSkillBtn();
-  // The stones window open over the panel follows the creature picked.
+  // The stones and aptitude panels open over the panel follow the creature picked.
   if (auto* stones = gameObject()->GetComponentInChildren<QVPetStonePanel>();
       stones && stones->m_currBaseItem && stones->m_currBaseItem->GetSerId() != slotData->GetSerId())
     stones->Show(slotData);
+  if (auto* talents = gameObject()->GetComponentInChildren<QVTianziPanel>()) talents->CreatWindow(&card);
 }
 
 void QVCharacterShowPanel::UpdateAvatar() {

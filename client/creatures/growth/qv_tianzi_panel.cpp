@@ -299,9 +299,12 @@ void QVTianziPanel::Awake() {
 
 void QVTianziPanel::CreatWindow(const protocol::Card* card) {
   if (!card) return;
+  // Already shown for another creature: no new showing fetches for this one.
+  const bool other = m_hasPet && gameObject()->activeInHierarchy() && m_showPet.id != card->id;
   m_showPet = *card;
   m_hasPet = true;
   gameObject()->SetActive(true);
+  if (other) Fetch();
 }
 
 void QVTianziPanel::OnEnable() {
