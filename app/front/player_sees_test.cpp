@@ -1028,6 +1028,33 @@ TEST_F(PlayerSeesTest, HisPrayerShowsInHisContributionAndTheGuildLog) {
   EXPECT_TRUE(Shows(See(), "Sorrel Quine joined the guild")) << Dump(See());
 }
 
+// With the day's prayers used up, a prayer says why it is not made, and
+// the panel's own button reads as what it does: it asks for the prayer
+// state again (the prayers left stay 0).
+TEST_F(PlayerSeesTest, WithNoPrayersLeftAPrayerSaysWhy) {
+  const int32_t me = server_->Account(testkit::kLongTimeAccount)->playerId;
+  server_->EditGuilds([me](testkit::DevGuildWorld& w) { w.blessed[me] = w.blessPerDay; });
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Guild", "Prayer"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  EXPECT_TRUE(Reads(See(), "Prayers left: 0")) << Dump(See());
+  const std::vector<Tappable> buttons = Buttons(See());
+  EXPECT_FALSE(std::any_of(buttons.begin(), buttons.end(), [](const Tappable& t) { return t.text == "Pray"; })) << Dump(See());
+  ASSERT_TRUE(Press("Refresh")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Prayers left: 0")) << Dump(See());
+  const int32_t gold = server_->Account(testkit::kLongTimeAccount)->game.gold;
+  for (const char* tap : {"Humble prayer", "Yes"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    engine::Engine::RunFor(0.5);
+  }
+  EXPECT_EQ(See().toast, "No prayers left today.") << Dump(See());
+  EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.gold, gold);
+}
+
 // A list longer than its window scrolls at the player's key: the guild's
 // five members, three at a time, the last two brought up and back.
 TEST_F(PlayerSeesTest, ALongListScrollsToItsLastRowsAndBack) {
