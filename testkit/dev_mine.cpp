@@ -9,6 +9,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_economy.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -189,15 +190,14 @@ ScriptReply TrialStart(DevServer& s, DevAccount& acc, const ReceivedRequest& req
   if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
   if (acc.game.Count(ask.itemId) < 1) return Refuse(req, "You have no such trial item.");
   if (ask.petIs.empty()) return Refuse(req, "The trial team is empty.");
+  // The trial item used leaves the bag in the same reply.
+  std::optional<ScriptFrame> used = DevPay(acc.game, {{ask.itemId, 1}});
+  if (!used) return Refuse(req, "You have no such trial item.");
   acc.trial.starts.push_back(ask);
-  protocol::ItemMsg used;
-  used.itemId = ask.itemId;
-  used.itemCount = -1;
-  acc.game.Apply(used);
   protocol::DogzTrialStartBattleSC msg;
   msg.floor = acc.trial.floor;
   msg.enemy = acc.trial.floorEnemies[acc.trial.floor];
-  return Answer(s, acc, req, msg);
+  return s.Reply(acc, Frame(req.id, msg), {std::move(*used)});
 }
 
 ScriptReply TrialEnd(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {

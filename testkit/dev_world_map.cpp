@@ -6,6 +6,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -29,13 +30,17 @@ ScriptFrame State(const DevAccount& acc, int32_t optition) {
 
 ScriptReply Info(DevServer&, DevAccount& acc, const ReceivedRequest&) { return ScriptReply::Frames({State(acc, 1)}); }
 
-ScriptReply UseIncense(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+// The incense burnt leaves the bag in the same reply.
+ScriptReply UseIncense(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::IncenseUsingItemCS use;
   if (!protocol::Decode(req.body, use)) return Bad(req);
   if (acc.game.Count(use.itemId) < 1) return Refuse(req, "No incense left.");
-  acc.game.Apply(DevItem(use.itemId, -1));
+  std::optional<ScriptFrame> burnt = DevPay(acc.game, {{use.itemId, 1}});
+  if (!burnt) return Refuse(req, "No incense left.");
   acc.worldMap.incense = acc.worldMap.incenseDraws;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id), State(acc, 1)});
+  ScriptReply reply = server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*burnt)});
+  reply.frames.push_back(State(acc, 1));
+  return reply;
 }
 
 // Every free creature (or every free rare one) takes the new state.

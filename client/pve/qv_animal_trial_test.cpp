@@ -6,6 +6,7 @@
 
 #include "client/startup/activities_test_support.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/pve/qv_animal_trial.h"
 
 namespace {
@@ -104,9 +105,11 @@ TEST_F(TrialTest, TheStartCarriesTheOwnedCreaturesOfTheTeamTextOrStopsWithoutAny
   EXPECT_EQ(Popup(), "The trial team is empty.");
   EXPECT_EQ(Requests(22010), 0u);
   QVUIDataMgr::Instance()->SetFormationAnimat("0,555,0,91001,0,0");
+  ASSERT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kMoss), 1);
   ASSERT_TRUE(Tap(w->m_goAnima.Get()));
   ASSERT_TRUE(Confirm());
   ASSERT_TRUE(Replied(22010));
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kMoss), 0) << "the item used leaves the bag with the reply";
   const auto starts = dev.Account(pve_test::kAccount)->trial.starts;
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].itemId, kMoss);

@@ -4,6 +4,7 @@
 #include "client/world/map_hud_test_support.h"
 
 #include "client/config/qv_config_load.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/creatures/growth/qv_wastage_window.h"
 #include "client/ui/qv_popup_window.h"
@@ -156,6 +157,17 @@ TEST_F(InscenseTest, IncenseNeedsTenFatigueAndTheOneKeyKillGoesOnce) {
   engine::Engine::RunFor(2.0);
   EXPECT_EQ(SentCount(1463), 1u);
   EXPECT_EQ(States(*win), (std::vector<int32_t>{1}));
+}
+
+// An incense burnt leaves the bag at once: the reply carries its change.
+TEST_F(InscenseTest, AnIncenseUsedLeavesTheBagAtOnce) {
+  QVInscenseWin* win = Open({Wild(1)}, [](testkit::DevAccount& acc) { acc.game.tired = 50; });
+  ASSERT_NE(win, nullptr);
+  ASSERT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kIncense), 2);
+  ASSERT_NO_FATAL_FAILURE(UseFirstIncense(win));
+  ASSERT_TRUE(Replied(1462));
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kIncense), 1);
 }
 
 TEST_F(InscenseTest, WithNoFatiguePurchaseLeftTheOfferLeadsToTheShopsCrystals) {
