@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,7 @@ class BattleReadingFewMoves : public BattleReading {
 TEST_F(BattleReadingFewMoves, ThePanelsFiguresReadInWordsAndOnlyMovesAreOffered) {
   ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
   const ScreenModel asked = reader_->Read("test");
+  reader_->Seen();
   ASSERT_TRUE(asked.top);
   const std::vector<std::string>& texts = asked.top->texts;
   for (const char* line : {"Gold found: 0", "Items found: 0"})
@@ -174,11 +176,11 @@ TEST_F(BattleReadingBurn, AFaintedCreaturesBurnIsNotSaidToHeal) {
       },
       120);
   ASSERT_TRUE(ended) << ::testing::PrintToString(lines);
-  const auto burned = std::find(lines.begin(), lines.end(), "Tidepup was burned!");
-  const auto fainted = std::find(lines.begin(), lines.end(), "Tidepup fainted!");
+  const auto burned = std::find(lines.begin(), lines.end(), "Foe: Tidepup was burned!");
+  const auto fainted = std::find(lines.begin(), lines.end(), "Foe: Tidepup fainted!");
   ASSERT_NE(burned, lines.end()) << ::testing::PrintToString(lines);
   ASSERT_NE(fainted, lines.end()) << ::testing::PrintToString(lines);
-  EXPECT_EQ(std::find(lines.begin(), lines.end(), "Tidepup's burn healed!"), lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "Foe: Tidepup's burn healed!"), lines.end()) << ::testing::PrintToString(lines);
 }
 
 // The texts of the battle screen's badges and labels now shown.
@@ -219,6 +221,58 @@ TEST_F(BattleReading, AlikeCreaturesLinesSayWhoseCreatureActedOnce) {
   EXPECT_TRUE(said("Foe: Emberkit used ")) << ::testing::PrintToString(lines);
   EXPECT_TRUE(said("Foe: A wild Emberkit appeared!")) << ::testing::PrintToString(lines);
   EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
+}
+
+// Lines the battle tells without their creature (a failed run, a lowered
+// stat, a faint) are marked by the side of the creature they name, as the
+// lines told with it are, though both sides field an Emberkit.
+TEST_F(BattleReading, EveryLineNamingACreatureSaysWhoseItIs) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  QVBattleEntityManager::GetCurrPlayerEntity()->SetSpeed(0);  // the run's roll fails
+  battle_ui_test::WaitForBarToSettle();
+  int run = -1;
+  const ScreenModel asked = reader_->Read("test");
+  reader_->Seen();
+  ASSERT_TRUE(asked.top);
+  for (const Tappable& t : asked.top->tappables)
+    if (t.text == "Run") run = t.number;
+  std::string why;
+  ASSERT_TRUE(reader_->TapNumber(run, &why)) << why << ::testing::PrintToString(Taps());
+  std::set<std::string> lines;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        if (const ScreenModel model = reader_->Read("test"); model.battle)
+          lines.insert(model.battle->lines.begin(), model.battle->lines.end());
+        TapMoveWhenAsked(0);
+        return QVBattleScreen::IsResultShown() && QVBattleScreen::ResultContinueButton() != nullptr;
+      },
+      900));
+  for (const char* line : {"Mine: Emberkit couldn't get away!", "Mine: Emberkit's Attack fell!", "Mine: Emberkit is out of the fight!"})
+    EXPECT_TRUE(lines.contains(line)) << line << ::testing::PrintToString(lines);
+  for (const std::string& line : lines)
+    if (line.find("Emberkit") != std::string::npos)
+      EXPECT_TRUE(line.starts_with("Mine: ") || line.starts_with("Foe: ")) << line;
+}
+
+// A creature put to sleep is told so once, when it falls asleep.
+class BattleReadingSleep : public BattleReading {
+ protected:
+  std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1001, 20}}; }
+  std::vector<std::vector<std::int32_t>> TeamSkills() const override { return {{400100037}}; }  // Drowse Dust
+  battle_sim::Options::Draws Draws() const override { return battle_sim::Options::Draws::AlwaysSucceed; }
+};
+
+TEST_F(BattleReadingSleep, FallingAsleepIsToldOnce) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  ASSERT_TRUE(TapMoveWhenAsked(0));
+  const int before = asked_;
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return asked_ > before; }, 60));
+  std::vector<std::string> asleep;
+  const ScreenModel model = reader_->Read("test");
+  ASSERT_TRUE(model.battle);
+  for (const std::string& line : model.battle->lines)
+    if (line.find("asleep") != std::string::npos) asleep.push_back(line);
+  EXPECT_EQ(asleep, std::vector<std::string>{"Foe: Emberkit fell asleep!"});
 }
 
 // A move that lays a field effect says what it laid, in words.
@@ -314,13 +368,13 @@ TEST_F(BattleReadingSandstorm, TheStormsHurtIsToldBeforeTheFaintItCauses) {
   engine::Engine::RunUntil(
       [&] {
         if (const ScreenModel model = reader_->Read("test"); model.battle) lines = model.battle->lines;
-        return at("Emberkit fainted!") != lines.end();
+        return at("Foe: Emberkit fainted!") != lines.end();
       },
       60);
-  const auto hurt = at("Emberkit is buffeted by the sandstorm!");
+  const auto hurt = at("Foe: Emberkit is buffeted by the sandstorm!");
   ASSERT_NE(hurt, lines.end()) << ::testing::PrintToString(lines);
-  ASSERT_NE(at("Emberkit fainted!"), lines.end()) << ::testing::PrintToString(lines);
-  EXPECT_LT(hurt, at("Emberkit fainted!")) << ::testing::PrintToString(lines);
+  ASSERT_NE(at("Foe: Emberkit fainted!"), lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_LT(hurt, at("Foe: Emberkit fainted!")) << ::testing::PrintToString(lines);
 }
 
 // The same storm raised by the player's creature as it comes out, before
@@ -406,8 +460,8 @@ TEST_F(BattleReadingResult, TheLastFoesFaintIsReadBeforeTheExperienceItGives) {
   ASSERT_TRUE(QVBattleScreen::IsResultShown());
   // The last foe's line, then the experience it gives, which ends the battle.
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2], "Sproutle fainted!") << ::testing::PrintToString(lines);
-  EXPECT_THAT(lines.back(), ::testing::MatchesRegex("Emberkit gained [0-9]+ experience!"));
+  EXPECT_EQ(lines[lines.size() - 2], "Foe: Sproutle fainted!") << ::testing::PrintToString(lines);
+  EXPECT_THAT(lines.back(), ::testing::MatchesRegex("Mine: Emberkit gained [0-9]+ experience!"));
 }
 
 // A result page reads by the title it shows, won or lost, and every button
@@ -443,7 +497,7 @@ TEST_F(BattleReadingResult, TheLastLinesStayWithTheResultPage) {
   EXPECT_FALSE(model.battle->mine);
   EXPECT_FALSE(model.battle->foe);
   const std::vector<std::string>& lines = model.battle->lines;
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Sproutle fainted!"), lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Foe: Sproutle fainted!"), lines.end()) << ::testing::PrintToString(lines);
   ASSERT_TRUE(model.top);
   EXPECT_FALSE(model.map);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -2373,14 +2374,21 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
       << told << ": " << Dump(See());
 
   // Each later choice is left to the count-down; the battle plays faster than the wall's time.
+  // With four trainers a foe's line names its trainer, as its plate does.
   bool asked = false, hurt = false;
+  std::set<std::string> unnamed, named;
   ScreenModel end;
   const bool settled = engine::Engine::RunUntil(
       [&] {
         if (engine::Time::timeScale() > 0 && engine::Time::timeScale() < 8) engine::Time::set_timeScale(12);
         end = See();
         if (end.battle) {
-          for (const std::string& line : end.battle->lines) asked |= line.starts_with("What will ");
+          for (const std::string& line : end.battle->lines) {
+            asked |= line.starts_with("Mine: What will ");
+            if (line.starts_with("Foe: ")) unnamed.insert(line);
+            for (const std::string& trainer : trainers)
+              if (line.starts_with("Foe (" + trainer + "): ")) named.insert(line);
+          }
           for (const Fighter& f : end.battle->rivals) hurt |= f.hp < f.maxHp;
         }
         return end.top && std::any_of(end.top->tappables.begin(), end.top->tappables.end(),
@@ -2391,6 +2399,8 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
   engine::Time::set_timeScale(1);
   ASSERT_TRUE(settled) << Dump(See());
   EXPECT_TRUE(asked) << "the battle never asked for a move";
+  EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
+  EXPECT_FALSE(named.empty()) << "no foe's line was told";
   EXPECT_TRUE(hurt) << "no foe was ever hit";
   EXPECT_TRUE(Reads(end, "Quenra")) << Dump(end);
   // The score line: the season score before the battle and what her place
@@ -2623,7 +2633,7 @@ TEST_F(PlayerSeesTest, ARoyalMoveIsAimedAtWhicheverFoeThePlayerTaps) {
   ASSERT_TRUE(engine::Engine::RunUntil(
       [&] {
         after = See();
-        return after.battle && std::count(after.battle->lines.begin(), after.battle->lines.end(), "What will Tidepup do?") == 2;
+        return after.battle && std::count(after.battle->lines.begin(), after.battle->lines.end(), "Mine: What will Tidepup do?") == 2;
       },
       120))
       << Dump(after);

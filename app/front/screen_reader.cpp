@@ -885,6 +885,36 @@ std::optional<BattleView> RoyalBattleOf(const QVRoyalPvpEntityMgr* royal) {
   return b;
 }
 
+// Whose creature a log line is about: the one told with it, else the first
+// whose name went into it, else the one side whose creature on the field it
+// names (two alike creatures' names alone do not tell).
+const QVCharacterEntity* LineCreature(const std::string& line, const QVCharacterEntity* who) {
+  if (who) return who;
+  for (const QVCombatantState* named : QVCombatantState::NamedInLine())
+    if (const QVCharacterEntity* c = named->Self(); c && line.find(c->m_characterName) != std::string::npos) return c;
+  const QVBattleDataMgr* store = QVBattleDataMgr::SharedInstanceIfMade();
+  if (!store) return nullptr;
+  const QVCharacterEntity* found = nullptr;
+  for (const QVBattlePlayerEntity* side : store->GetPlayerEntityList())
+    for (const QVCharacterEntity* c : side->GetCurrEntityList()) {
+      if (!c || c->m_characterName.empty() || line.find(c->m_characterName) == std::string::npos) continue;
+      if (found && found->GetPlayerEntity() != c->GetPlayerEntity()) return nullptr;
+      found = c;
+    }
+  return found;
+}
+
+// The mark of a line's side, as the plates read; where more than two
+// trainers fight, a foe's line names its trainer.
+std::string SideMark(const QVCharacterEntity* c) {
+  if (c->GetCampType() == CampType::E_PLAYER) return "Mine: ";
+  const QVBattleDataMgr* store = QVBattleDataMgr::SharedInstanceIfMade();
+  const QVBattlePlayerEntity* side = c->GetPlayerEntity();
+  if (store && side && !side->m_playerName.empty() && store->GetPlayerEntityList().size() > 2)
+    return "Foe (" + side->m_playerName + "): ";
+  return "Foe: ";
+}
+
 }  // namespace
 
 ScreenReader::ScreenReader() {
@@ -894,8 +924,8 @@ ScreenReader::ScreenReader() {
         std::replace(line.begin(), line.end(), '\n', ' ');
         if (line.empty()) return;
         // The device shows whose creature speaks by the creature that moves;
-        // a line told with its creature is marked as the plates are.
-        if (who) line = (who->GetCampType() == CampType::E_PLAYER ? "Mine: " : "Foe: ") + line;
+        // a line about a creature is marked as the plates are.
+        if (const QVCharacterEntity* c = LineCreature(line, who)) line = SideMark(c) + line;
         lines_.push_back(std::move(line));
         while (lines_.size() > kBattleLines) lines_.pop_front();
       });

@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
     Hooks, AbilityInBattle,
     ::testing::Values(
         AbilityCase{"EnteringTheFieldIntimidateLowersTheOpponentsAttack", QVCharacteristicIds::Intimidate, Draws::Seeded,
-                    {"  Tidepup glares, and the foes shrink back!", "  [E:Tidepup attack -1]"}, {}},
+                    {"  Tidepup glares, and its foes shrink back!", "  [E:Tidepup attack -1]"}, {}},
         AbilityCase{"TurnEndSpeedBoostRaisesSpeed", QVCharacteristicIds::SpeedBoost, Draws::Seeded,
                     {"  Emberkit's Speed rose!", "  [P:Emberkit speed +1]"}, {}},
         AbilityCase{"BeforeAStatusInsomniaBlocksSleep", QVCharacteristicIds::Insomnia, Draws::AlwaysSucceed, {"  Sproutle cannot fall asleep!"},

@@ -115,10 +115,6 @@ void QVSleepBuffer::SetDuration() {
     m_durationTurn = static_cast<int32_t>(static_cast<float>(m_durationTurn) * 0.5f);
 }
 
-void QVSleepBuffer::DoBufferStartAction() {
-  if (m_owner) QVBufferRules::OwnerTip("BATTLE_DLG_BUFFER_08", m_owner);
-}
-
 bool QVSleepBuffer::DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) {
   if (skill) {
     if (skill->m_id == Sk::Snore || skill->m_id == Sk::SleepTalk) return true;

@@ -26,10 +26,11 @@ class QVParalysisBuffer : public QVCharacterBuffer {
   void DoBufferDestroyAction() override;
 };
 
+// Its start says nothing of its own, as a paralysis: the start text, shown
+// shortly after every start, tells that it fell asleep.
 class QVSleepBuffer : public QVCharacterBuffer {
  public:
   void SetDuration() override;
-  void DoBufferStartAction() override;
   bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) override;
   void DoBufferActionRoundEnd(int32_t currentRound) override;
   void DoBufferDestroyAction() override;

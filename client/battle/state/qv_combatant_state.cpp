@@ -267,7 +267,29 @@ void QVCombatantState::ResetAblityLv() {
 
 // ---- small accessors ----
 
-std::string QVCombatantState::MarkupName() const { return uikit::EscapeMarkup(m_characterName); }
+namespace {
+
+std::vector<const QVCombatantState*>& Named() {
+  static std::vector<const QVCombatantState*> named;
+  return named;
+}
+
+}  // namespace
+
+QVCombatantState::~QVCombatantState() { std::erase(Named(), this); }
+
+std::string QVCombatantState::MarkupName() const {
+  // A line names one or two; names written for no line are not kept long.
+  constexpr std::size_t kKept = 4;
+  std::vector<const QVCombatantState*>& named = Named();
+  if (named.size() == kKept) named.erase(named.begin());
+  named.push_back(this);
+  return uikit::EscapeMarkup(m_characterName);
+}
+
+const std::vector<const QVCombatantState*>& QVCombatantState::NamedInLine() { return Named(); }
+
+void QVCombatantState::LineTold() { Named().clear(); }
 
 QVCharacterBuffer* QVCombatantState::FindBuffer(int32_t type, int32_t id) const {
   for (const auto& b : m_buffList)

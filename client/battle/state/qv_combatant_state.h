@@ -318,6 +318,11 @@ class QVCombatantState : public QVCombatantRecord {
   // The name as battle texts put it on markup labels: a nickname from the
   // server shows exactly as written.
   std::string MarkupName() const;
+  // The combatants whose names went into the battle line being made, first
+  // named first: a reader of the log tells by them whose creature a line told
+  // without its creature is about. The note starts afresh with each line told.
+  static const std::vector<const QVCombatantState*>& NamedInLine();
+  static void LineTold();
 
   // The HP change with every check the battle makes of it (Focus Band,
   // fainting, Heal Block): the combatant's to make.
@@ -328,7 +333,7 @@ class QVCombatantState : public QVCombatantRecord {
 
  protected:
   explicit QVCombatantState(QVCharacterEntity* self) : QVCombatantRecord(self) {}
-  virtual ~QVCombatantState() = default;
+  virtual ~QVCombatantState();
   // The battle state changed: the combatant's machine hears of it; a bare
   // record tells no one.
   virtual void BattleStateChanged() {}

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "client/battle/state/qv_combatant_state.h"
 #include "client/battle/state/qv_vx_element.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
@@ -39,6 +40,7 @@ std::vector<HeldTip>& HeldTips() {
 
 void BroadcastTip(const std::string& text, QVCharacterEntity* creature) {
   events::Messenger::Broadcast<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, text, creature);
+  QVCombatantState::LineTold();
 }
 
 void TellOne(const HeldTip& tip) {
