@@ -308,7 +308,7 @@ int main(int argc, char** argv) {
   if (server.empty()) {
     dev = std::make_unique<testkit::DevServer>();
     dev->RunClockOnRealTime();
-    if (clockAt) testkit::MoveDevClockTo(*dev, *clockAt);
+    if (clockAt) boot::SetPlayClock(*clockAt);
     if (!boot::StartDevServer(*dev, say)) return 1;
     server = dev->http().Url("");
   } else {

@@ -17,6 +17,7 @@
 #include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
 #include "client/core/qv_stored_settings.h"
+#include "testkit/dev_client_session.h"
 #include "testkit/dev_server.h"
 #include "testkit/inner_res_package.h"
 
@@ -61,6 +62,8 @@ bool StartDevServer(testkit::DevServer& dev, const Say& say) {
   say("dev server on " + dev.LoginUrl());
   return true;
 }
+
+void SetPlayClock(int32_t minuteOfDay) { testkit::DevClockAt(minuteOfDay / 60, minuteOfDay % 60); }
 
 bool BuildPackage(const std::filesystem::path& data, const Say& say) {
   std::string error;

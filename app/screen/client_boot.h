@@ -4,6 +4,7 @@
 // plays against, the application package, and one start of the process up
 // to the login scene. `say` hears what happens, in the player's words.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,6 +31,10 @@ void TellPaymentsTo(const std::string& accountBase, const std::string& channelKe
 // Starts the dev server in this process and points the client at it; its
 // current game version is this build's. False when it cannot listen.
 bool StartDevServer(testkit::DevServer& dev, const Say& say);
+// The device clock, and with it the dev server's date in this process, runs
+// on from this time of day of the server (GMT+8), so that the city's clock
+// reads the hours the server keeps.
+void SetPlayClock(int32_t minuteOfDay);
 // The application package beside the program, whose archive holds the
 // sample tables (unpacked on the first start of a game version).
 bool BuildPackage(const std::filesystem::path& data, const Say& say);
