@@ -15,6 +15,8 @@ constexpr std::array<const char*, 6> kNames = {"Corla Fenwright", "Dagny Reedmoo
                                                "Tessaly Quarn",   "Oren Sallowfield", "Wyn Larksby"};
 // Water, fire, grass, electric, normal and the fire line's second form.
 constexpr std::array<int32_t, 6> kSpecies = {1004, 1001, 1005, 1006, 1007, 1002};
+// Each one's place on the season boards, among the stock trainers'.
+constexpr std::array<int32_t, 6> kRankings = {24, 27, 35, 42, 48, 57};
 constexpr int32_t kFirstPlayerId = 990001;
 constexpr int64_t kFirstCardId = 9'900'000'000;
 
@@ -62,6 +64,7 @@ protocol::PVPPlayer DevHouseRival(const DevServer& server, int n, const DevAccou
   p.modelName = "VX_Hero_Female_001";
   p.score = like.pvp.season.score;
   p.pvpLevel = like.pvp.season.level;
+  p.ranking = kRankings[k % kRankings.size()];
   p.battleIndex = battleIndex;
   std::vector<int32_t> levels;
   for (const protocol::Card& c : likeTeam) levels.push_back(c.level);
