@@ -19,6 +19,9 @@ namespace testkit {
 
 class DevServer;
 
+// How often the arena's rankings are refreshed.
+inline constexpr int32_t kDevArenaRefreshSeconds = 3600;
+
 struct DevArenaState {
   int32_t score = 1500;
   int32_t tries = 5;
@@ -27,7 +30,7 @@ struct DevArenaState {
   int32_t battles = 20, wins = 10;
   int32_t coolDown = 0;             // seconds left
   int32_t coolDownPerChallenge = 600;
-  int32_t refreshTime = 3600;       // seconds to the ranking refresh
+  int32_t refreshTime = kDevArenaRefreshSeconds;  // seconds to the ranking refresh
   int32_t resetTimes = 0;           // priced and allowed by the VIP tables
   std::vector<protocol::ChallengeTarget> rivals = SampleRivals();
   std::vector<protocol::BattleRecord> records;

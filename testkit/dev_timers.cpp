@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/config/player_level_lookup.h"
+#include "testkit/dev_arena.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -15,6 +16,13 @@ bool RunDown(T& left, int64_t seconds) {
   if (left <= 0) return false;
   left = static_cast<T>(std::max<int64_t>(0, int64_t{left} - seconds));
   return left == 0;
+}
+
+// A count-down that starts again a period later each time it runs out.
+void RunRound(int32_t& left, int64_t seconds, int32_t period) {
+  if (period <= 0) return;
+  const int64_t past = seconds - std::max<int32_t>(left, 0);
+  left = past < 0 ? static_cast<int32_t>(-past) : static_cast<int32_t>(period - past % period);
 }
 
 }  // namespace
@@ -39,8 +47,10 @@ int32_t DevTickTimers(DevAccount& acc, int64_t seconds) {
   if (acc.popups.themeEvent) RunDown(acc.popups.themeEvent->surplusTime, seconds);
   DevShopState& shop = acc.shop;
   for (int32_t* left : {&shop.vipRemainingTime, &shop.pvpRemainingTime, &shop.zodiacRemainingTime,
-                        &acc.arena.honourRemainingTime, &acc.arena.coolDown, &acc.arena.refreshTime})
+                        &acc.arena.honourRemainingTime, &acc.arena.coolDown})
     RunDown(*left, seconds);
+  // The arena's rankings are refreshed every hour.
+  RunRound(acc.arena.refreshTime, seconds, kDevArenaRefreshSeconds);
   DevPveState& pve = acc.pve;
   ConfigLookup::RecoverPoints(pve.ap, pve.apCountTime, seconds, pve.maxAp, pve.apRecoverSeconds);
   return ConfigLookup::RecoverPoints(acc.game.tired, shop.tiredCountTime, seconds, shop.maxTired,
