@@ -616,6 +616,23 @@ TEST_F(PlayerSeesTest, TheCitysStaminaLinesSayWhatTheyAre) {
   EXPECT_EQ(See().top->name, "Settings") << Dump(See());
 }
 
+// Played with the clock set to a time of day, the city's clock reads the
+// hour and minute the server keeps.
+TEST_F(PlayerSeesTest, TheCitysClockReadsTheServersTimeOfDay) {
+  boot::SetPlayClock(3 * 60 + 17);
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  const int32_t minute = testkit::DevMinuteOfDayLocked(*server_);
+  char hhmm[8];
+  std::snprintf(hhmm, sizeof hhmm, "%02d:%02d:", minute / 60, minute % 60);
+  const ScreenModel city = See();
+  ASSERT_TRUE(city.top);
+  EXPECT_TRUE(std::any_of(city.top->texts.begin(), city.top->texts.end(), [&](const std::string& t) {
+    return t.starts_with("GMT+8 ") && t.find(std::string("  ") + hhmm) != std::string::npos;
+  })) << hhmm << " " << Dump(city);
+  EXPECT_EQ(minute / 60, 3) << "the server's hour";
+}
+
 // The new player's own opening: the partner he chooses (a vale species)
 // comes into his handbook as a catch would, and the vale's handbook counts it.
 TEST_F(PlayerSeesTest, TheChosenStarterIsRegisteredInTheHandbook) {
@@ -2014,6 +2031,27 @@ class ArenaSeen : public PlayerSeesTest {
   }
 };
 
+// A day on, the rankings' refresh still counts down to the next one, a
+// second a second.
+TEST_F(ArenaSeen, TheRankingsRefreshCountsDownToTheNextOne) {
+  server_->AdvanceClock(int64_t{24} * 3600 * 1000 + 1000);
+  OpenArena();
+  ASSERT_FALSE(HasFatalFailure());
+  // The seconds the line reads, -1 without one.
+  auto refresh = [&] {
+    const ScreenModel arena = See();
+    int h = 0, m = 0, sec = 0;
+    for (const std::string& t : arena.top ? arena.top->texts : std::vector<std::string>{})
+      if (std::sscanf(t.c_str(), "Rankings refresh in: %d:%d:%d", &h, &m, &sec) == 3) return (h * 60 + m) * 60 + sec;
+    return -1;
+  };
+  const int first = refresh();
+  EXPECT_GT(first, 3500) << Dump(See());
+  EXPECT_LE(first, 3600) << Dump(See());
+  engine::Engine::RunFor(2);
+  EXPECT_EQ(refresh(), first - 2) << Dump(See());
+}
+
 // A refresh brings other rivals in.
 TEST_F(ArenaSeen, ARefreshOffersOtherRivals) {
   OpenArena();
@@ -2432,6 +2470,59 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), after); }, 10)) << after << ": " << Dump(See());
 }
 
+// Matched with the server's players, each board reads its trainer's name,
+// server and place on the season board, the server's own players too.
+TEST_F(PlayerSeesTest, TheRoyalBoardsReadEachTrainersServerAndRank) {
+  server_->EditAccount("quenra", [](testkit::DevAccount& a) { a.royal.season.ranking = 8; });
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(ToTheRoyalLobby());
+  ASSERT_TRUE(Press("Start")) << Dump(See());
+  Answered();
+  server_->AdvanceClock(testkit::kHouseSeatWaitMs);
+  ScreenModel matched;
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Reads(matched = See(), "Opponents found!"); }, 30)) << Dump(See());
+  for (const char* name : {"Quenra", "Corla Fenwright", "Dagny Reedmoor", "Ivo Marchbank"})
+    EXPECT_TRUE(Reads(matched, name)) << name << ": " << Dump(matched);
+  const std::vector<std::string>& texts = matched.top->texts;
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Server: 1"), 4) << Dump(matched);
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("Rank: "); }), 4)
+      << Dump(matched);
+  EXPECT_FALSE(Reads(matched, "Rank: 0")) << Dump(matched);
+}
+
+// A search cancelled leaves no board searching, her own neither; out of
+// the battle hours the lobby's notice speaks of the hours, not of another mode.
+TEST_F(PlayerSeesTest, TheRoyalLobbyStopsSearchingOnCancelAndNamesItsHours) {
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(ToTheRoyalLobby());
+  ASSERT_TRUE(Press("Start")) << Dump(See());
+  Answered();
+  engine::Engine::RunFor(2);
+  const ScreenModel searching = See();
+  ASSERT_TRUE(searching.top);
+  const auto boardsSearching = [](const ScreenModel& m) {
+    return std::count_if(m.top->texts.begin(), m.top->texts.end(), [](const std::string& t) { return t == "Searching" || t.starts_with("Searching."); });
+  };
+  EXPECT_EQ(boardsSearching(searching), 3) << "the three empty seats: " << Dump(searching);
+  ASSERT_TRUE(Press("Cancel")) << Dump(searching);
+  Answered();
+  const ScreenModel cancelled = See();
+  ASSERT_TRUE(cancelled.top);
+  EXPECT_EQ(boardsSearching(cancelled), 0) << Dump(cancelled);
+  EXPECT_TRUE(std::any_of(cancelled.top->tappables.begin(), cancelled.top->tappables.end(),
+                          [](const Tappable& t) { return t.text == "Start"; }))
+      << Dump(cancelled);
+  ASSERT_TRUE(Press("Close")) << Dump(cancelled);
+  Answered();
+
+  testkit::DevClockAt(15, 0);
+  ASSERT_TRUE(Press("Royal Battles")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Outside the battle hours: battles now count for nothing.")) << Dump(See());
+}
+
 // The royal lobby's rules and rewards read as pages of their own: the
 // rules alone with their one close, the rewards by a title of their own
 // (no arena's) and each level's needs, and both close back to the lobby.
@@ -2462,6 +2553,14 @@ TEST_F(PlayerSeesTest, TheRoyalRulesAndRewardsReadAsTheirOwnPages) {
   EXPECT_TRUE(std::any_of(rewards.top->texts.begin(), rewards.top->texts.end(),
                           [](const std::string& t) { return t == "Rank needed: None"; }))
       << Dump(rewards);
+  // Each tier gives more than the one below it: its first line, the gold.
+  std::vector<std::string> gold;
+  for (auto t = rewards.top->texts.begin(); t != rewards.top->texts.end(); ++t)
+    if (t->ends_with("Tier")) {
+      const auto g = std::find_if(t, rewards.top->texts.end(), [](const std::string& r) { return r.starts_with("Gold \u00d7"); });
+      gold.push_back(g == rewards.top->texts.end() ? "none" : *g);
+    }
+  EXPECT_EQ(gold, (std::vector<std::string>{"Gold \u00d7300", "Gold \u00d7450", "Gold \u00d7600"})) << Dump(rewards);
   ASSERT_TRUE(Press("Close")) << Dump(rewards);
   Answered();
   EXPECT_TRUE(See().top && See().top->name == "Royal Battles") << Dump(See());
@@ -2730,6 +2829,10 @@ TEST_F(PlayerSeesTest, ALiveBattlesResultNamesTheRankItsBadgeShows) {
   ASSERT_TRUE(result.top) << Dump(result);
   EXPECT_TRUE(Reads(result, "Rank: Silver")) << Dump(result);
   EXPECT_FALSE(Reads(result, "Rank")) << Dump(result);
+  // The page's two creature blocks say whose they are.
+  for (const char* whose : {"Morwick's ", "Corla Fenwright's "})
+    EXPECT_TRUE(std::any_of(result.top->texts.begin(), result.top->texts.end(), [&](const std::string& t) { return t.starts_with(whose); }))
+        << whose << Dump(result);
 }
 
 // The battle modes' list, scrolled to its end, names its last cards by

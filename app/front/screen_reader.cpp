@@ -613,9 +613,11 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
       label && Shown(label) && (asTyped || (!CaptionsAFigure(label) && !IsCaption(label)))) {
     bool named = false;
     std::string t = asTyped ? label->plainText() : Reading(label, &named);
-    // A royal seat's bar is known by its colour on the device: its trainer's name stands in.
+    // A royal seat's bar is known by its colour on the device: its trainer's
+    // name stands in. So it does on a result page, whose bars stand apart
+    // from the battle's lines that said whose they were.
     if (const auto* bar = go->GetComponentInParent<QVBattleHpBar>(); bar && bar->owner() && bar->m_nameLabel.Get() == label && !t.empty() &&
-                                                                      QVBattleDataMgr::SharedInstance()->IsRoyalPvp())
+                                                                      (QVBattleDataMgr::SharedInstance()->IsRoyalPvp() || QVBattleScreen::IsResultShown()))
       if (const QVBattlePlayerEntity* side = bar->owner()->GetPlayerEntity(); side && !side->m_playerName.empty())
         t = side->m_playerName + "'s " + t;
     // A centred label's edge spaces are not seen.
