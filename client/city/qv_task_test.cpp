@@ -153,7 +153,10 @@ TEST_F(TaskTest, OneHandInFromTheTrackerToTheNextTask) {
   ASSERT_TRUE(FramesUntil([] { return QVTopDialog::Instance()->isShown(); }));
   EXPECT_EQ(Sent(8002), 1u);
   EXPECT_EQ(QVTaskRewardWindow::Current(), nullptr) << "the opening words come first";
-  EXPECT_EQ(QVTopDialog::Instance()->dialogList, QVStoryChatDataMgr::SharedInstance()->GetDialogContent(2));
+  // The professor's words, and no empty bubble after them.
+  EXPECT_EQ(QVTopDialog::Instance()->dialogList,
+            std::vector<std::string>{
+                "You two look ready. Moth Chaser Tobin waits by the grass: show him what your partner can do!"});
   for (int taps = 0; taps < 20 && !QVTaskRewardWindow::Current(); ++taps) {
     events::Messenger::Broadcast<>(QVMacro::DIALOG_TOUCH_SCENE);
     engine::Engine::RunFrame();
@@ -275,6 +278,21 @@ TEST_F(TaskTest, RefusedOrUnrewardedHandInsNeitherHangNorLoseCreatures) {
   EXPECT_EQ(QVTaskRewardWindow::Current(), nullptr);
   EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCharacter(creature), nullptr);
   EXPECT_EQ(QVEventQueue::GetInstance()->Size(), 0);
+}
+
+// A main task the tracker cannot walk to tells where to go: the chapter's
+// trainers wait behind the city's NPC list, which opens the chapters.
+TEST_F(TaskTest, TheTrackerOfAChapterTaskSaysWhereItsTrainersAre) {
+  for (int32_t quest : {4, 7}) {
+    SCOPED_TRACE(quest);
+    CityWithTasks([quest](testkit::DevAccount& acc) { acc.tasks.tasks = {testkit::DevTask(1004, 1, quest, 0, 1, 0)}; });
+    QVCityTaskWindow* tracker = QVCityTaskWindow::getInstance();
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_NE(tracker->MainTask(), nullptr);
+    ASSERT_TRUE(Tap(tracker->MainTask()->m_taskBtn.Get()));
+    engine::Engine::RunFrame();
+    EXPECT_EQ(PopupText(), "Mossy Hollow is the first chapter: tap NPC list in the city, and Chapters opens with its trainers.");
+  }
 }
 
 TEST_F(TaskTest, TwoHandInsInARowKeepTheirOwnCreaturesAndLevels) {

@@ -67,7 +67,7 @@ TEST_F(PlayerTables, StoryChatChainsTakeTheFirstRecordAndSingleTextsTheLast) {
 TEST_F(PlayerTables, StoryChatLoadsLocalisedOnMultiLanguageChannels) {
   QVStoryChatDataMgr& chat = *QVStoryChatDataMgr::SharedInstance();
   chat.LoadLocalQuestData();
-  ASSERT_EQ(chat.GetDialogContent(1).size(), 3u);
+  ASSERT_EQ(chat.GetDialogContent(1).size(), 2u);
   EXPECT_EQ(chat.GetDialogContent(1).front(), "Welcome to the vale!");
 
   // The stored line is a key of the config texts' table, read in the locale's
@@ -90,7 +90,7 @@ TEST_F(PlayerTables, TaskModelsByQuestIdFollowLoadsAndTheFakeSwap) {
   EXPECT_EQ(tasks.GetTaskItemInfo(9999), nullptr);
   auto model = QVTaskModelManager::GetInstance()->Get(1);
   ASSERT_NE(model, nullptr);
-  EXPECT_EQ(model->questDialogBefore, 2);
+  EXPECT_EQ(model->questDialogBefore, 6);
   EXPECT_EQ(QVTaskModelManager::GetInstance()->Get(9999), nullptr);
 
   // A fake description replaces the real one in the models too; an empty fake name keeps the name.

@@ -268,7 +268,7 @@ TEST_F(MapActions, SeekingTheProfessorTalksByTheButtonAndTapsTheLinesThrough) {
   engine::Engine::RunFor(5.0);
   EXPECT_TRUE(bubble->m_IsFinishEff);
   Press(Catcher(), "the bubble");
-  EXPECT_GT(TapThroughBubble(), 0);
+  EXPECT_EQ(TapThroughBubble(), 0) << "the last words close the bubble: no empty line follows";
   EXPECT_FALSE(bubble->isShown());
   EXPECT_EQ(events[QVMacro::DIALOG_START], 1);
   EXPECT_EQ(events[QVMacro::DIALOG_FINISH], 1);
