@@ -20,6 +20,7 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/world/vx_grass_animation.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_creature_collection_view.h"
 #include "client/creatures/qv_teams_data.h"
@@ -328,6 +329,29 @@ TEST_F(MapActions, AHeldPressRetargetsTheRunningTrainerEveryFrameUntilItLifts) {
   engine::Engine::RunFor(0.3);
   EXPECT_EQ(touches.size(), lifted) << "nothing after the finger lifts";
   events::Messenger::RemoveListener<engine::Vector3, bool>(QVMacro::CST_PLAYER_ON_TOUCH_SCREEN, &touches);
+}
+
+// The professor stands on open ground: the trainer can walk up to him and
+// stand a step from him without treading a grass tuft.
+TEST_F(MapActions, TheProfessorStandsClearOfTheGrass) {
+  Enter(kField);
+  QVNpc* professor = Npc(20001);
+  ASSERT_NE(professor, nullptr);
+  std::vector<engine::Bounds3> his;
+  for (const engine::Collider* c : professor->gameObject()->GetComponentsInChildren<engine::Collider>()) his.push_back(c->bounds());
+  ASSERT_FALSE(his.empty());
+  int tufts = 0;
+  for (const engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) {
+    if (c->gameObject()->tag() != QVTagLayer::GrassTag) continue;
+    ++tufts;
+    const engine::Bounds3 g = c->bounds();
+    for (const engine::Bounds3& b : his) {
+      const bool near = g.min.x < b.max.x + 1 && g.max.x > b.min.x - 1 && g.min.z < b.max.z + 1 && g.max.z > b.min.z - 1;
+      EXPECT_FALSE(near) << "a tuft at (" << g.center().x << ", " << g.center().z << ") within a step of the professor, x "
+                         << b.min.x << " to " << b.max.x;
+    }
+  }
+  EXPECT_GT(tufts, 0) << "the field has its grass";
 }
 
 TEST_F(MapActions, AWindowOrTheStickEndsAWalkToAnNpcAndTheControlSwitchShowsTheStick) {
