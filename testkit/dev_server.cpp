@@ -391,6 +391,7 @@ ScriptReply DevServer::GameLogin(const std::string& body) {
   DevAccount& acc = accounts_[code->second];
   std::string session = fmt::format("dev-session-{}-{}", acc.accountId, nextCode_++);
   sessions_[session] = acc.account;
+  DevGiftResume(acc.signInPass, NowMsLocked());
 
   protocol::LoginSC rsp;
   rsp.userState = acc.userState;
@@ -416,6 +417,7 @@ ScriptReply DevServer::Relogin(const std::string& body) {
   if (acc.userState != 0) return One(Err(1004, 1, "This account has no trainer yet."));
   std::string session = fmt::format("dev-session-{}-{}", acc.accountId, nextCode_++);
   sessions_[session] = acc.account;
+  DevGiftResume(acc.signInPass, NowMsLocked());
   protocol::ReloginSC rsp;
   rsp.userState = acc.userState;
   rsp.sessionId = session;
@@ -547,6 +549,7 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
 
 ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) {
   requestLog_.push_back(req.id);
+  acc->signInPass.giftSeenAtMs = NowMsLocked();
   CatchUpTimersLocked(*acc);
   RunClockWatchesLocked();
   PayMonthCardsLocked(*acc, pushes_[acc->account]);  // rides on this reply

@@ -75,6 +75,12 @@ int32_t DevGiftSecondsLeft(const DevSignInPassState& s, int64_t nowMs) {
   return leftMs <= 0 ? 0 : static_cast<int32_t>((leftMs + 999) / 1000);
 }
 
+void DevGiftResume(DevSignInPassState& s, int64_t nowMs) {
+  if (s.giftSeenAtMs >= 0) s.giftSecondsLeft = DevGiftSecondsLeft(s, s.giftSeenAtMs);
+  s.giftSetAtMs = nowMs;
+  s.giftSeenAtMs = nowMs;
+}
+
 namespace {
 
 // Experience-shop goods bring the pass levels their drop names (the item

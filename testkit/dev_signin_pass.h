@@ -37,10 +37,14 @@ struct DevSignInPassState {
   // count-down runs on that clock), the seconds of each later tier once it is
   // reached, and what each tier's claim credits: items (the sample tiers'
   // drops) and a creature's species.
+  // The count-down runs while the trainer is online only: between his
+  // sessions it stands at what was left at his last request (`giftSeenAtMs`,
+  // -1 before his first login).
   std::vector<int32_t> giftTiers = {1, 2, 3};
   size_t giftCurrent = 0;
   int32_t giftSecondsLeft = 3600;
   int64_t giftSetAtMs = 0;
+  int64_t giftSeenAtMs = -1;
   std::map<int32_t, int32_t> giftSecondsOf;  // tier progress -> seconds once current
   std::map<int32_t, std::vector<protocol::ItemMsg>> giftItemsOf = SampleGiftItems();
   std::map<int32_t, int32_t> giftCreatureOf;  // tier progress -> species
@@ -53,6 +57,9 @@ struct DevSignInPassState {
 };
 
 void InstallDevSignInPass(DevServer& server);
+// A new session of the account at `nowMs`: the gift's count-down goes on
+// from what was left when it was last seen (from its start at a first login).
+void DevGiftResume(DevSignInPassState& s, int64_t nowMs);
 // The days of the sign-in table under `dataDir` (dev_rules.cpp), the same
 // rows the client shows; empty when the table is missing.
 std::vector<DevSignInDay> DevSignInDaysOf(const std::string& dataDir);

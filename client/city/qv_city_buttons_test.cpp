@@ -271,6 +271,30 @@ TEST_F(CityButtonsTest, TheOnlineGiftButtonCountsDownInItsPlaceAndOpensTheGiftWi
   EXPECT_TRUE(button->effGo->activeSelf());
 }
 
+// Each trainer's gift counts his own time online: the next one to log in on
+// the device starts from his own count, and the first one's stood still
+// while he was away.
+TEST_F(CityButtonsTest, TheOnlineGiftCountsEachTrainersOwnTimeOnline) {
+  LogInAs("tavik", "not-a-real-pw-1", [](testkit::DevAccount& acc) { acc.signInPass.giftSecondsLeft = 1800; });
+  MakeCity();
+  ASSERT_TRUE(FramesUntil([] { return QVOnLineRewardBtn::Instance() && QVOnLineRewardBtn::Instance()->m_CurrentOnlineInfo; }));
+  QVOnLineRewardBtn* button = QVOnLineRewardBtn::Instance();
+  // The seconds the button counts down from, as the server answers them.
+  auto shown = [&] {
+    HttpMgr::HttpCmdRequest(6305, int32_t{0});
+    EXPECT_TRUE(Replied(6305));
+    return button->RemainingTime();
+  };
+  dev.AdvanceClock(10 * 60 * 1000);
+  EXPECT_EQ(shown(), 1200) << "ten minutes online";
+  LogIn([](testkit::DevAccount& acc) { acc.signInPass.giftSecondsLeft = 3600; });
+  EXPECT_EQ(shown(), 3600) << "the second trainer's own count";
+  dev.AdvanceClock(5 * 60 * 1000);
+  EXPECT_EQ(shown(), 3300);
+  LogInAs("tavik", "not-a-real-pw-1");
+  EXPECT_EQ(shown(), 1200) << "the first one's count stood still while he was away";
+}
+
 // The long-time stock player's gift chain on the server's clock: a claim the
 // client's own count-down calls ready is refused until the server's clock
 // has run too; the claim credits the tier's drop, the next tier counts down,
