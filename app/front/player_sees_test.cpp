@@ -831,6 +831,19 @@ TEST_F(NewPlayerSees, TheTrainersWonPageReadsByItsTitleAndItsRewardsAsWon) {
   }
 }
 
+// The moth chaser's task handed in: its reward window shows the won
+// creature's cell among the rewards, and offers no button for the cell, whose
+// tap does nothing; the cover that closes the window is its one button.
+TEST_F(NewPlayerSees, TheTaskRewardsCreatureCellIsShownAndNoButton) {
+  ASSERT_NO_FATAL_FAILURE(SecondTaskHandedIn());
+  const ScreenModel rewards = See();
+  ASSERT_TRUE(rewards.top);
+  std::vector<std::string> taps;
+  for (const Tappable& t : rewards.top->tappables) taps.push_back(t.text);
+  EXPECT_EQ(taps, std::vector<std::string>{"Go on"}) << Dump(rewards);
+  EXPECT_TRUE(Reads(rewards, "Tidepup Card \u00d71")) << Dump(rewards);
+}
+
 // The story goes on after the moth chaser: the task window's main tab shows
 // the next task of the chain, the catch in the grass.
 TEST_F(NewPlayerSees, AfterTheMothChaserTheStoryGoesOnToTheCatch) {

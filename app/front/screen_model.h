@@ -34,7 +34,7 @@ struct Window {
 struct MapView {
   std::string area;
   float x = 0, z = 0;  // the trainer, at the centre of the grid
-  std::string state;
+  std::string state;   // what the trainer is doing, in a player's words; empty when he just stands or walks
   std::vector<std::string> rows;
   std::string nearest;  // the one to talk to nearest the trainer, and where: "Elder Bram, 3 m north"
   friend bool operator==(const MapView&, const MapView&) = default;

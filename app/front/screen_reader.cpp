@@ -37,6 +37,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/runes/endeavor_widgets.h"
 #include "client/items_ui/runes/ui_select_panel.h"
+#include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/pve/qv_hunt_item_slot.h"
 #include "client/pve/qv_item_with_num.h"
 #include "client/social/chat/qv_chat_rows.h"
@@ -677,6 +678,8 @@ bool IsButton(const engine::GameObject* go) {
   if (go->GetComponent<uikit::UIJoystick>()) return false;
   // A reward cell shows what was won; only one with a tick box takes a tap.
   if (const auto* reward = go->GetComponent<QVUIItemRewardSlot>(); reward && !reward->m_isCheckBox) return false;
+  // So does a forging cell used as a reward cell: its tap does nothing.
+  if (go->GetComponent<QVMateralForgingSlot>()) return false;
   // A spare row of a wrap-around list, which no entry has filled, shows nothing.
   if (go->parent() && go->parent()->GetComponent<uikit::UIWrapContent>()) {
     bool words = false;
@@ -1113,6 +1116,24 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   return w;
 }
 
+std::string TrainerDoing(QVSceneDataMgr::PlayerState state) {
+  using S = QVSceneDataMgr::PlayerState;
+  switch (state) {
+    case S::EnterBattle: return "in a battle";
+    case S::Dialog: return "talking";
+    case S::TaskPathfinding: return "walking to the task";
+    case S::SubmitPet: return "handing in a creature";
+    case S::Transmit: return "travelling";
+    case S::Backing: return "going back to town";
+    case S::PickUpItem: return "picking up";
+    case S::Healing: return "healing the team";
+    case S::Hunting: return "hunting";
+    case S::FishingReady:
+    case S::IsFishing: return "fishing";
+    default: return "";
+  }
+}
+
 MapView ScreenReader::ReadMap() {
   MapView m;
   QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance();
@@ -1120,7 +1141,7 @@ MapView ScreenReader::ReadMap() {
   readCentre_ = p;
   m.x = p.x;
   m.z = p.z;
-  m.state = screen::PlayerStateName(QVSceneDataMgr::playerState);
+  m.state = TrainerDoing(QVSceneDataMgr::playerState);
   const auto* area = QVSceneDataMgr::SharedInstance()->GetAreaInfo(QVSceneMgr::Instance->areaId());
   m.area = area ? std::string(area->m_areaName) : std::to_string(QVSceneMgr::Instance->areaId());
   m.rows.assign(kMapRows, std::string(kMapColumns, ' '));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/front/screen_model.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/vector_math.h"
 #include "platform/uikit/ui_types.h"
@@ -32,6 +33,10 @@ struct Fallback {
   friend bool operator==(const Fallback&, const Fallback&) = default;
 };
 const char* KindName(Fallback::Kind kind);
+
+// What the trainer is doing, as a player would say it ("in a battle"); empty
+// while he stands or walks.
+std::string TrainerDoing(QVSceneDataMgr::PlayerState state);
 
 class ScreenReader {
  public:

@@ -174,6 +174,18 @@ std::vector<std::string> PictureTaps(std::string_view window, std::string_view f
   return taps;
 }
 
+// The map's area line says what the trainer is doing in words, and nothing
+// while he stands, walks or has just arrived.
+TEST(TrainerDoing, ReadsAsAPlayersWords) {
+  using S = QVSceneDataMgr::PlayerState;
+  const std::pair<S, const char*> cases[] = {{S::Birth, ""},
+                                             {S::Normal, ""},
+                                             {S::EnterBattle, "in a battle"},
+                                             {S::TaskPathfinding, "walking to the task"},
+                                             {S::IsFishing, "fishing"}};
+  for (const auto& [state, words] : cases) EXPECT_EQ(TrainerDoing(state), words) << static_cast<int>(state);
+}
+
 TEST_F(ScreenReaderTest, AMapPointNamedByItsAreaReadsAsTheAreasName) {
   root_->SetActive(false);
   auto table = std::make_shared<LocalDataProto::QVLocalSceneInfo>();

@@ -122,10 +122,12 @@ Drawn Render(const ScreenModel& model, const ViewState& view, int width, int hei
   if (model.map && !model.map->rows.empty()) {
     const MapView& m = *model.map;
     char where[96];
-    std::snprintf(where, sizeof where, "  at (%.1f, %.1f)  state %s", m.x, m.z, m.state.c_str());
+    std::snprintf(where, sizeof where, "  at (%.1f, %.1f)", m.x, m.z);
     // The legend heads the map, the map's rows follow its area line.
     add("Map: @ you  N someone to talk to  O way out  $ to pick up  P player  \" grass  ~ water  # wall", Style::Dim);
-    add("Area: " + m.area + where + (m.nearest.empty() ? "" : "  nearest: " + m.nearest), Style::Title);
+    add("Area: " + m.area + where + (m.state.empty() ? "" : "  " + m.state) +
+            (m.nearest.empty() ? "" : "  nearest: " + m.nearest),
+        Style::Title);
     d.mapRow = static_cast<int>(d.lines.size());
     for (const std::string& row : m.rows) add(row, Style::Plain);
     if (static_cast<int>(d.lines.size()) < d.mapRow + static_cast<int>(m.rows.size())) d.mapRow = -1;
