@@ -1,7 +1,6 @@
 #include "client/core/qv_utils.h"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
 #include <charconv>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "client/core/qv_server_time.h"
+#include "platform/digest/digest.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/touch.h"
@@ -142,22 +142,9 @@ std::array<float, 2> QVUtils::GetScreenPos(const engine::GameObject* object) {
 }
 
 std::string QVUtils::GetMD5(std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  // Fetched once: an implicit fetch per call costs more than the digest.
-  static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-  if (!md5 || EVP_Digest(text.data(), text.size(), digest, &size, md5, nullptr) != 1) {
-    engine::Debug::LogError("QVUtils.GetMD5: MD5 is not available");
-    return {};
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (unsigned int i = 0; i < size; ++i) {
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 0xf];
-  }
-  return out;
+  std::string hex = digest::Md5Hex(text);
+  if (hex.empty()) engine::Debug::LogError("QVUtils.GetMD5: MD5 is not available");
+  return hex;
 }
 
 std::string QVUtils::GetCurrTimeStr() {

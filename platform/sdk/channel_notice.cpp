@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/digest/digest.h"
 #include "platform/engine/log.h"
 #include "platform/http/http_client.h"
 #include "platform/sdk/channel_sdk.h"
@@ -18,13 +19,7 @@ std::string SignPurchase(std::string_view key, std::string_view purchase) {
   if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
             reinterpret_cast<const unsigned char*>(purchase.data()), purchase.size(), mac, &size))
     return {};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < size; ++i) {
-    out += kHex[mac[i] >> 4];
-    out += kHex[mac[i] & 15];
-  }
-  return out;
+  return digest::LowerHex(mac, size);
 }
 
 bool PurchaseSigned(std::string_view key, std::string_view purchase, std::string_view sign) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/engine/log.h"
+#include "platform/sdk/channel_notice.h"
 
 namespace sdk {
 namespace {
@@ -217,3 +218,12 @@ TEST(ChannelSdkScript, ReadsAFileWithRelativeDataFilesAndReportsBadLinesWithoutV
 
 }  // namespace
 }  // namespace sdk
+
+// The signature is the HMAC-SHA256 in lower-case hex, as a channel's server
+// writes it; one changed letter of the purchase no longer holds.
+TEST(ChannelNotice, SignsAsHmacSha256HexAndRefusesAnAlteredPurchase) {
+  const std::string sign = sdk::SignPurchase("Jefe", "what do ya want for nothing?");
+  EXPECT_EQ(sign, "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+  EXPECT_TRUE(sdk::PurchaseSigned("Jefe", "what do ya want for nothing?", sign));
+  EXPECT_FALSE(sdk::PurchaseSigned("Jefe", "what do ya want for nothinG?", sign));
+}

@@ -23,7 +23,6 @@
 
 #include <google/protobuf/io/tokenizer.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cctype>
@@ -40,6 +39,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/digest/digest.h"
 #include "platform/zip/zip_archive.h"
 
 namespace {
@@ -62,19 +62,6 @@ std::optional<std::string> ReadText(const fs::path& file) {
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
-}
-
-std::string Md5Hex(const std::string& text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < size; ++i) {
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 0xf];
-  }
-  return out;
 }
 
 std::vector<std::string> Split(const std::string& text, char by) {
@@ -336,7 +323,7 @@ std::vector<std::pair<std::string, json>> TrainerLayouts(const Entry& e) {
 }
 
 std::string ModelBundlePath(const std::string& name) {
-  return "AssetBundles/Characters/" + Md5Hex(Lower(name)) + ".ab";
+  return "AssetBundles/Characters/" + digest::Md5Hex(Lower(name)) + ".ab";
 }
 
 // An atlas: its sprites in rows on one sheet, each of its entry's size.
@@ -496,7 +483,7 @@ bool BuildOutputs(const Manifest& manifest, const std::set<std::string>& handWri
     } else if (e.kind == "abeffect") {
       // An effect of the bundle build: AllABS/<md5 of the lower-case name>,
       // its asset the lower-case name.
-      path = "AssetBundles/AllABS/" + Md5Hex(Lower(e.name));
+      path = "AssetBundles/AllABS/" + digest::Md5Hex(Lower(e.name));
       bytes = Bundle(Lower(e.name), "layout", Node(e.name).dump());
     } else if (e.kind == "map") {
       path = "AssetBundles/Maps/" + e.name + ".assetbundle";
