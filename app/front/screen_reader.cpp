@@ -439,6 +439,15 @@ std::string StateOf(const engine::GameObject* go) {
   return "";
 }
 
+// A face drawn grey (its own picture, else its background's) says the
+// button is not for now, as an event tier not reached yet.
+bool Greyed(const engine::GameObject* go) {
+  const engine::GameObject* face = go->GetComponent<uikit::UISprite>() ? go : go->FindChild("Bg");
+  if (!face || !face->activeInHierarchy() || !Opaque(face)) return false;
+  const auto* sprite = face->GetComponent<uikit::UISprite>();
+  return sprite && sprite->isGray();
+}
+
 // A chat face as the player sees it: its picture, named by the token it
 // stands for ("{smile}" reads "(smile)").
 std::string FaceWords(std::string_view token) {
@@ -1111,6 +1120,10 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
         break;
       }
   }
+  // Marked after the rows are named: a greyed twin still says whose row it is.
+  for (Tappable& t : w.tappables)
+    if (const engine::GameObject* go = reading_[static_cast<size_t>(t.number - 1)].Get(); go && !t.input && Greyed(go))
+      t.text += " (greyed)";
   // Only the window on top is scrolled (ScrollList), so only its lists are looked for.
   w.listScrolls = top && !ScrollingLists(camera).empty();
   return w;
