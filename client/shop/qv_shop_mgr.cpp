@@ -373,6 +373,9 @@ void QVShopMgr::SetGold() {
     qvui::Show(card, "Move/NoUnfold/Explanation/Bg", false);
     qvui::SetText(card, "Move/NoUnfold/Explanation/Name",
                     T("SHOP_TITLE_9") + "[8ceb6e]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_14"));
+    // As on the crystal cards, the note of the first purchase's extra shows
+    // only while the extra is offered.
+    qvui::Show(card, "Move/NoUnfold/Explanation/Name", goods.isdouble);
     m_DicCardIcon[r + 1] = card;
     if (engine::GameObject* slot = r < 6 ? m_QVShop->m_ShopObj[r].Get() : nullptr) {
       slot->SetActive(true);
@@ -569,6 +572,8 @@ void QVShopMgr::OnClickBuyGoldButton(engine::GameObject* button) {
   protocol::BuyMoneyCS buy;
   buy.goodsId = it->second.mallGoodsId;
   m_goldPending = true;
+  m_goldKey = key;
+  m_goldObj = button;
   HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_GOLD_MSG_7102), buy, true);
 }
 
@@ -696,7 +701,13 @@ void QVShopMgr::DeclareReplies() {
         SetResp(15);
       });
   m_replies.Always(ProtocolId::E_RECHARGE_GOLD_MSG_7102, [this] { m_goldPending = false; })
-      .On<protocol::BuyMoneySC>(ProtocolId::E_RECHARGE_GOLD_MSG_7102, [](const protocol::BuyMoneySC&) {});
+      .On<protocol::BuyMoneySC>(ProtocolId::E_RECHARGE_GOLD_MSG_7102, [this, ui](const protocol::BuyMoneySC&) {
+        // The first purchase's extra is had: its note goes.
+        if (auto it = ui->m_ShopShowDate.find(m_goldKey); it != ui->m_ShopShowDate.end() && it->second.displayPage == 3)
+          it->second.isdouble = false;
+        if (engine::GameObject* button = m_goldObj.Get(); button && button->parent())
+          qvui::Show(button->parent(), "Explanation/Name", false);
+      });
   m_replies.On<protocol::BugMonthCardSC>(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105,
                                          [this](const protocol::BugMonthCardSC& msg) { OnDiamondResp(msg); });
   m_replies.On<protocol::GetVipInfoSC>(ProtocolId::E_RECHARGE_Vip_MSG_7401,

@@ -110,6 +110,10 @@ class QVShopMgr : public QVBaseUIMgr {
   int m_vipShownLv = 0;  // the level whose reward the panel shows
   // Claims sent and not yet answered, so a claim or a pack is sent once.
   bool m_claimPending = false, m_packPending = false, m_goldPending = false;
+  // The gold goods being bought and its buy button, whose extra's note goes
+  // once the purchase is answered.
+  int m_goldKey = 0;
+  engine::Handle<engine::GameObject> m_goldObj;
 
   static inline int m_normalMonthCardId = 10654583;
   static inline int m_lifeMonthCardId = 200101025;

@@ -600,7 +600,8 @@ TEST_F(ShopWindow, CrystalAndGoldCardsShowTheirEffectSlotsPictures) {
 class ShopCards : public shop_test::ItemShopTest {};
 
 // Each gold card brings the gold its title names, the first purchase the
-// extra its explanation names as well, for the crystals its button names.
+// extra its explanation names as well (a note gone once it is had), for the
+// crystals its button names.
 TEST_F(ShopCards, EachGoldCardBringsTheGoldItNames) {
   shop_test::PlayerServices shipped;  // the currencies the player sees
   LogIn([](testkit::DevAccount& a) { a.game.crystal = 500; });
@@ -623,6 +624,10 @@ TEST_F(ShopCards, EachGoldCardBringsTheGoldItNames) {
     const std::string price = QVShopMgr::Instance()->m_DicCardIcon.at(card + 1)
                                   ->Find("Move/NoUnfold/BuyButton/Name")->GetComponent<uikit::UILabel>()->plainText();
     for (const int brought : {2 * gold, gold}) {
+      // The extra's note shows while the extra is to come, and only then.
+      EXPECT_EQ(QVShopMgr::Instance()->m_DicCardIcon.at(card + 1)->Find("Move/NoUnfold/Explanation/Name")->activeSelf(),
+                brought == 2 * gold)
+          << named;
       const int before = QVPlayer::sharedInstance()->GetGold();
       const int crystals = QVPlayer::sharedInstance()->GetCrystal();
       const size_t from = seen.size();
