@@ -171,12 +171,12 @@ protocol::GetActivityStateSC DevActivityStates(const DevActivityIngState& s, con
     const int32_t kind = a->activityType;
     const std::vector<int32_t>& req = a->rewardRequire;
     if (kind == 1 || kind == 5) {
-      state.progress += static_cast<int32_t>(kind == 1 ? ledger.Crystals(since) : ledger.Days(since, 1));
+      state.progress += static_cast<int32_t>(kind == 1 ? ledger.RechargedCrystals(since) : ledger.Days(since, 1));
       for (size_t t = 0; t < req.size(); ++t)
         if (req[t] > 0 && state.progress >= req[t] && Get(state.awardState, t) == 0) Slot(state.awardState, t) = 1;
     } else if (kind == 33) {
       const int64_t before = state.progress;
-      state.progress += static_cast<int32_t>(ledger.Crystals(since));
+      state.progress += static_cast<int32_t>(ledger.RechargedCrystals(since));
       int32_t cycle = 0;
       for (int32_t r : req)
         if (r > 0) cycle = r;

@@ -14,6 +14,8 @@ namespace testkit {
 // begin at midnight there and its daily hours are times of day there.
 inline constexpr int64_t kDevServerZoneMs = 8 * 3600 * 1000;
 inline constexpr int64_t kDevDayMs = 86'400'000;
+// The crystal cards' rate: a crystal for every ten cents.
+inline constexpr int64_t kDevCentsPerCrystal = 10;
 
 enum class DevPurchaseKind { kCrystals, kMonthCard, kPass, kPack, kOffer };
 
@@ -40,6 +42,9 @@ struct DevLedger {
 
   int64_t Cents(int64_t sinceMs = kAlways) const;
   int64_t Crystals(int64_t sinceMs = kAlways) const;
+  // Money paid, every kind of purchase alike, told in crystals at the crystal
+  // cards' rate: what the crystal-counted recharge events count.
+  int64_t RechargedCrystals(int64_t sinceMs = kAlways) const { return Cents(sinceMs) / kDevCentsPerCrystal; }
   // Money paid on one server day.
   int64_t CentsOnDay(int64_t day) const;
   // The server days from `sinceMs` on whose payments reach `minCents` (at

@@ -1181,7 +1181,8 @@ TEST_F(StockAccountTest, ACrystalRechargeSpinsTheRebateWheelOnce) {
 // Two purchases of different kinds (a crystal card from the shop, the
 // discount market's money offer) show in every recharged figure as the
 // server's ledger sums them: money in the recharge ranking and today's
-// gift-pack total, crystals in the crystal-recharge activity.
+// gift-pack total, the same money told in crystals in the crystal-recharge
+// activity.
 TEST_F(StockAccountTest, EveryRechargedFigureIsTheSumOfHisPurchases) {
   sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
   dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.shop.rebateWheel.reset(); });
@@ -1233,7 +1234,8 @@ TEST_F(StockAccountTest, EveryRechargedFigureIsTheSumOfHisPurchases) {
   EXPECT_EQ(crystals, 60) << "the card's crystals, not its first purchase's extra";
   const RechargedFigures shown = OpenRechargedFigures(city);
   EXPECT_EQ(shown.ranking, shopui::Money(static_cast<int>(26000 + cents)));
-  EXPECT_EQ(shown.ladder, "Recharged: " + std::to_string(250 + crystals));
+  EXPECT_EQ(shown.ladder, "Recharged: " + std::to_string(250 + cents / 10))
+      << "the money of every purchase, a crystal for every ten cents";
   EXPECT_EQ(shown.today, "Today: " + shopui::Money(static_cast<int>(1250 + cents)) + " USD");
   EXPECT_EQ(shown.days, "Days recharged: 2") << "today had reached the minimum already";
 }
