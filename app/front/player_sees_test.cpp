@@ -1675,9 +1675,9 @@ TEST_F(PlayerSeesTest, AWheelsWinNoticeNamesThePrize) {
   }
 }
 
-// The rebate wheel a recharge brings reads each place's rebate, spins once,
-// shows the place its light stopped on, tells the rebate as it comes and
-// only then offers its Close.
+// The rebate wheel a recharge brings reads each place's rebate, spins once
+// (a second spin says it has been spun), shows the place its light stopped
+// on, tells the rebate as it comes and only then offers its Close.
 TEST_F(PlayerSeesTest, TheRebateWheelShowsWhereItStoppedAndTellsTheRebate) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -1706,7 +1706,13 @@ TEST_F(PlayerSeesTest, TheRebateWheelShowsWhereItStoppedAndTellsTheRebate) {
   ASSERT_TRUE(stopped.top && stopped.top->name == "Rebate wheel") << Dump(stopped);
   EXPECT_TRUE(Reads(stopped, "Light on place 3")) << Dump(stopped);
   EXPECT_FALSE(Reads(stopped, "Light on place 4")) << Dump(stopped);
-  ASSERT_TRUE(Press("Close")) << Dump(stopped);
+  // A second spin says why it does not run.
+  ASSERT_TRUE(Press("Spin")) << Dump(stopped);
+  EXPECT_TRUE(engine::Engine::RunUntil(
+      [&] { return See().toast == "The wheel has been spun." || Shows(See(), "The wheel has been spun."); }, 5))
+      << Dump(See());
+  engine::Engine::RunUntil([&] { return See().top && See().top->name == "Rebate wheel"; }, 10);
+  ASSERT_TRUE(Press("Close")) << Dump(See());
   Answered();
   EXPECT_FALSE(Shows(See(), "Spin")) << Dump(See());
 }
@@ -1961,6 +1967,37 @@ TEST_F(PlayerSeesTest, ThePassReadsItsRulesAndIsBoughtOnce) {
   EXPECT_EQ(See().toast, "The pass is already activated.") << Dump(See());
 }
 
+// An event's tier reads its state: one reached offers its Collect, one not
+// reached reads greyed and, tapped, says so; the daily top-up's tier that
+// today's money does not reach has its one claim left.
+TEST_F(PlayerSeesTest, AnEventsTierNotReachedReadsGreyedAndSaysSo) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    std::vector<const char*> taps;
+    const char* reached;
+    const char* notReached;
+  } rows[] = {
+      {{"Events", "Daily Top-up"}, "Collect Left 3/3 Training Candy ×1", "Collect Left 1/1 Training Candy ×2 (greyed)"},
+      {{"Events", "Climb the Ladder"}, "Collect Training Candy ×1", "Collect Training Candy ×2 (greyed)"},
+      {{"Recharge Events"}, "Collect Training Candy ×1", "Collect Training Candy ×2 (greyed)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.taps.back());
+    for (const char* tap : row.taps) {
+      ASSERT_TRUE(Press(tap)) << Dump(See());
+      Answered();
+    }
+    std::vector<std::string> read;
+    for (const Tappable& t : Buttons(See())) read.push_back(t.text);
+    for (const char* tier : {row.reached, row.notReached})
+      EXPECT_NE(std::find(read.begin(), read.end(), tier), read.end()) << tier << ": " << Dump(See());
+    ASSERT_TRUE(Press(row.notReached)) << Dump(See());
+    EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Not reached yet."; }, 3)) << Dump(See());
+    BackToTheCity();
+  }
+}
+
 // A repeat event's tiers read what is left of their limits.
 TEST_F(PlayerSeesTest, ARepeatEventsTiersReadWhatIsLeftOfTheirLimits) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
@@ -2022,6 +2059,36 @@ TEST_F(PlayerSeesTest, ARechargeDayCountsOnceADay) {
     EXPECT_TRUE(Reads(See(), step.days)) << Dump(See());
     BackToTheCity();
   }
+}
+
+// Money paid for a month card counts in the crystal-counted events as a
+// crystal card's would (a crystal for every ten cents), but not towards VIP,
+// which counts the crystals bought.
+TEST_F(PlayerSeesTest, AMonthCardsMoneyCountsInTheLadderButNotTowardsVip) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  auto ladder = [&](const char* recharged) {
+    ASSERT_TRUE(Press("Events")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("Climb the Ladder")) << Dump(See());
+    Answered();
+    EXPECT_TRUE(Reads(See(), recharged)) << Dump(See());
+    BackToTheCity();
+  };
+  ASSERT_NO_FATAL_FAILURE(ladder("Recharged: 250"));
+  ASSERT_TRUE(Press("Shop")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Month cards")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("$25")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Your card is active"); }, 15)) << Dump(See());
+  for (int i = 0; i < 4 && Shows(See(), "Your card is active"); ++i) {
+    Press("Confirm", 1);
+    Answered();
+  }
+  EXPECT_TRUE(Reads(See(), "Recharge 2600 crystals for the next VIP level")) << Dump(See());
+  BackToTheCity();
+  ladder("Recharged: 500");
 }
 
 // The arena as its player reads it, opened from its steward on the map.
