@@ -1691,6 +1691,7 @@ TEST_F(PlayerSeesTest, TheRebateWheelShowsWhereItStoppedAndTellsTheRebate) {
   }
   ASSERT_TRUE(See().top && See().top->name == "Rebate wheel") << Dump(See());
   EXPECT_TRUE(Reads(See(), "Place 3 rebate (%): 37")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Recharged: $6")) << Dump(See());
   EXPECT_FALSE(Shows(See(), "Close")) << Dump(See());
   ASSERT_TRUE(Press("Spin")) << Dump(See());
   bool told = false;

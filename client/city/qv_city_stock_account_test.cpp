@@ -1149,7 +1149,7 @@ TEST_F(StockAccountTest, ACrystalRechargeSpinsTheRebateWheelOnce) {
   auto wheels = engine::FindObjectsOfType<QVRechargeShopRun>();
   ASSERT_EQ(wheels.size(), 1u);
   QVRechargeShopRun* wheel = wheels.front();
-  EXPECT_TRUE(ShowsExactly("Recharged: 6"));
+  EXPECT_TRUE(ShowsExactly("Recharged: $6"));
   std::vector<std::string> rates;
   for (int i = 1; i <= 8; ++i) rates.push_back(wheel->m_Label[static_cast<size_t>(i)]->plainText());
   EXPECT_EQ(rates, (std::vector<std::string>{"12", "25", "37", "50", "62", "75", "87", "100"}));
