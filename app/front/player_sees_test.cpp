@@ -2092,6 +2092,38 @@ TEST_F(PlayerSeesTest, AMonthCardsMoneyCountsInTheLadderButNotTowardsVip) {
   ladder("Recharged: 500");
 }
 
+// The lifetime card pays its day's crystals at once and covers the normal
+// card: both rows read it, the VIP card's its price, and the normal card
+// tapped says its crystals come already.
+TEST_F(PlayerSeesTest, TheLifetimeCardPaysAtOnceAndCoversTheNormalCard) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  auto crystals = [&] {
+    const std::string status = See().status;
+    const size_t at = status.rfind("crystal ");
+    return at == std::string::npos ? -1 : std::stoi(status.substr(at + 8));
+  };
+  ASSERT_TRUE(Press("Shop")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Month cards")) << Dump(See());
+  Answered();
+  const int before = crystals();
+  ASSERT_TRUE(Press("$98")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Your card is active for good"); }, 15)) << Dump(See());
+  for (int i = 0; i < 4 && Shows(See(), "Your card is active"); ++i) {
+    Press("Confirm", 1);
+    Answered();
+  }
+  EXPECT_EQ(crystals(), before + 100) << See().status;
+  std::vector<std::string> read;
+  for (const Tappable& t : Buttons(See())) read.push_back(t.text);
+  for (const char* row : {"Price: 25 Lifetime card owned", "Price: 98 Lifetime card owned", "$49 Price: 49"})
+    EXPECT_NE(std::find(read.begin(), read.end(), row), read.end()) << row << ": " << Dump(See());
+  ASSERT_TRUE(Press("Price: 25")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Its crystals come every day already."; }, 3))
+      << Dump(See());
+}
+
 // The arena as its player reads it, opened from its steward on the map.
 class ArenaSeen : public PlayerSeesTest {
  protected:
