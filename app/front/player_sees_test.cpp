@@ -1377,6 +1377,31 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsWhatIsChosenAndWhatItCosts) {
   EXPECT_TRUE(std::any_of(filter.top->tappables.begin(), filter.top->tappables.end(),
                           [](const Tappable& t) { return t.text == "Green (on)"; }))
       << Dump(filter);
+  for (const char* stars : {"1-star", "4-star"})
+    EXPECT_TRUE(std::any_of(filter.top->tappables.begin(), filter.top->tappables.end(),
+                            [stars](const Tappable& t) { return t.text.rfind(stars, 0) == 0; }))
+        << stars << ": " << Dump(filter);
+}
+
+// The fuse's target picker is headed by what it asks, offers each target by
+// its stars, and the fuse panel counts the runes the chosen one takes.
+TEST_F(PlayerSeesTest, TheFuseOffersItsTargetsByTheirStarsAndCountsTheRunesNeeded) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Runes", "Fuse", "Add Target"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel picker = See();
+  ASSERT_TRUE(picker.top) << Dump(picker);
+  EXPECT_EQ(picker.top->name, "Choose a target") << Dump(picker);
+  for (const char* target : {"Two-star rune", "Three-star rune"}) EXPECT_TRUE(Offers(target)) << target << ": " << Dump(picker);
+  for (const char* tap : {"Two-star rune", "Confirm"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  EXPECT_TRUE(Reads(See(), "One-star rune \u00d73")) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "Two-star rune")) << Dump(See());
 }
 
 // An aptitude opened reads its bonus and grade apart, and every slot names

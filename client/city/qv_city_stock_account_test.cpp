@@ -1013,14 +1013,14 @@ TEST_F(StockAccountTest, TheLongTimePlayersRunesWearStrengthenAndFuseByTheSample
     for (const protocol::Rune& r : acc->runes.bag) out.push_back(r.runeId);
     return out;
   };
-  fuseInto(2, "Two-star rune", "One-star runex3");
+  fuseInto(2, "Two-star rune", "One-star rune \u00d73");
   if (HasFatalFailure()) return;
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.gold, gold - 100 - 1000);
   // The Tide runes kept, a new one made.
   EXPECT_EQ(kinds(), (std::vector<int32_t>{390201, 390201, 390201, 390201}));
   // Three of them make a three-star rune, for gold and crystals.
   const int32_t crystal = dev.Account(testkit::kLongTimeAccount)->game.crystal;
-  fuseInto(3, "Three-star rune", "Two-star runex3");
+  fuseInto(3, "Three-star rune", "Two-star rune \u00d73");
   if (HasFatalFailure()) return;
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.gold, gold - 100 - 1000 - 5000);
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.crystal, crystal - 10);

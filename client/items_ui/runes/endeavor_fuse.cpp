@@ -81,7 +81,7 @@ void UIFusePanel::RefreshPanel() {
   if (!row) return;
   qvui::SetText(m_TargetLab, Localization::Format("Rune_Star_Num", Localization::Get("NUM_" + std::to_string(row->m_runeStar))));
   qvui::SetText(m_NeedLab, Localization::Format("Rune_Star_Num", Localization::Get("NUM_" + std::to_string(row->m_fuseRuneStar))) +
-                         "x" + std::to_string(row->m_fuseRuneNum));
+                         " \u00d7" + std::to_string(row->m_fuseRuneNum));  // read as a count: "One-star rune ×3"
   for (const auto& cost : row->m_CostItem) {
     if (cost.m_ItemId <= 0) continue;
     engine::GameObject* slot = CloneUnder(m_FuseCostItemPref.Get(), m_Grid.Get());

@@ -266,8 +266,12 @@ void UIEndeavorItem::F_SetMode(const EndeavorItemModePtr& mode, EndeavorCallback
   int32_t quality = mode->v_LocalItem ? mode->v_LocalItem->m_qulity : (mode->v_StarNum >= 6 ? 6 : mode->v_StarNum + 1);
   if (item_bg) item_bg->set_spriteName(QVItemDataMgr::GetQualityFrameSprite(quality));
   // The cell's tap area reads as the rune it shows, by the rune table's name.
+  // A fuse target stands for no rune yet: it reads as its star count.
   if (mode->v_LocalItem && !mode->v_LocalItem->m_name.empty())
     qvui::SetText(qvui::LabelAt(gameObject(), "bg/Name"), mode->v_LocalItem->m_name);
+  else if (!mode->v_LocalItem && mode->v_StarNum > 0)
+    qvui::SetText(qvui::LabelAt(gameObject(), "bg/Name"),
+                  uikit::Localization::Format("Rune_Star_Num", uikit::Localization::Get("NUM_" + std::to_string(mode->v_StarNum))));
   m_OnClick = std::move(onClick);
 }
 
