@@ -1509,6 +1509,25 @@ TEST_F(PlayerSeesTest, TheStonesWindowNamesItsGroovesAndFollowsTheCreaturePicked
   EXPECT_TRUE(AnyWindowReads(See(), condition)) << Dump(See());
 }
 
+// The creature windows spell a stat as the localisation does, and the
+// centre's storage tells in words which creatures are in the team or a bond.
+TEST_F(PlayerSeesTest, CreatureFiguresAndStorageTagsReadAsTheGamesWords) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  EXPECT_TRUE(Reads(See(), "HP: 267/267")) << Dump(See());
+  EXPECT_FALSE(Shows(See(), "Hp")) << Dump(See());
+  for (const char* tap : {"Close", "Creature centre"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  for (const char* tagged : {"In team Mega Blazefang Lv.49", "In a bond Sproutle Lv.52"})
+    EXPECT_TRUE(Shows(See(), tagged)) << tagged << ": " << Dump(See());
+}
+
 // Fatigue bought from the city's plus reads as fatigue in the notice of its gain.
 TEST_F(PlayerSeesTest, BoughtFatigueIsNamedInItsNotice) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
