@@ -1514,6 +1514,12 @@ TEST_F(PlayerSeesTest, TheStonesWindowNamesItsGroovesAndFollowsTheCreaturePicked
 TEST_F(PlayerSeesTest, CreatureFiguresAndStorageTagsReadAsTheGamesWords) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Themed event", "Abilities"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  EXPECT_TRUE(Reads(See(), "HP: 39")) << "a creature's stats popup: " << Dump(See());
+  BackToTheCity();
   for (const char* tap : {"Menu", "Creatures"}) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
