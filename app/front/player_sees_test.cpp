@@ -1519,6 +1519,12 @@ TEST_F(PlayerSeesTest, CreatureFiguresAndStorageTagsReadAsTheGamesWords) {
     Answered();
   }
   EXPECT_TRUE(Reads(See(), "HP: 39")) << "a creature's stats popup: " << Dump(See());
+  for (const char* tap : {"Close", "Collect", "Confirm"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  for (const char* stat : {"HP: 20", "Attack: 5", "Sp. Attack: 5"})
+    EXPECT_TRUE(Reads(See(), stat)) << "the new creature's window: " << stat << ": " << Dump(See());
   BackToTheCity();
   for (const char* tap : {"Menu", "Creatures"}) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
