@@ -1509,6 +1509,26 @@ TEST_F(PlayerSeesTest, TheStonesWindowNamesItsGroovesAndFollowsTheCreaturePicked
   EXPECT_TRUE(AnyWindowReads(See(), condition)) << Dump(See());
 }
 
+// The rune window opened from the creature window is the picked creature's:
+// the long-time player's runes are worn by his first creature alone.
+TEST_F(PlayerSeesTest, TheRuneWindowShowsThePickedCreaturesRunes) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());  // the menu stays open
+  Answered();
+  // The creature window opens on Emberkit; Blazefang is picked in it.
+  for (const auto& [pick, worn] : {std::pair{"Blazefang", false}, std::pair{"", true}}) {
+    SCOPED_TRACE(pick);
+    for (const char* tap : {"Creatures", pick, "Runes"}) {
+      if (!*tap) continue;
+      ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+      Answered();
+    }
+    EXPECT_EQ(Offers("Flame Rune I"), worn) << Dump(See());
+    BackToTheCity();
+  }
+}
+
 // The creature windows spell a stat as the localisation does, and the
 // centre's storage tells in words which creatures are in the team or a bond.
 TEST_F(PlayerSeesTest, CreatureFiguresAndStorageTagsReadAsTheGamesWords) {
