@@ -662,6 +662,13 @@ TEST_F(PlayerSeesTest, TheChosenStarterIsRegisteredInTheHandbook) {
   for (int i = 0; i < 6 && See().top && See().top->name != "City" && Press("Close", 1); ++i) Answered();
   ASSERT_NO_FATAL_FAILURE(ToTheValesHandbook());
   EXPECT_TRUE(Reads(See(), "Registered: 1/4")) << Dump(See());
+  // The area's reward, not earned yet, says why in words and closes by a worded cover.
+  ASSERT_TRUE(Press("Area reward")) << Dump(See());
+  Answered();
+  const ScreenModel reward = See();
+  EXPECT_TRUE(Shows(reward, "Register every creature of this area first.")) << Dump(reward);
+  for (const Tappable& t : Buttons(reward)) EXPECT_NE(t.text, "Bg") << Dump(reward);
+  EXPECT_TRUE(Shows(reward, "Close")) << Dump(reward);
 }
 
 // A new player as his opening leaves him: trainer made, starter chosen,
@@ -1448,6 +1455,30 @@ TEST_F(PlayerSeesTest, ARefineTellsTheAptitudeHeldFromTheNewRollAndLocksNameThei
   const auto rolls = std::count_if(refined.top->texts.begin(), refined.top->texts.end(),
                                    [](const std::string& t) { return t.rfind("New roll: ", 0) == 0; });
   EXPECT_EQ(rolls, 2) << "the locked aptitude rolls nothing: " << Dump(refined);
+}
+
+// In the field with the menu open the HUD's two shop buttons read as their
+// own shops, and the server's clock beside the mall's reads as the clock,
+// not as the button's words.
+TEST_F(PlayerSeesTest, TheFieldsShopButtonsReadAsTheirShopsWithoutTheClock) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Map", "World map", "Verdant Vale", "Teleport"}) {
+    ASSERT_TRUE(Press(tap)) << Dump(See());
+    Answered();
+  }
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == 110000001; }, 30));
+  Answered();
+  ASSERT_TRUE(Press("Menu", 20)) << Dump(See());
+  Answered();
+  const ScreenModel city = See();
+  std::vector<std::string> shops;
+  for (const Tappable& t : Buttons(city)) {
+    EXPECT_EQ(t.text.find("GMT+8"), std::string::npos) << t.text;
+    if (t.text.find("hop") != std::string::npos) shops.push_back(t.text);
+  }
+  EXPECT_NE(std::find(shops.begin(), shops.end(), "Shop"), shops.end()) << Dump(city);
+  EXPECT_NE(std::find(shops.begin(), shops.end(), "Adventurer shop"), shops.end()) << Dump(city);
 }
 
 // A side panel opened over the creature window covers its tabs: what can
