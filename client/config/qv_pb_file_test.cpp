@@ -89,11 +89,12 @@ TEST_F(PbFile, ReadsABareListTable) {
   UseSampleData();
   std::vector<QVLocalStoryChatInfo> chats;
   ASSERT_TRUE(ReadPbFile("/Xml/RC2/storyChat.pb", chats));
-  ASSERT_EQ(chats.size(), 14u);
+  ASSERT_EQ(chats.size(), 16u);
   EXPECT_EQ(chats[0].m_ChatContent, "Welcome to the vale!");
   EXPECT_TRUE(chats[1].m_IsMask);
-  EXPECT_EQ(chats[2].m_ChatContent, "");
-  EXPECT_FLOAT_EQ(chats[2].m_OffsetX, 12.5f);
+  EXPECT_FLOAT_EQ(chats[1].m_OffsetX, 12.5f);
+  EXPECT_EQ(chats[1].m_Tips, "Tap to continue");
+  EXPECT_FALSE(chats[2].m_IsMask);
   EXPECT_EQ(Scrambled(EncodeList(chats)), ReadAll(fs::path(QV_SAMPLE_DATA_DIR) / "Xml/RC2/storyChat.pb"));
 }
 
