@@ -53,6 +53,7 @@ ScriptReply PlayerData(DevServer& server, DevAccount& acc, const ReceivedRequest
   protocol::ChestListSC chests;
   chests.chest = acc.game.chests;
   const protocol::GetVipInfoSC vip = DevVipInfo(server, acc);
+  acc.shop.tiredUntold = 0;  // the whole figure goes with this reply
   return server.Reply(acc, ScriptFrame::Ok(req.id),
                       // The chests first: the backpack may hold some of them as items.
                       {Frame(ProtocolId::E_DYNAMIC_CHEST_LIST_7005, chests),

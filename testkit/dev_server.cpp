@@ -543,6 +543,12 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
   ScriptReply reply = GameRequest(acc, req);
   inHandAccount_.clear();
   inHandId_ = 0;
+  // The fatigue that came back and was not told with the whole figure (the
+  // player data) is told as a change.
+  if (acc->shop.tiredUntold > 0) {
+    reply.frames.push_back(BackpackFrame({DevItem(kDevTired, acc->shop.tiredUntold)}, 1));
+    acc->shop.tiredUntold = 0;
+  }
   DeliverPushes(*acc, reply);
   return reply;
 }
@@ -771,8 +777,7 @@ void DevServer::CatchUpTimersLocked(DevAccount& acc) {
   if (seconds <= 0) return;
   acc.timersAtMs += seconds * 1000;
   // Fatigue comes back quietly: its change rides on the next reply.
-  if (const int32_t tired = DevTickTimers(acc, seconds); tired > 0 && acc.playerId != 0)
-    QueuePush(acc.account, BackpackFrame({DevItem(kDevTired, tired)}, 1));
+  if (const int32_t tired = DevTickTimers(acc, seconds); tired > 0 && acc.playerId != 0) acc.shop.tiredUntold += tired;
 }
 
 void DevServer::RunClockOnRealTime() {

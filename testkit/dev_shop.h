@@ -74,6 +74,7 @@ struct DevShopState {
   // next due in tiredCountTime).
   int32_t tiredBuysLeft = 3, tiredNeedCrystal = 50, tiredAdd = 60, tiredRecoverSeconds = 300;
   int32_t tiredCountTime = 300, maxTired = 100;
+  int32_t tiredUntold = 0;  // points come back that no reply has told the client yet
   // Orders by id; the next id handed out.
   std::map<int64_t, DevOrder> orders;
   int64_t nextOrderId = 880000001;

@@ -1622,6 +1622,22 @@ TEST_F(PlayerSeesTest, TheFatigueOfferCountsThePointsThatCameBack) {
   EXPECT_EQ(See().toast, "Your fatigue is full.") << Dump(See());
 }
 
+// Fatigue that came back while he was away counts once when he comes in:
+// the figure the login brings is not raised again by the points that made
+// it, and it never passes its cap.
+TEST_F(PlayerSeesTest, FatigueThatCameBackWhileAwayCountsOnce) {
+  for (const auto& [away, shown] : {std::pair{10, "Tired: 60/100"}, std::pair{80, "Tired: 100/100"}}) {
+    SCOPED_TRACE(away);
+    server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) { a.game.tired = 50; });
+    server_->AdvanceClock(int64_t{away} * 300 * 1000);  // a point each 300 s
+    InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+    ASSERT_FALSE(HasFatalFailure());
+    engine::Engine::RunFor(2);
+    EXPECT_TRUE(Reads(See(), shown)) << Dump(See());
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+  }
+}
+
 // A creature put into the team from the centre's storage comes into the
 // team's row marked as the one just put in, in words.
 TEST_F(PlayerSeesTest, ACreaturePutIntoTheTeamIsMarkedNew) {
