@@ -213,7 +213,7 @@ foe_hp() { field '^Foe: ' 'HP [0-9]+' | grep -oE '[0-9]+'; }
 # still follow the question).
 asking() {
   screen | sed -n '/^Mine: /,/^== /p' | sed '1d;$d' |
-    awk '/^  What will .* do\?/{a=1; next} / used .*!/{a=0} END{exit !a}'
+    awk '/^  (Mine: )?What will .* do\?/{a=1; next} / used .*!/{a=0} END{exit !a}'
 }
 
 # Plays the battle on the screen until it matches $2: at each "What will ...
