@@ -2288,6 +2288,26 @@ TEST_F(ArenaSeen, TheRankingsRefreshCountsDownToTheNextOne) {
   EXPECT_EQ(refresh(), first - 2) << Dump(See());
 }
 
+// The team panel lies over the arena: it offers its own close and start
+// only, and the arena's buttons come back when it closes.
+TEST_F(ArenaSeen, TheTeamPanelCoversTheArenasOwnButtons) {
+  OpenArena();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Challenge")) << Dump(See());
+  Answered();
+  const ScreenModel panel = See();
+  ASSERT_TRUE(panel.top);
+  const auto offered = [](const ScreenModel& m, const std::string& words) {
+    return std::count_if(m.top->tappables.begin(), m.top->tappables.end(), [&](const Tappable& t) { return t.text.starts_with(words); });
+  };
+  EXPECT_EQ(offered(panel, "Close"), 1) << Dump(panel);
+  EXPECT_EQ(offered(panel, "Challenge"), 1) << Dump(panel);
+  for (const char* arena : {"Rules", "Refresh", "Leaderboards", "Records"}) EXPECT_EQ(offered(panel, arena), 0) << arena << ": " << Dump(panel);
+  ASSERT_TRUE(Press("Close")) << Dump(panel);
+  Answered();
+  EXPECT_EQ(offered(See(), "Refresh"), 1) << Dump(See());
+}
+
 // A refresh brings other rivals in.
 TEST_F(ArenaSeen, ARefreshOffersOtherRivals) {
   OpenArena();
@@ -2338,6 +2358,8 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
   const std::vector<Tappable> team = Buttons(See());
   EXPECT_TRUE(std::any_of(team.begin(), team.end(), [](const Tappable& t) { return t.text == "Chosen: Emberkit"; })) << Dump(See());
   EXPECT_FALSE(std::any_of(team.begin(), team.end(), [](const Tappable& t) { return t.text.rfind("sel ", 0) == 0; })) << Dump(See());
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
 
   ASSERT_TRUE(Press("Leaderboards")) << Dump(See());
   Answered();
@@ -3033,7 +3055,7 @@ TEST_F(ArenaSeen, AWonChallengesResultNamesTheRank) {
   Answered();
   ASSERT_TRUE(Press("Emberkit")) << Dump(See());
   Answered();
-  ASSERT_TRUE(Press("Challenge#2")) << Dump(See());
+  ASSERT_TRUE(Press("Challenge")) << Dump(See());  // the team panel's start
   ASSERT_TRUE(FightToTheResult(240)) << Dump(See());
   Answered();
   const ScreenModel result = See();
