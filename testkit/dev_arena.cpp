@@ -258,7 +258,7 @@ std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::SampleBoards(const
 std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::OwnBoards(const std::vector<int32_t>& types,
                                                                          const protocol::RankingsItem& own, int players,
                                                                          const std::map<int32_t, int32_t>& likes,
-                                                                         int32_t arenaRanking) {
+                                                                         int32_t arenaRanking, int32_t liveRanking) {
   auto likesOf = [&](int32_t id) {
     auto it = likes.find(id);
     return it == likes.end() ? 0 : it->second;
@@ -282,19 +282,21 @@ std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::OwnBoards(const st
   std::vector<protocol::RankingsOneTypeListInfo> boards;
   for (int32_t type : types) {
     std::vector<protocol::RankingsItem> list = others;
-    const bool byArenaRanking = type == 1 && arenaRanking > 0;
-    if (!byArenaRanking) list.push_back(me);
+    // The arena's and the live season's places are the server's own records.
+    const int32_t placed = type == 1 ? arenaRanking : type == 8 ? liveRanking : 0;
+    const bool byRecord = placed > 0;
+    if (!byRecord) list.push_back(me);
     // Best first; a tie keeps the invented player ahead.
     std::stable_sort(list.begin(), list.end(),
                      [&](const auto& x, const auto& y) { return valueOf(type, x) > valueOf(type, y); });
-    // The arena board places the trainer at his arena ranking (the arena
-    // window's), listed only when that falls within the board.
-    if (byArenaRanking && static_cast<size_t>(arenaRanking) <= list.size() + 1)
-      list.insert(list.begin() + (arenaRanking - 1), me);
+    // Those boards place the trainer at that ranking (the arena window's,
+    // the live lobby's), listed only when it falls within the board.
+    if (byRecord && static_cast<size_t>(placed) <= list.size() + 1)
+      list.insert(list.begin() + (placed - 1), me);
     protocol::RankingsOneTypeListInfo board;
     board.type = type;
     board.rankingItems.emplace_back(me);  // the own entry, replaced by his listed one below
-    if (byArenaRanking) board.rankingItems.front().ranking = arenaRanking;
+    if (byRecord) board.rankingItems.front().ranking = placed;
     for (size_t i = 0; i < list.size(); ++i) {
       list[i].ranking = static_cast<int32_t>(i) + 1;
       if (type == 30) list[i].serverId = list[i].pinfo && me.pinfo && list[i].pinfo->id == me.pinfo->id
@@ -367,7 +369,7 @@ void InstallDevArena(DevServer& server) {
     protocol::RankingsSC msg;
     msg.typeItems = !a.boards.empty() ? a.boards
                                       : DevArenaState::OwnBoards({1, 2, 3, 4, 8, 30}, OwnEntry(acc), a.boardPlayers,
-                                                                 LikesGiven(acc), a.Ranking());
+                                                                 LikesGiven(acc), a.Ranking(), acc.pvp.season.ranking);
     msg.openings = a.openings;
     // The players on the boards are players of this server: each one's
     // profile is there to be looked at (8100).

@@ -71,11 +71,12 @@ struct DevArenaState {
   // Every player's likes are the invented 3 n plus `likes` given to him.
   // On the arena board (type 1) an `arenaRanking` above 0 places him: his
   // own entry carries it, and he is listed there when it falls within the
-  // board (the players below move down one).
+  // board (the players below move down one); so does a `liveRanking` above 0
+  // on the live season's board (type 8).
   static std::vector<protocol::RankingsOneTypeListInfo> OwnBoards(const std::vector<int32_t>& types,
                                                                   const protocol::RankingsItem& own, int players,
                                                                   const std::map<int32_t, int32_t>& likes,
-                                                                  int32_t arenaRanking = 0);
+                                                                  int32_t arenaRanking = 0, int32_t liveRanking = 0);
 
   // The arena's invented players, best first: place n (1 to kFieldSize)
   // holds FieldScore(n) = 2939 - 12 n points. A trainer's rank is one more

@@ -2308,6 +2308,22 @@ TEST_F(ArenaSeen, TheTeamPanelCoversTheArenasOwnButtons) {
   EXPECT_EQ(offered(See(), "Refresh"), 1) << Dump(See());
 }
 
+// The live battles' board places him where his live season's record, which
+// the live lobby shows, says he stands.
+TEST_F(PlayerSeesTest, TheLiveBoardPlacesHimAtTheLobbysRank) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  // His live season's record: 12th (the lobby's "rank 12").
+  ASSERT_EQ(server_->Account(testkit::kLongTimeAccount)->pvp.season.ranking, 12);
+  ASSERT_TRUE(Press("Leaderboards")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Live PvP")) << Dump(See());
+  Answered();
+  const std::vector<Tappable> board = Buttons(See());
+  EXPECT_TRUE(std::any_of(board.begin(), board.end(), [](const Tappable& t) { return t.text.starts_with("Ranking: 12 "); }))
+      << Dump(See());
+}
+
 // A refresh brings other rivals in.
 TEST_F(ArenaSeen, ARefreshOffersOtherRivals) {
   OpenArena();
