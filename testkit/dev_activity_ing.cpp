@@ -25,6 +25,7 @@ constexpr int32_t E_CLAIM_6505 = 6505;
 constexpr int32_t E_STATES_6506 = 6506;
 constexpr int32_t E_FUND_6509 = 6509;
 constexpr int32_t E_EXCHANGE_7160 = 7160;
+constexpr int32_t kLadderCreatureCard = 101001;  // the Emberkit card: the ladder's first tier brings one
 
 const protocol::Activity* ActivityOf(const DevActivityIngState& s, int32_t id) {
   for (const protocol::Activity& a : s.list.activityList)
@@ -93,6 +94,7 @@ DevActivityIngState SampleActivityIng() {
   };
   protocol::Activity level = Make(510001, 1, 0, "Climb the Ladder");
   tiers(level, {100, 300, 600});
+  level.rewardDrops[0].rewardItems.push_back(Items({{kLadderCreatureCard, 1}}).rewardItems.front());
   protocol::Activity card = Make(510002, 8, 0, "Moonlit Card");
   card.activitySpeArgs = 0;
   protocol::Activity daily = Make(510003, 12, 0, "Daily Top-up");
@@ -138,7 +140,6 @@ DevActivityIngState SampleActivityIng() {
   st(p);
   st(State(510009, {0}));
   st(State(520001, {1, 0}, 2));
-  s.creatureTiers[{510001, 1}] = 1001;
   return s;
 }
 
@@ -261,12 +262,20 @@ void InstallDevActivityIng(DevServer& server) {
     protocol::UpdateActivityStateSC update;
     update.activityState.emplace(*shown);
     std::vector<ScriptFrame> frames = {ScriptFrame::Ok(req.id), Frame(E_UPDATE_6503, update)};
-    // The tier's items come as a backpack change, which the client tells as gains.
-    if (t < activity->rewardDrops.size() && !activity->rewardDrops[t].rewardItems.empty())
-      frames.push_back(BackpackChange(acc.game, activity->rewardDrops[t].rewardItems));
-    if (auto it = ing.creatureTiers.find({ask.activityId, ask.awardIndex}); it != ing.creatureTiers.end()) {
-      frames.push_back(DevNewCardsFrame({DevGiveCreature(acc.game, it->second, server.creatureTables())}));
-    }
+    // The tier's items come as a backpack change, which the client tells as
+    // gains; a creature card among them comes as the creature itself.
+    std::vector<protocol::ItemMsg> items;
+    std::vector<protocol::Card> creatures;
+    if (t < activity->rewardDrops.size())
+      for (const protocol::ItemMsg& i : activity->rewardDrops[t].rewardItems) {
+        const auto card = server.itemRules().creatureItems.find(i.itemId);
+        if (card == server.itemRules().creatureItems.end()) items.push_back(i);
+        else
+          for (int32_t n = 0; n < std::max(1, i.itemCount); ++n)
+            creatures.push_back(DevGiveCreature(acc.game, card->second, server.creatureTables()));
+      }
+    if (!items.empty()) frames.push_back(BackpackChange(acc.game, items));
+    if (!creatures.empty()) frames.push_back(DevNewCardsFrame(creatures));
     return ScriptReply::Frames(std::move(frames));
   });
   server.SetHandler(E_FUND_6509, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {

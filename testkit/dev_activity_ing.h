@@ -18,8 +18,6 @@ class DevServer;
 struct DevActivityIngState {
   protocol::GetActivityListSC list;     // pushed after the login data when not empty
   protocol::GetActivityStateSC states;  // one per activity
-  // (activity id, 1-based tier) -> the species a claim of that tier grants.
-  std::map<std::pair<int32_t, int32_t>, int32_t> creatureTiers;
   int32_t fundPrice = 1000;  // diamonds
   // When an activity began (the server's date, ms); one not named counts the
   // whole ledger. Its stored progress and tiers are those before the ledger.

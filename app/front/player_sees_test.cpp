@@ -24,6 +24,7 @@
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/city/qv_city_main_screen.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/net/http_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/startup/qv_client_startup.h"
@@ -522,7 +523,11 @@ TEST_F(PlayerSeesTest, ALetterNamesItsSender) {
   EXPECT_EQ(box.top->name, "Mailbox") << Dump(box);
   EXPECT_TRUE(Reads(box, "From Vale Post")) << Dump(box);
   EXPECT_TRUE(Reads(box, "Season rewards of the Ember league")) << Dump(box);
-  EXPECT_TRUE(Reads(box, "Sent: 2023-11-14")) << Dump(box);
+  // Sent three days before the server's now, on the server's calendar.
+  const QVDateTime sent = QVUISystem::ToDateTime(QVServerTime::getInstance().GetServerTime() - 3 * 86'400'000LL);
+  char date[32];
+  std::snprintf(date, sizeof date, "Sent: %04d-%02d-%02d", sent.Year(), sent.Month(), sent.Day());
+  EXPECT_TRUE(Reads(box, date)) << date << Dump(box);
 }
 
 // The first recharge's window, which greets a trainer at his login too,
@@ -926,6 +931,24 @@ TEST_F(NewPlayerSees, PastTheCatchTheStoryLeadsIntoTheHollowAndUpTheLevels) {
   main = TasksTab("Main");
   EXPECT_TRUE(Shows(main, "Reach trainer level 8. (7 / 8)")) << Dump(main);
   EXPECT_FALSE(Shows(main, "No task to show.")) << Dump(main);
+}
+
+// A sweep's row names what its amounts are of, and its cover reads as what a
+// tap on it does.
+TEST_F(PlayerSeesTest, ASweepsRowNamesItsGoldAndExperience) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Enter (Mossy Hollow)")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Sweep")) << Dump(See());
+  Answered();
+  engine::Engine::RunFor(2);  // the row's reveal
+  EXPECT_TRUE(Reads(See(), "Gold X 120")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Trainer Experience X 60")) << Dump(See());
+  for (const Tappable& t : Buttons(See())) EXPECT_NE(t.text, "Cover") << Dump(See());
+  EXPECT_TRUE(Press("Close#2")) << Dump(See());  // the cover, after the level's own Close
 }
 
 // The trainer level's task brings a grass partner, one of the element the
@@ -1870,6 +1893,17 @@ TEST_F(PlayerSeesTest, ARechargeEventsTierClaimTellsItsGain) {
   Answered();
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Training Candy x1"); }, 5)) << Dump(See());
   EXPECT_FALSE(Shows(See(), "Collect Training Candy ×1")) << Dump(See());
+}
+
+// Climb the Ladder's first tier shows the creature it brings beside its
+// candy, and its claim presents that creature.
+TEST_F(PlayerSeesTest, TheLaddersCreatureTierShowsItsCreature) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Events")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Emberkit Card \u00d71")) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "Collect Training Candy \u00d71")) << Dump(See());
 }
 
 // The HUD's VIP packs open the shop on its VIP packs, whose tab alone reads on.
