@@ -40,6 +40,7 @@
 #include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/pve/qv_hunt_item_slot.h"
 #include "client/pve/qv_item_with_num.h"
+#include "client/pve/qv_sweep.h"
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/interaction/qv_emoticon_panel.h"
@@ -91,7 +92,7 @@ using Tag = QVTagLayer;
 // in seconds of the game's clock: a quick one is not missed, nor kept.
 constexpr double kToastSeconds = 4;
 
-constexpr std::int32_t kGoldItem = 100000001, kCrystalItem = 100000002;
+constexpr std::int32_t kGoldItem = 100000001, kCrystalItem = 100000002, kTrainerExpItem = 100000004;
 
 bool Under(const engine::GameObject* go, const std::vector<engine::GameObject*>& roots) {
   return std::any_of(roots.begin(), roots.end(), [go](const engine::GameObject* r) { return screen::Within(go, r); });
@@ -313,6 +314,11 @@ std::string RankBeside(const uikit::UILabel* label) {
 // the objects' and no words of the game).
 std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   std::string text = label->plainText();
+  // A sweep row's gold and experience amounts stand beside their markers' pictures.
+  if (const auto* row = label->gameObject()->GetComponentInParent<QVSweepItem>(); row && !text.empty()) {
+    if (row->m_goldLabel.Get() == label) return ItemName(kGoldItem) + " " + text;
+    if (row->m_expLabel.Get() == label) return ItemName(kTrainerExpItem) + " " + text;
+  }
   // A result page's rank is a badge beside its caption.
   if (text == uikit::Localization::Get("BATTLE_RS_ARENA_TIP_1") || text == uikit::Localization::Get("BATTLE_RS_ARENA_TIP_FAIL"))
     if (std::string rank = RankBeside(label); !rank.empty()) return text + ": " + rank;
@@ -486,6 +492,10 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
   }
   // The royal settlement closes on a tap anywhere on it.
   if (go->GetComponentInParent<QVUIRoyalSettlement>()) return uikit::Localization::Get("CLOSE");
+  // The sweep results' cover: a tap shows every row at once while they are
+  // still coming, and closes the window once they are all shown.
+  if (const QVSweep* sweep = QVSweep::GetInstance(); sweep && sweep->m_coverSprite.Get() == go)
+    return sweep->stopAnimation ? uikit::Localization::Get("CLOSE") : std::string("Show all");
   // The settings window's portrait and frame choices: pictures no table names, numbered as they are sent.
   if (const auto* portrait = go->GetComponent<QVModifyPortrait>()) return fmt::format("Portrait {}", portrait->m_portraitNum);
   if (const QVSystemSettingWindow* settings = QVSystemSettingWindow::GetInstance())
