@@ -792,6 +792,9 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
   // Mail from the system.
   a.social.mails = {DevSampleMail("Season rewards of the Ember league", 0),
                     DevSampleMail("Thanks for a year in the valley", 0)};
+  // Sent on the server's own clock: three days and one day ago.
+  a.social.mails[0].msgTime = nowMs - 3 * 86'400'000LL;
+  a.social.mails[1].msgTime = nowMs - 86'400'000LL;
   a.social.nextMailId = 1;
   return a;
 }

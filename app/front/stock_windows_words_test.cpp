@@ -800,7 +800,7 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
     Settle();
     const Shown list = Now();
     EXPECT_TRUE(Has(list.taps, "1· Mossgate")) << Listed(list);
-    EXPECT_TRUE(Has(list.texts, "Last played: 1·Mossgate")) << Listed(list);
+    EXPECT_TRUE(Has(list.texts, "Last played: 1· Mossgate")) << Listed(list);  // one spacing, as the list reads it
     ASSERT_TRUE(TapText("Close", "the server list"));
     Settle();
   });

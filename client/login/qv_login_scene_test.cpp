@@ -594,7 +594,7 @@ TEST_F(LoginSceneTest, ServerChooserShowsRolesSectionsAndRefusesAServerUnderMain
   Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
   auto* win = qvServerSelect::m_self->window();
   ASSERT_NE(win, nullptr);
-  EXPECT_TRUE(uikit::ShowsText(win, "Last played: 1·Mossgate"));
+  EXPECT_TRUE(uikit::ShowsText(win, "Last played: 1· Mossgate"));
   // Quenra has a role: the role list shows, with her level.
   EXPECT_TRUE(win->Find("ActivityShow/qvServerSelect/2")->activeSelf());
   EXPECT_TRUE(uikit::ShowsText(win, "Quenra"));
