@@ -579,7 +579,7 @@ TEST_F(GrowthPricesReadTest, StarUpBreakThroughAndRerollReadThePriceTheyTake) {
   ConfigLookup::Cost quality;
   if (const auto* row = ConfigLookup::QualityStepRow(table, *species, Leader().quality))
     for (const auto& m : row->m_itemList) quality.emplace_back(m.m_itemId, m.m_itemAmount);
-  ShownThenTaken("Break through", "Break through (Needs Lv.40)", quality);
+  ShownThenTaken("Break through", "Break through (From Lv.40)", quality);  // met or not, the level it opens at
 
   const auto* reset = ConfigLookup::ResetRowOf(table, Leader());
   ASSERT_NE(reset, nullptr);
