@@ -2500,6 +2500,19 @@ TEST_F(PlayerSeesTest, TheCreaturesValuePageSaysWhatItDoes) {
       << Dump(help);
 }
 
+// The skill page's book count reads as the books held, with their name.
+TEST_F(PlayerSeesTest, TheSkillPageReadsTheSkillBooksHeld) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Creatures")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Skills")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Skill Book x5")) << Dump(See());
+}
+
 // A gym badge sits under Battle and reads how far it is as wins over wins
 // needed; the collector's badge under Collection reads its own count, and
 // the guild's and the events' tabs hold theirs.

@@ -332,6 +332,9 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
       // A caption of the localisation may end with its colon already.
       const std::string words = caption->plainText();
       const bool colon = words.ends_with(":") || words.ends_with("\uff1a");
+      // An amount ("x5") goes with the thing its caption names, as an item's does.
+      if (!colon && priced.empty() && text.size() > 1 && text[0] == 'x' && std::isdigit(static_cast<unsigned char>(text[1])))
+        return words + " " + text;
       return words + (colon ? " " : ": ") + (priced.empty() ? text : priced);
     }
     if (!priced.empty()) return priced;
