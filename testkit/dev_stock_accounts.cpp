@@ -463,6 +463,7 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
   satchel.id = kSatchel;
   satchel.name = "Ember Satchel";
   satchel.chestQuality = 3;
+  satchel.icon = 70001;  // the bronze chest's picture
   satchel.chestType = 1;
   satchel.itemNum = 2;
   satchel.dropItem = {DevItem(kDevPotion, 2), DevItem(kDevGold, 500)};

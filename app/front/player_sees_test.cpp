@@ -2500,6 +2500,25 @@ TEST_F(PlayerSeesTest, TheCreaturesValuePageSaysWhatItDoes) {
       << Dump(help);
 }
 
+// The stock trainer's windows find every picture they ask for: the bag's
+// server chest its icon, the pass shop and the lucky wheel their backgrounds.
+TEST_F(PlayerSeesTest, TheStockWindowsFindTheirPictures) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<const char*> roads[] = {{"Menu", "Bag", "Other (off)"}, {"Pass", "Pass shop"}, {"Lucky wheel"}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.back());
+    engine::LogCapture log;
+    for (const char* tap : road) {
+      ASSERT_TRUE(Press(tap)) << Dump(See());
+      Answered();
+    }
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "m_iconName")) << log.Dump();
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "no picture")) << log.Dump();
+    BackToTheCity();
+  }
+}
+
 // The skill page's book count reads as the books held, with their name.
 TEST_F(PlayerSeesTest, TheSkillPageReadsTheSkillBooksHeld) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
