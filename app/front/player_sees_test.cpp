@@ -2505,7 +2505,8 @@ TEST_F(PlayerSeesTest, TheCreaturesValuePageSaysWhatItDoes) {
 TEST_F(PlayerSeesTest, TheStockWindowsFindTheirPictures) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  const std::vector<const char*> roads[] = {{"Menu", "Bag", "Other (off)"}, {"Pass", "Pass shop"}, {"Lucky wheel"}};
+  const std::vector<const char*> roads[] = {{"Menu", "Bag", "Other (off)"}, {"Pass", "Pass shop"}, {"Lucky wheel"},
+                                            {"Recharge ranking"}, {"Spending ranking"}};
   for (const auto& road : roads) {
     SCOPED_TRACE(road.back());
     engine::LogCapture log;
