@@ -872,6 +872,16 @@ TEST_F(NewPlayerSees, AfterTheMothChaserTheStoryGoesOnToTheCatch) {
   EXPECT_FALSE(Shows(See(), "No task to show.")) << Dump(See());
 }
 
+// A leader with a Z-move offers it in the battle by its name.
+TEST_F(PlayerSeesTest, ALeadersZMoveIsOfferedByName) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) { a.game.creatures.front().cardId = 1002; });
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Adventure")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return QVBattleEntityManager::GetInstance() && QVBattleEntityManager::GetInstance()->m_isInSelectingSkill; }, 60)) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "Z-move")) << Dump(See());
+}
+
 // A ball thrown in the city's adventure battle, where no catch is allowed,
 // is refused in the battle's own words.
 TEST_F(PlayerSeesTest, ABallInTheAdventureBattleIsRefusedInWords) {
