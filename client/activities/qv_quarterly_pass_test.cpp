@@ -97,8 +97,8 @@ TEST_F(QuarterlyPassTest, TheTrackComesInPagesOfSevenWithItsLevelExperienceAndCo
   EXPECT_EQ(Label("Main/Rewards/NextLvText"), "Lv.4");
   EXPECT_EQ(Label("Main/Rewards/ActiviteTip"), "(Not activated)");
   EXPECT_EQ(Label("Main/Rewards/Des"), uikit::EscapeMarkup("Season of <b>Embers</b>"));
-  // Fourteen free cells (level 4's slot is empty) and two on the pass track.
-  EXPECT_EQ(Pass()->m_allItemObj.size(), 16u);
+  // Fourteen cells on each track: level 4's slots are empty on both.
+  EXPECT_EQ(Pass()->m_allItemObj.size(), 28u);
   EXPECT_EQ(CellOf(0, 4), nullptr);
   GO* column4 = Pass()->m_showItemList[3].Get();
   EXPECT_TRUE(column4->Find("NoPassNullTip")->activeSelf());
