@@ -2147,7 +2147,7 @@ TEST_F(PlayerSeesTest, AnEventsTierNotReachedReadsGreyedAndSaysSo) {
     const char* notReached;
   } rows[] = {
       {{"Events", "Daily Top-up"}, "Collect Left 3/3 Training Candy ×1", "Collect Left 1/1 Training Candy ×2 (greyed)"},
-      {{"Events", "Climb the Ladder"}, "Collect Training Candy ×1", "Collect Training Candy ×2 (greyed)"},
+      {{"Events", "Climb the Ladder"}, "Collect Training Candy ×1 Emberkit Card ×1", "Collect Training Candy ×2 (greyed)"},
       {{"Recharge Events"}, "Collect Training Candy ×1", "Collect Training Candy ×2 (greyed)"},
   };
   for (const auto& row : rows) {
