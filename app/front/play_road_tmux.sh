@@ -441,6 +441,11 @@ road() {
     # from beside the grass meet no creature, and may walk into the trainers
     # who stand there and stop him to talk (the dialog's touch screen).
     local grass me gr gc ar ac
+    # A trainer he walked into speaks first: hear him out and walk on.
+    if screen | grep -q '^== Speech =='; then
+      tap '^\[[0-9]+\] Go on$' 10
+      continue
+    fi
     grass=$(map_cell '"')
     me=$(map_cell '@')
     step=Up
