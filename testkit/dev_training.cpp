@@ -197,6 +197,12 @@ const char* ShortOf(const DevAccount& acc, const std::map<int32_t, int32_t>& cos
   return "Not enough items.";
 }
 
+void ClearRoll(protocol::PetTalent& t) {
+  t.refineAddType = t.refineValueType = 0;
+  t.refineValue = t.refineValue2 = 0.0f;
+  t.refineLvShow = std::string();
+}
+
 ScriptFrame Talents(DevAccount& acc, int64_t cardId) {
   protocol::PetTalentInfoSC msg;
   msg.petTalent = acc.train.talents[cardId];
@@ -260,8 +266,12 @@ ScriptReply TalentRefine(DevServer& server, DevAccount& acc, const ReceivedReque
     pushes.push_back(std::move(*spent));
   }
   for (protocol::PetTalent& t : slots) {
-    if (!t.locked || std::find(msg.posions.begin(), msg.posions.end(), t.pos) != msg.posions.end()) continue;
-    Roll(acc.train, t.refineAddType, t.refineValue, t.refineValueType, t.refineLvShow);
+    if (!t.locked) continue;
+    if (std::find(msg.posions.begin(), msg.posions.end(), t.pos) == msg.posions.end()) {
+      Roll(acc.train, t.refineAddType, t.refineValue, t.refineValueType, t.refineLvShow);
+      continue;
+    }
+    ClearRoll(t);  // a held position keeps its aptitude, with no older roll waiting on it
   }
   acc.train.talentReplaced[msg.cardId] = false;
   pushes.push_back(Talents(acc, msg.cardId));
@@ -280,9 +290,7 @@ ScriptReply TalentReplace(DevServer& server, DevAccount& acc, const ReceivedRequ
     t.valueType = t.refineValueType;
     t.value2 = t.refineValue2;
     t.lvShow = t.refineLvShow;
-    t.refineAddType = t.refineValueType = 0;
-    t.refineValue = t.refineValue2 = 0.0f;
-    t.refineLvShow = std::string();
+    ClearRoll(t);
   }
   replaced->second = true;
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});

@@ -293,6 +293,32 @@ TEST_F(StockAptitudeTest, HisSecondCreaturesAptitudesShowAndTheClosedOneOpensFor
   EXPECT_NE(panel->m_smlieTzSanObj.at(2)->m_lockRightShow->text(), "") << "a free one shows its refined value";
 }
 
+// A position locked for a refine keeps the aptitude it holds: the roll an
+// earlier free refine left on it goes, and the replace leaves it alone.
+TEST_F(StockAptitudeTest, ALockedAptitudeOutlivesAnOlderRollAndTheReplace) {
+  QVTianziPanel* panel = OpenOnSecond();
+  ASSERT_NE(panel, nullptr);
+  auto row = [&](int32_t p) { return panel->m_smlieTzSanObj.at(p).Get(); };
+  Tap(panel->m_slimTianZiBtn.Get());
+  Tap(panel->m_slimTianZiYesBtn.Get());
+  ASSERT_TRUE(Replied(266020));
+  ASSERT_NE(row(1)->m_lockRightShow->text(), "") << "a free refine rolls every position";
+
+  Tap(row(1)->m_unLockBtn.Get());
+  const int32_t gold = dev_.Account("morwick")->game.gold;
+  const int32_t tokens = dev_.Account("morwick")->game.Count(140002);
+  Tap(panel->m_slimTianZiYesBtn.Get());
+  ASSERT_TRUE(Replied(266020));
+  EXPECT_EQ(dev_.Account("morwick")->game.gold, gold - 2000);
+  EXPECT_EQ(dev_.Account("morwick")->game.Count(140002), tokens - 1) << "the lock takes its token";
+  EXPECT_EQ(row(1)->m_lockRightShow->text(), "") << "the locked position shows no roll";
+  EXPECT_NE(row(2)->m_lockRightShow->text(), "");
+
+  ASSERT_TRUE(ReplaceThroughTheDialog(panel));
+  EXPECT_EQ(row(1)->m_lockLeftShow->text(), "Aptitude now: Attack[4AFF02FF]+6.00%[-][FF0000FF] (A)[-]");
+  EXPECT_EQ(panel->m_tzSanObj.at(1)->m_lockLeftShow->text(), "Aptitude: Attack[4AFF02FF]+6.00%[-][FF0000FF] (A)[-]");
+}
+
 // Positions the server sends no slot for read as not opened, not as their
 // number, and the Rules page says how talents work.
 TEST_F(StockAptitudeTest, PositionsWithoutASlotReadNotOpenedAndTheRulesSayHowTalentsWork) {
