@@ -1461,6 +1461,28 @@ TEST_F(PlayerSeesTest, AnOpenedAptitudeReadsItsGradeApartFromTheSlotsLevel) {
       << Dump(See());
 }
 
+// Once the first slot is open, tapping a later closed slot offers its Open,
+// and a creature of his level opens them all in turn.
+TEST_F(PlayerSeesTest, EveryClosedSlotHisCreaturesLevelAllowsOpensInTurn) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Talent", "Open"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  for (const char* lv : {"20", "30", "40"}) {
+    const std::string closed = std::string("Not opened Creature Lv.") + lv + " slot";
+    ASSERT_TRUE(Press(closed)) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("Open")) << closed << ": " << Dump(See());
+    Answered();
+    const std::vector<Tappable> rows = Buttons(See());
+    const std::regex opened(std::string(R"(Aptitude: [A-Za-z. ]+\+[0-9]+\.[0-9]{2}% \([SAB]\) Creature Lv\.)") + lv + " slot");
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const Tappable& t) { return std::regex_match(t.text, opened); }))
+        << Dump(See());
+  }
+}
+
 // The aptitude panel shows the creature picked while it is open; its refine
 // view tells the aptitude held from the roll waiting to replace it, and each
 // lock button names the aptitude it keeps.
