@@ -9,6 +9,7 @@
 #include "testkit/dev_gym_rankings.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_server_options.h"
 
 namespace testkit {
 
@@ -26,7 +27,11 @@ constexpr int32_t kGymRefreshSeconds = 60;
 
 ScriptReply GymInfo(DevServer& s, DevAccount& acc, const ReceivedRequest&) {
   DevGymSettlePlace(s, acc);
-  return s.Reply(acc, Frame(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721, acc.pvp.gym), {});
+  // A running contest is open in its daily hours on the server's clock; out
+  // of them the reply counts down to the next opening.
+  protocol::GetGymInfo shown = acc.pvp.gym;
+  if (shown.remainingTime == 0) shown.remainingTime = DevSecondsUntilLocked(s, shown.timeRule.value_or(""));
+  return s.Reply(acc, Frame(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721, shown), {});
 }
 
 // Whether the creature may stand in a team of the gym.

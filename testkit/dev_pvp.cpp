@@ -450,6 +450,16 @@ ScriptReply ClaimLeague(DevServer& s, DevAccount& acc, const ReceivedRequest& re
   return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2703, protocol::ReceivePvpleagueRewardSC{}), std::move(data));
 }
 
+// Ranked one-to-one battles run in the day's sessions of the real-time table
+// on the server's clock; a server without the table goes by the season's flag.
+bool InLiveHours(const DevServer& s, const DevAccount& acc, std::string* hours) {
+  std::vector<std::string> spans;
+  if (const auto& user = s.economy().user)
+    for (const auto& row : user->m_realPvpConfigList) spans.push_back(row.m_timeInDay);
+  if (spans.empty()) return acc.pvp.season.isSettlementTime;
+  return InDevHoursLocked(s, spans, hours, "DevPvp");
+}
+
 }  // namespace
 
 void InstallDevPvp(DevServer& server) {
@@ -467,6 +477,7 @@ void InstallDevPvp(DevServer& server) {
     return ScriptReply::Frames({Frame(req.id, own)});
   });
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
+    acc.pvp.season.isSettlementTime = InLiveHours(s, acc, nullptr);
     return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_INFO_1911, acc.pvp.season), {});
   });
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_MATCH_1901), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -477,7 +488,7 @@ void InstallDevPvp(DevServer& server) {
     // challenge left today (the window asks with none left too, the count
     // being the first thing it looks at), nor outside the season's hours.
     if (acc.pvp.season.remainingChallengeTimes < 1) return Refuse(req, "No challenges left today.");
-    if (!acc.pvp.season.isSettlementTime) return Refuse(req, "Ranked battles are closed outside the battle hours.");
+    if (std::string hours; !InLiveHours(s, acc, &hours)) return Refuse(req, "Battle hours: " + hours);
     ScriptReply reply = s.Reply(acc, Frame(req.id, protocol::PVPRequestMatchSC{}), {});
     Enqueue(s, *mm, acc, std::move(ask));
     return reply;
@@ -497,7 +508,8 @@ void InstallDevPvp(DevServer& server) {
     if (!protocol::Decode(req.body, ask)) return Bad(req);
     acc.pvp.gymMatchRequests.push_back(ask);
     if (acc.pvp.gym.gymId == 0) return Refuse(req, "No gym has taken you in yet.");
-    if (acc.pvp.gym.remainingTime != 0)
+    // A running contest takes matches only in its daily hours.
+    if (acc.pvp.gym.remainingTime != 0 || DevSecondsUntilLocked(s, acc.pvp.gym.timeRule.value_or("")) != 0)
       return Refuse(req, "The gym contest is not running.");
     if (ask.fights.empty()) return Refuse(req, "Set a team first.");
     ScriptReply reply = s.Reply(acc, Frame(ProtocolId::E_ROAD_MUSEUM_MATCH_1722, protocol::GymRequestMatchSC{}), {});

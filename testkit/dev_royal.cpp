@@ -174,17 +174,10 @@ void CreditPlaces(DevServer& server, RoyalMatchmaker& mm) {
 // server without the table keeps the mode open.
 bool InRoyalHours(const DevServer& server, std::string* hours) {
   const auto& user = server.economy().user;
-  if (!user || user->m_royalSDConfigList.empty()) return true;
-  const int32_t minute = DevMinuteOfDayLocked(server);
-  bool open = false;
-  for (const auto& row : user->m_royalSDConfigList) {
-    const std::string text = row.m_timeInDay;
-    if (hours) *hours += (hours->empty() ? "" : "  ") + text;
-    const std::optional<bool> in = InTimeSpan(minute, text);
-    if (!in) engine::Debug::LogWarning("DevRoyal: a royal session \"" + text + "\" is no time span; skipped");
-    if (in.value_or(false)) open = true;
-  }
-  return open;
+  std::vector<std::string> spans;
+  if (user)
+    for (const auto& row : user->m_royalSDConfigList) spans.push_back(row.m_timeInDay);
+  return InDevHoursLocked(server, spans, hours, "DevRoyal");
 }
 
 void Enqueue(DevServer& server, RoyalMatchmaker& mm, DevAccount& acc) {

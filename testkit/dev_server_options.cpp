@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "client/net/qv_platform_data_mgr.h"
+#include "platform/engine/log.h"
 
 namespace testkit {
 
@@ -46,6 +47,29 @@ std::optional<bool> InTimeSpan(int32_t minuteOfDay, const std::string& span) {
   const auto to = ReadTimeOfDay(span.substr(dash + 1), true);
   if (!from || !to) return std::nullopt;
   return minuteOfDay >= *from && minuteOfDay < *to;
+}
+
+bool InDevHoursLocked(const DevServer& server, const std::vector<std::string>& spans, std::string* hours,
+                      const std::string& mode) {
+  if (spans.empty()) return true;
+  const int32_t minute = DevMinuteOfDayLocked(server);
+  bool open = false;
+  for (const std::string& text : spans) {
+    if (hours) *hours += (hours->empty() ? "" : "  ") + text;
+    const std::optional<bool> in = InTimeSpan(minute, text);
+    if (!in) engine::Debug::LogWarning(mode + ": a session \"" + text + "\" is no time span; skipped");
+    if (in.value_or(false)) open = true;
+  }
+  return open;
+}
+
+int32_t DevSecondsUntilLocked(const DevServer& server, const std::string& span) {
+  const std::optional<bool> in = InTimeSpan(DevMinuteOfDayLocked(server), span);
+  if (!in || *in) return 0;
+  const int32_t from = *ReadTimeOfDay(span.substr(0, span.find('-')));
+  const int64_t ms = server.DateMsLocked();
+  const int64_t into = ms - DevLedger::DayStartMs(DevLedger::DayOf(ms));
+  return static_cast<int32_t>(((int64_t{from} * 60000 - into + kDevDayMs) % kDevDayMs + 999) / 1000);
 }
 
 void MoveDevClockTo(DevServer& server, int32_t minuteOfDay) {

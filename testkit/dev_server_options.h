@@ -36,6 +36,16 @@ int32_t DevMinuteOfDayLocked(const DevServer& server);
 // out); none, logged by the caller, when the text is no span.
 std::optional<bool> InTimeSpan(int32_t minuteOfDay, const std::string& span);
 
+// Whether the server's time of day is in one of a mode's daily `spans`;
+// `hours` gets them as the lobby shows them. No spans: the mode stays open.
+// A text that is no span is logged under `mode` and skipped. Needs the lock.
+bool InDevHoursLocked(const DevServer& server, const std::vector<std::string>& spans, std::string* hours,
+                      const std::string& mode);
+
+// Seconds from the server's time of day to the start of the daily `span`;
+// 0 while it runs or when the text is no span. Needs the lock.
+int32_t DevSecondsUntilLocked(const DevServer& server, const std::string& span);
+
 // The options of `args` (the program's arguments after its name); nothing
 // for an argument it does not know or one without its value.
 std::optional<DevServerOptions> ReadDevServerOptions(const std::vector<std::string>& args);

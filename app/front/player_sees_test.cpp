@@ -2962,6 +2962,7 @@ TEST_F(PlayerSeesTest, TheLeaguesSearchClockReadsApartFromItsCaption) {
 // changes, not by the place number it carries; its reward tiers name the
 // titles they give.
 TEST_F(PlayerSeesTest, TheGymsTeamAndRewardsReadInWords) {
+  testkit::MoveDevClockTo(*server_, 20 * 60 + 30);  // in the gym's hours
   InTheCity("quenra", "not-a-real-pw-2");
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Menu")) << Dump(See());

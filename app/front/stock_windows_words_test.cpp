@@ -848,6 +848,7 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route.back());
+    if (c.route[1] == "Gym Battles") testkit::DevClockAt(20, 30);  // in the gym's hours
     OpenMenu();
     Taps(c.route);
     if (HasFatalFailure()) return;

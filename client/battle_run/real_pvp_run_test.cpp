@@ -23,6 +23,7 @@
 
 #include "client/battle_run/battle_run.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_server_options.h"
 #include "testkit/loopback_match_server.h"
 #include "testkit/loopback_royal_server.h"
 
@@ -165,6 +166,7 @@ TEST(RealPvpMatch, TwoClientsAreMatchedFightToTheEndAndReturnToIdle) {
       acc.pvp.season.remainingChallengeTimes = 3;
       acc.pvp.season.isSettlementTime = true;
     });
+  testkit::MoveDevClockTo(dev, 20 * 60 + 30);  // in the day's live battle hours
   ASSERT_TRUE(dev.Start());
   const std::string dir = ::testing::TempDir();
   std::vector<pid_t> pids;

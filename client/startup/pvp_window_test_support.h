@@ -61,6 +61,7 @@ class PvpWindowTest : public startup_test::WholeClientTest {
     QVTeamsData::ResetForTests();
   }
   void PrepareServer() override {
+    ClockAt(20, 30);  // in the day's live and gym battle hours
     testkit::DevAccount other{kOther, "not-a-real-pw-3", 0, 0, 0, "Orrin [b]", 10, 0, {}};
     other.game.creatures = {battle_sim::TeamCard(kOtherCard, 1004, 20)};
     other.pvp.season.score = 1300;

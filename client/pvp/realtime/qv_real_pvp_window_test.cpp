@@ -28,7 +28,8 @@ class RealPvpWindowTest : public PvpWindowTest {
 };
 
 // The window asks unless the count is below zero; the server matches only
-// with a challenge left, and then only in the season's battle hours.
+// with a challenge left, and then only in the day's battle hours of the
+// table (12:00-14:00 and 20:00-22:00 on its clock).
 TEST_F(RealPvpWindowTest, ChallengesLeftAndTheBattleHoursDecideWhetherMatchingStarts) {
   struct Case {
     int32_t left;
@@ -39,15 +40,15 @@ TEST_F(RealPvpWindowTest, ChallengesLeftAndTheBattleHoursDecideWhetherMatchingSt
   LogIn();
   int matchRequests = 0;
   for (const Case c : {Case{0, true, "No challenges left today.", true}, Case{-1, true, "No challenges left", false},
-                       Case{3, false, "Ranked battles are closed outside the battle hours.", true},
+                       Case{3, false, "Battle hours: 12:00-14:00  20:00-22:00", true},
                        Case{0, false, "No challenges left today.", true},
                        Case{3, true, nullptr, true}}) {
     SCOPED_TRACE(std::to_string(c.left) + (c.inHours ? " in hours" : " out of hours"));
     dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
       acc.pvp.season.remainingChallengeTimes = c.left;
-      acc.pvp.season.isSettlementTime = c.inHours;
       acc.pvp.matchRequests.clear();
     });
+    ClockAt(c.inHours ? 20 : 19, c.inHours ? 30 : 9);
     QVUIWindowMgr::DestroyWindowOnly(QVWindowID::E_WINDOW_ID_REAL_PVP);
     engine::Engine::RunFrame();
     QVRealPvpWindow* wnd = Open();

@@ -132,6 +132,21 @@ TEST_F(RoadMuseumPvpWindowTest, StartNeedsAGymTeamAndTheServersWord) {
   }
 }
 
+// A match window left open past the gym's daily hours gets the server's
+// refusal: a running contest matches only in them.
+TEST_F(RoadMuseumPvpWindowTest, PastTheGymsHoursTheServerRefusesMatching) {
+  LogInToGym(std::to_string(kCardA) + ",0,0,0,0,0");
+  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.pvp.gym.timeRule = "20:00-22:00"; });
+  QVRoadMuseumPvpWindow* wnd = Open();
+  ASSERT_NE(wnd, nullptr);
+  ClockAt(22, 5);
+  ASSERT_TRUE(Tap(wnd->m_startMatchBtn));
+  ASSERT_TRUE(Replied(1722));
+  EXPECT_EQ(Popup(), "The gym contest is not running.");
+  EXPECT_FALSE(wnd->IsMatching());
+  EXPECT_FALSE(dev.Account(kAccount)->pvp.queued);
+}
+
 TEST_F(RoadMuseumPvpWindowTest, CancelEndsTheSearchAtOnceAndLeavesTheQueue) {
   LogInToGym(Team(kCardA));
   QVRoadMuseumPvpWindow* wnd = Open();

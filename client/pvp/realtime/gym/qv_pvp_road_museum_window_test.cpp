@@ -206,6 +206,36 @@ TEST_F(RoadMuseumWindowTest, CountDownRunsOnRealTimeAndOpensTheContestASecondAft
   EXPECT_EQ(TopWindow(), static_cast<int>(QVWindowID::E_WINDOW_ID_ROAD_MUSEUM_PVP));
 }
 
+// A running contest opens only in the gym's daily hours (20:00-22:00 in the
+// sample table, on the server's clock): before them the window counts down
+// to the opening and joining is refused; in them it runs.
+TEST_F(RoadMuseumWindowTest, OutsideTheGymsHoursTheWindowCountsDownAndJoiningIsRefused) {
+  struct Case {
+    int hour, minute;
+    const char* shown;
+    const char* joinPopup;  // "" opens the match window
+  };
+  const Case cases[] = {{19, 9, "0:51:0", "Not started"}, {22, 0, "22:0:0", "Not started"}, {20, 30, "Running", ""}};
+  Enter(kVerdant, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
+    ClockAt(c.hour, c.minute);
+    std::string first;
+    QVPVPRoadMuseumWindow* wnd = OpenWatching(first);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(first, c.shown);
+    const int asked = Requests(1722);
+    ASSERT_TRUE(Tap(wnd->joinBattleBtn));
+    EXPECT_EQ(ShownPopup(), c.joinPopup);
+    const bool opens = std::string(c.joinPopup).empty();
+    EXPECT_EQ(TopWindow(), static_cast<int>(opens ? QVWindowID::E_WINDOW_ID_ROAD_MUSEUM_PVP
+                                                  : QVWindowID::E_WINDOW_ID_PVP_ROAD_MUSEUM_WINDOW));
+    EXPECT_EQ(Requests(1722), asked);
+    if (opens) QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_ROAD_MUSEUM_PVP);
+    QVPopupWindow::HidePopupWindow();
+  }
+}
+
 TEST_F(RoadMuseumWindowTest, CoveringStopsTheCountDownAndTheOverStateStays) {
   Enter(kVerdant, 600);
   std::string first;
