@@ -17,7 +17,7 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
 // Each gym's board holds the server's first players at these scores.
-constexpr int32_t kHouseOnBoard = 4;
+constexpr int32_t kHouseOnBoard = kDevGymHouseOnBoard;
 int32_t HouseScore(int32_t n) { return 1900 - n * 100; }
 int32_t HouseLevel(int32_t n) { return 30 - n * 2; }
 
@@ -83,6 +83,15 @@ void DevGymSettlePlace(DevServer& s, DevAccount& acc) {
   gym.ranking = 0;
   for (const protocol::RankingsItem& row : SharedBoard(s, acc, gym.gymId))
     if (row.pinfo && row.pinfo->id == acc.playerId) gym.ranking = row.ranking;
+}
+
+void DevGymHouseStanding(DevServer& s, const DevAccount& acc, protocol::PVPPlayer& p) {
+  for (const protocol::RankingsItem& row : DevGymBoard(s, acc, acc.pvp.gym.gymId))
+    if (row.pinfo && row.pinfo->id == p.playerId) {
+      p.score = row.gymScore;
+      p.ranking = row.ranking;
+      return;
+    }
 }
 
 namespace {

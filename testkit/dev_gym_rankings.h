@@ -36,6 +36,12 @@ std::vector<protocol::RankingsItem> DevGymBoard(DevServer& s, const DevAccount& 
 // board keeps the place the test gave. Needs the server's lock.
 void DevGymSettlePlace(DevServer& s, DevAccount& acc);
 
+// The server's players on each gym's board: the first this many of them.
+inline constexpr int32_t kDevGymHouseOnBoard = 4;
+// A server's player met in the account's gym, with his score and place on
+// its board. Needs the server's lock.
+void DevGymHouseStanding(DevServer& s, const DevAccount& acc, protocol::PVPPlayer& p);
+
 void InstallDevGymRankings(DevServer& server);
 
 }  // namespace testkit

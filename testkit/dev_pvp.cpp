@@ -279,15 +279,19 @@ std::vector<protocol::Card> CardsOf(const DevAccount& acc, const std::vector<pro
 
 // The oldest of the queue, waiting alone long enough, meets one of the
 // server's own players.
+// In the gym he is one of the gym board's, with its figures.
 void PairWithHouse(DevServer& server, Matchmaker& mm, std::deque<std::string>& queue, bool roomBattle,
-                   const Settle& settle = {}, const Standing& standing = {}) {
+                   const Settle& settle = {}, const Standing& standing = {}, bool gym = false) {
   const std::string a = queue.front();
   queue.pop_front();
   DevAccount& first = server.AccountsLocked().at(a);
   first.pvp.queued = false;
   const auto& fights = first.pvp.matchRequests.back().fights;
   Side house;
-  house.player = DevHouseRival(server, mm.houseMatches++, first, CardsOf(first, fights), kFirstBattleIndex + 1);
+  const int n = mm.houseMatches++;
+  house.player = DevHouseRival(server, gym ? n % kDevGymHouseOnBoard : n, first, CardsOf(first, fights),
+                               kFirstBattleIndex + 1);
+  if (gym) DevGymHouseStanding(server, first, *house.player);
   house.housePlayed = true;
   Match(server, mm, PlayerSide(a, fights), std::move(house), roomBattle, settle, standing);
 }
@@ -420,7 +424,7 @@ void SeatHouse(DevServer& s, Matchmaker& mm) {
   };
   if (waitedAlone(mm.queue)) PairWithHouse(s, mm, mm.queue, false);
   if (waitedAlone(mm.leagueQueue)) PairWithHouse(s, mm, mm.leagueQueue, true, SettleLeague);
-  if (waitedAlone(mm.gymQueue)) PairWithHouse(s, mm, mm.gymQueue, true, SettleGym, GymStanding);
+  if (waitedAlone(mm.gymQueue)) PairWithHouse(s, mm, mm.gymQueue, true, SettleGym, GymStanding, true);
 }
 
 // A run over is claimed once: the reward row of the most wins the run

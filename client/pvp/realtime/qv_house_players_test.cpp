@@ -236,9 +236,11 @@ class HousePlayersTest : public PvpWindowTest {
   // The match window's search, started by its start button, finds nobody
   // else; the battle with one of the server's players is played to its end.
   // The result (none when it did not come) and the opponent's name the
-  // face-off showed when the battle opened.
+  // face-off showed when the battle opened (and its score line, into
+  // `opponentInfo`).
   std::pair<std::optional<protocol::PVPBattleResult>, std::string> MatchAlone(QVRealPvpMatchWindow* wnd, int32_t request,
-                                                                              std::string* resultPage = nullptr) {
+                                                                              std::string* resultPage = nullptr,
+                                                                              std::string* opponentInfo = nullptr) {
     std::string opponent;
     if (!Tap(wnd->m_startMatchBtn) || !Replied(request) || !wnd->IsMatching()) {
       ADD_FAILURE() << "no search; popup: " << Popup();
@@ -246,8 +248,9 @@ class HousePlayersTest : public PvpWindowTest {
     }
     EXPECT_EQ(testkit::DevPvpMatchCount(dev), 0u) << "nobody else is queued";
     NobodyElseComes();
-    Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opponent, [wnd, &opponent] {
+    Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opponent, [wnd, &opponent, opponentInfo] {
       if (wnd->m_opponentNameLabel) opponent = wnd->m_opponentNameLabel->text();
+      if (opponentInfo && wnd->m_opponentInfoLabel) *opponentInfo = wnd->m_opponentInfoLabel->text();
     });
     std::optional<protocol::PVPBattleResult> result = PlayOneToOneToTheEnd(resultPage);
     Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &opponent);
@@ -441,9 +444,12 @@ TEST_F(HousePlayersTest, TheGymMemberJoinsFromTheGymWindowAndFightsAGymMatchToIt
   ASSERT_NE(wnd, nullptr);
   EXPECT_EQ(wnd->m_pvpOpenLabel ? wnd->m_pvpOpenLabel->text() : "", uikit::Localization::Format("PVP_TIME", "20:00-22:00"))
       << "the contest's hours as the gym table gives them";
-  const auto [result, opponent] = MatchAlone(wnd, 1722);
+  std::string opponentInfo;
+  const auto [result, opponent] = MatchAlone(wnd, 1722, nullptr, &opponentInfo);
   ASSERT_TRUE(result);
   EXPECT_EQ(opponent, uikit::EscapeMarkup("Corla Fenwright"));
+  EXPECT_NE(opponentInfo.find("|1900|1|"), std::string::npos)
+      << opponentInfo << ": the score and place the gym's board gives her";
   EXPECT_EQ(result->battleType, 4);
   EXPECT_EQ(result->score, 1320 + (result->result == 1 ? 20 : -20));
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->pvp.gym.score, result->score);
