@@ -254,6 +254,28 @@ TEST_F(BattleReading, EveryLineNamingACreatureSaysWhoseItIs) {
       EXPECT_TRUE(line.starts_with("Mine: ") || line.starts_with("Foe: ")) << line;
 }
 
+// The foe's Emberkit fainting facing the player's own Emberkit: its line is
+// the foe's, never the player's.
+TEST_F(BattleReading, TheFoesAlikeCreatureFaintingIsTheFoes) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  QVCharacterEntity* foe = QVBattleEntityManager::GetCurrEnemyEntity();
+  ASSERT_NE(foe, nullptr);
+  foe->SetCurrHp(1, false, false);
+  ASSERT_TRUE(TapMoveWhenAsked(0));
+  std::vector<std::string> lines;
+  const auto fainted = [&lines] {
+    return std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with("Emberkit fainted!"); });
+  };
+  engine::Engine::RunUntil(
+      [&] {
+        if (const ScreenModel model = reader_->Read("test"); model.battle) lines = model.battle->lines;
+        return fainted() != lines.end();
+      },
+      60);
+  ASSERT_NE(fainted(), lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_EQ(*fainted(), "Foe: Emberkit fainted!") << ::testing::PrintToString(lines);
+}
+
 // A creature put to sleep is told so once, when it falls asleep.
 class BattleReadingSleep : public BattleReading {
  protected:

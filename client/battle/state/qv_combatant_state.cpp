@@ -291,6 +291,10 @@ const std::vector<const QVCombatantState*>& QVCombatantState::NamedInLine() { re
 
 void QVCombatantState::LineTold() { Named().clear(); }
 
+QVCombatantState::LineAside::LineAside() : m_kept(std::move(Named())) { Named().clear(); }
+
+QVCombatantState::LineAside::~LineAside() { Named() = std::move(m_kept); }
+
 QVCharacterBuffer* QVCombatantState::FindBuffer(int32_t type, int32_t id) const {
   for (const auto& b : m_buffList)
     if (b && b->GetBuffType() == type && b->GetBuffId() == id) return b.get();

@@ -323,6 +323,18 @@ class QVCombatantState : public QVCombatantRecord {
   // without its creature is about. The note starts afresh with each line told.
   static const std::vector<const QVCombatantState*>& NamedInLine();
   static void LineTold();
+  // A line made and told while another is being made (a held line told
+  // first) has only its own names noted; the other's come back after it.
+  class LineAside {
+   public:
+    LineAside();
+    ~LineAside();
+    LineAside(const LineAside&) = delete;
+    LineAside& operator=(const LineAside&) = delete;
+
+   private:
+    std::vector<const QVCombatantState*> m_kept;
+  };
 
   // The HP change with every check the battle makes of it (Focus Band,
   // fainting, Heal Block): the combatant's to make.

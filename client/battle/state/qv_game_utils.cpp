@@ -45,6 +45,8 @@ void BroadcastTip(const std::string& text, QVCharacterEntity* creature) {
 
 void TellOne(const HeldTip& tip) {
   if (QVGameUtils::BattleTipsRead()) {
+    // Told ahead of the line being made, it is marked by its own names.
+    const QVCombatantState::LineAside aside;
     BroadcastTip(tip.make(tip.owner), nullptr);
   } else {
     engine::Engine::NoteActivity();  // as an unread line
