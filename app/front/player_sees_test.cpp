@@ -1423,12 +1423,32 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsWhatIsChosenAndWhatItCosts) {
         << stars << ": " << Dump(filter);
 }
 
+// The rune window left for the creature window does not come back:
+// not when that window closes, nor over the champion road opened next.
+TEST_F(PlayerSeesTest, TheRuneWindowLeftForTheCreatureWindowDoesNotComeBack) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Runes", "Creatures", "Blazefang"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_NE(See().top->name, "Runes") << Dump(See());
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_NE(See().top->name, "Runes") << "closing the creature window: " << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && Reads(See(), "Resets left: 2"); }, 30)) << Dump(See());
+  EXPECT_EQ(See().top->name, "Champion Road") << Dump(See());
+}
+
 // The fuse's target picker is headed by what it asks, offers each target by
 // its stars, and the fuse panel counts the runes the chosen one takes.
 TEST_F(PlayerSeesTest, TheFuseOffersItsTargetsByTheirStarsAndCountsTheRunesNeeded) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* tap : {"Menu", "Creatures", "Runes", "Fuse", "Add Target"}) {
+  for (const char* tap : {"Menu", "Creatures", "Runes", "Fuse", "Add target"}) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
   }

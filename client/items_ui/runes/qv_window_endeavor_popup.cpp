@@ -33,6 +33,16 @@ QVWindowEndeavorPopUp* QVWindowEndeavorPopUp::m_self = nullptr;
 namespace {
 constexpr int32_t kGetList = 1701, kWear = 1702, kDown = 1703, kStrong = 1704, kOneKey = 1705, kFuse = 1706;
 
+// Another window opened over the rune window leaves it: it goes off the
+// stack then, so closing that window does not bring it back over the next.
+class EndeavorStackWindow : public QVUIWindow {
+ public:
+  void MsgProc(int msgID, void*) override {
+    if (msgID == kMsgHidden && m_wndID == static_cast<int>(QVWindowID::E_WINDOW_ID_Endeavor))
+      QVUIWindowMgr::DestroyWindowOnly(QVWindowID::E_WINDOW_ID_Endeavor);
+  }
+};
+
 bool Holds(const EndeavorList& list, const EndeavorItemModePtr& m) { return std::find(list.begin(), list.end(), m) != list.end(); }
 void Remove(EndeavorList& list, const EndeavorItemModePtr& m) { list.erase(std::remove(list.begin(), list.end(), m), list.end()); }
 }  // namespace
@@ -43,6 +53,7 @@ QVWindowEndeavorPopUp* QVWindowEndeavorPopUp::CreateWindow(const protocol::Card&
   QVCharacterGrowthKinds::Register();  // the fuse cost cells are the creature screens' material cells
   engine::GameObject* go = Spawn(kAsset, nullptr);
   if (!go) return nullptr;
+  if (!go->GetComponent<EndeavorStackWindow>()) go->AddComponent<EndeavorStackWindow>();
   if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_Endeavor, go)) {
     engine::Destroy(go);
     return nullptr;
@@ -233,6 +244,7 @@ void QVWindowEndeavorPopUp::StartFuse(int32_t targetStar) {
     protocol::FuseRuneCS req;
     req.runeStar = targetStar;
     for (const auto& m : m_LeftPanel->F_GetSelectList()) req.runeId.push_back(m->RuneUid());
+    m_FuseSent = true;
     HttpMgr::HttpCmdWaitingRequest(kFuse, req);
   });
 }
@@ -263,11 +275,17 @@ void QVWindowEndeavorPopUp::DeclareReplies() {
             QVReplyTable::ShowRefusal(rsp);
             m_IsClickOneKey = false;
           })
-      .OnDone(kFuse, [] {})
+      .OnDone(
+          kFuse, [] {},
+          [this](const RspMsgCntx& rsp) {
+            QVReplyTable::ShowRefusal(rsp);
+            m_FuseSent = false;
+          })
       .Listen(this);
 }
 
 void QVWindowEndeavorPopUp::OnRuneList(const protocol::RuneListSC& msg) {
+  if (m_FuseSent) ShowFused(msg.runes);
   m_LastBag = msg.runes;
   m_Data->v_List = EndeavorData::F_TransformData(msg.runes);
   EndeavorList current = m_Data->v_CurrentCard ? EndeavorData::F_GetWaarData(*m_Data->v_CurrentCard) : EndeavorList{};
@@ -288,6 +306,21 @@ void QVWindowEndeavorPopUp::OnRuneList(const protocol::RuneListSC& msg) {
     SetMode();
   m_StrengthItemMode = nullptr;
   ShowPowerChange();
+}
+
+// The rune in the new bag that the old one lacked is the fuse's result.
+void QVWindowEndeavorPopUp::ShowFused(const std::vector<protocol::Rune>& bag) {
+  m_FuseSent = false;
+  for (const auto& rune : bag) {
+    const bool old = std::any_of(m_LastBag.begin(), m_LastBag.end(), [&](const protocol::Rune& r) { return r.id == rune.id; });
+    if (old) continue;
+    const EndeavorItemMode made(std::make_shared<protocol::Rune>(rune));
+    const std::string name = made.v_LocalItem && !made.v_LocalItem->m_name.empty()
+                                 ? made.v_LocalItem->m_name
+                                 : Localization::Format("Rune_Star_Num", Localization::Get("NUM_" + std::to_string(made.v_StarNum)));
+    QVPopupWindow::ShowPopupWindow(Localization::Format("Rune_Fuse_Done", name));
+    return;
+  }
 }
 
 void QVWindowEndeavorPopUp::ShowPowerChange() {

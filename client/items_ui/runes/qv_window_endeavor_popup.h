@@ -27,6 +27,7 @@ class QVWindowEndeavorPopUp : public WindowPopupBase {
   bool m_IsClickOneKey = false;
   // The bag of the last rune list, to put the lists back after a refusal.
   std::vector<protocol::Rune> m_LastBag;
+  bool m_FuseSent = false;  // the next rune list names the rune the fuse made
   // The team's power last shown as the starting point of a change: taken
   // when the window opens, so an opening that changes nothing shows none.
   int m_oldPower = 0;
@@ -62,5 +63,6 @@ class QVWindowEndeavorPopUp : public WindowPopupBase {
   void RestoreServerLists();
   void StartFuse(int32_t targetStar);
   void ShowPowerChange();
+  void ShowFused(const std::vector<protocol::Rune>& bag);
   static QVWindowEndeavorPopUp* m_self;
 };

@@ -43,6 +43,7 @@ class RuneWindowTest : public DevItemsTest {
                                       {"OneKeyEquip_Null", "Nothing better to wear"},
                                       {"Rune_Fuse_Target01", "Choose a target first"},
                                       {"Rune_Fuse_Target05", "Too few runes"},
+                                      {"Rune_Fuse_Done", "Fused into {0}"},
                                       {"MAT_NOT_ENOUGH", "Not enough"},
                                       {"PLEASE_SELECT_CARD_3", "Pick material"},
                                       {"ZCRYSTAL_PET_ABILITY1", "HP"},
@@ -382,6 +383,7 @@ TEST_F(RuneWindowTest, TheServerFusesTheMaterialsIntoARuneOfTheTargetStar) {
   ASSERT_EQ(ServerBag().size(), 1u);
   EXPECT_EQ(ServerBag()[0].runeId, kFrostTop);
   EXPECT_EQ(Server().gold, 5000 - 1000);
+  EXPECT_EQ(Toast(), "Fused into Frost Shard") << "the player is told what the fuse made";
   // The list arrived in the fuse state: the fuse layout stays, the target is reset.
   EXPECT_EQ(wnd->m_PanelState, QVWindowEndeavorPopUp::PanelState::Fuse);
   EXPECT_EQ(wnd->m_RightPanel->m_FusePanel->m_TargetStar, 0);
