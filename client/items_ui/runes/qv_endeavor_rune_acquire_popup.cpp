@@ -247,14 +247,15 @@ void UIEndeavorRuneAcquireRightPanel::F_Close() { DestroyChildren(m_grid ? m_gri
 QVEndeavorRuneAcquirePopUp* QVEndeavorRuneAcquirePopUp::Open(const std::shared_ptr<WP_EndeavorRuneAcquireInfoData>& record) {
   engine::GameObject* go = Spawn(kAsset, nullptr);
   if (!go) return nullptr;
-  if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_RuneAcquire, go)) {
-    engine::Destroy(go);
-    return nullptr;
-  }
+  // Made before it is stacked: the rune window under it tells its own popup by it.
   auto* popup = go->GetComponent<QVEndeavorRuneAcquirePopUp>();
   if (!popup) popup = go->AddComponent<QVEndeavorRuneAcquirePopUp>();
   popup->m_Data = record;
   popup->m_runeList = record ? record->v_List : EndeavorList{};
+  if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_RuneAcquire, go)) {
+    engine::Destroy(go);
+    return nullptr;
+  }
   return popup;
 }
 

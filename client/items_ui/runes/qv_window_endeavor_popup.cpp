@@ -8,6 +8,7 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/runes/endeavor_rules.h"
+#include "client/items_ui/runes/qv_endeavor_rune_acquire_popup.h"
 #include "client/protocol/codec.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -35,11 +36,13 @@ constexpr int32_t kGetList = 1701, kWear = 1702, kDown = 1703, kStrong = 1704, k
 
 // Another window opened over the rune window leaves it: it goes off the
 // stack then, so closing that window does not bring it back over the next.
+// Its own acquisition popup (made before it is stacked) is no such window.
 class EndeavorStackWindow : public QVUIWindow {
  public:
   void MsgProc(int msgID, void*) override {
-    if (msgID == kMsgHidden && m_wndID == static_cast<int>(QVWindowID::E_WINDOW_ID_Endeavor))
-      QVUIWindowMgr::DestroyWindowOnly(QVWindowID::E_WINDOW_ID_Endeavor);
+    if (msgID != kMsgHidden || m_wndID != static_cast<int>(QVWindowID::E_WINDOW_ID_Endeavor)) return;
+    if (!engine::FindObjectsOfType<QVEndeavorRuneAcquirePopUp>(true).empty()) return;
+    QVUIWindowMgr::DestroyWindowOnly(QVWindowID::E_WINDOW_ID_Endeavor);
   }
 };
 

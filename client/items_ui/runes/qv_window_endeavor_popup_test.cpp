@@ -666,6 +666,9 @@ TEST_F(RuneWindowTest, TheAcquisitionPopupSearchesAndFiltersTheRuneKinds) {
   Tap(p, "btn_close");
   engine::Engine::RunFrame();
   EXPECT_TRUE(engine::FindObjectsOfType<QVEndeavorRuneAcquirePopUp>().empty());
+  // The rune window's own popup does not leave it: it shows again.
+  ASSERT_EQ(QVWindowEndeavorPopUp::GetInstance(), wnd);
+  EXPECT_TRUE(wnd->gameObject()->activeInHierarchy());
 }
 
 TEST_F(RuneWindowTest, WornRunesSumByKindAndLightCompleteSets) {
