@@ -1295,6 +1295,41 @@ TEST_F(PlayerSeesTest, EveryChestOfTheBeatenRoadIsPickedUp) {
       << "the first chest on the map again: " << Where();
 }
 
+// Walked up the chests' line with the arrow keys, a full step a press, the
+// trainer comes to a stop beside each chest he reaches and is offered to
+// pick it up: the steps never carry him over one.
+TEST_F(PlayerSeesTest, ArrowKeyStepsStopBesideEveryChest) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.champion.lastPassId = 15; });
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && Reads(See(), "Resets left: 2"); }, 30)) << Dump(See());
+  Answered();
+  // East of the chests' line, clear of the beaten opponents' figures.
+  eyes_->HoldJoystick(1, 0);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->x >= -20.6f; }, 10)) << Where();
+  eyes_->ReleaseJoystick();
+  const auto offered = [&] {
+    const std::vector<Tappable> buttons = Buttons(See());
+    return std::any_of(buttons.begin(), buttons.end(), [](const Tappable& t) { return t.text == "Pick up"; });
+  };
+  // Eight chests, six metres apart: the stops fall at every offset from them.
+  for (int step = 0; step < 40 && See().map && See().map->z < -5.0f; ++step) {
+    eyes_->HoldJoystick(0, 1);  // one press of an arrow key
+    engine::Engine::RunFor(0.35);
+    eyes_->ReleaseJoystick();
+    engine::Engine::RunFor(0.3);
+    if (!offered()) continue;
+    ASSERT_TRUE(Press("Pick up")) << Where();
+    Answered();
+    engine::Engine::RunFor(4);  // the pick-up's own little scene
+  }
+  ASSERT_TRUE(See().map && See().map->z >= -5.0f) << Where();
+  const std::vector<int32_t> status = server_->Account(testkit::kLongTimeAccount)->champion.rewardStatus;
+  ASSERT_GE(status.size(), 8u);
+  EXPECT_EQ(std::vector<int32_t>(status.begin(), status.begin() + 8), std::vector<int32_t>(8, 1));
+}
+
 // An opponent of the champion road not yet beaten stops the trainer
 // wherever the road's ground lets him go: walked up far west of the road's
 // middle, he meets the first opponent all the same, and their battle starts;
