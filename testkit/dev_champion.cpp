@@ -100,7 +100,10 @@ ScriptReply Enter(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::EnterChampionBattleCS enter;
   if (!protocol::Decode(req.body, enter)) return Bad(req.id);
   acc.champion.battlesOpened.push_back(enter.enterId);
-  return ScriptReply::Frames({Frame(req.id, protocol::EnterChampionBattleSC{})});
+  // The battle's reward list goes with it, as a level start's does: empty,
+  // for what a stage gives lies in its chest.
+  return ScriptReply::Frames({Frame(ProtocolId::E_START_BATTLE_1202, protocol::StartLevelSC{}),
+                              Frame(req.id, protocol::EnterChampionBattleSC{})});
 }
 
 // What each chest (from 0) holds, in chest table order.

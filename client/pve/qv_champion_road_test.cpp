@@ -376,6 +376,7 @@ TEST_F(ChampionRoad, AnOpponentBeatenOnTheBattleScreenMovesTheStage) {
   EXPECT_LE(std::hypot(t.x - n.x, t.z - n.z), 1.5f + 1e-3f) << "the opponent came up to the trainer";
   ASSERT_TRUE(WinBattleOnScreen());
   EXPECT_EQ(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_type, QVInstanceType::E_CHAMPION);
+  EXPECT_FALSE(quiet.Contains(engine::LogLevel::Error, "no reward")) << "a plain win is no fault: " << quiet.Dump();
   // The result goes as the battle ends, before its page closes.
   ASSERT_TRUE(FramesUntil([this] {
     return std::count(seen.begin(), seen.end(), 2503) == 1 && HttpMgr::m_self->PendingCount() == 0;
