@@ -1362,13 +1362,17 @@ TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
     eyes_->HoldJoystick(0, 1);
     float furthest = -60;
     bool told = false, named = false;
+    std::string saidWhileTold;  // what the map says he is doing as he is told off
     const bool fights = engine::Engine::RunUntil(
         [&] {
           const ScreenModel now = See();
           if (now.map) furthest = std::max(furthest, now.map->z);
           // The map's legend names him as his plate does.
           if (now.map && now.map->nearest.rfind("Orrin Vale 1 Lv.10, ", 0) == 0) named = true;
-          if (c.line && AnyWindowReads(now, c.line)) told = true;
+          if (c.line && AnyWindowReads(now, c.line)) {
+            told = true;
+            if (now.map) saidWhileTold = now.map->state;
+          }
           if (now.battle && now.battle->foe) return true;
           for (const Tappable& t : Buttons(now))
             if (t.text == "Go on" || t.text == "Continue") {
@@ -1386,6 +1390,7 @@ TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
     EXPECT_EQ(fights, c.team) << "got as far north as " << furthest << ": " << Dump(See());
     EXPECT_LT(furthest, -51.0f) << "he went no further than the first opponent's block";
     if (c.line) EXPECT_TRUE(told) << c.line;
+    if (c.line) EXPECT_EQ(saidWhileTold, "stopped by a trainer") << "no battle started";
     EXPECT_TRUE(named) << Where();
   }
 }

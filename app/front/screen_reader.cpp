@@ -1145,7 +1145,9 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
 std::string TrainerDoing(QVSceneDataMgr::PlayerState state) {
   using S = QVSceneDataMgr::PlayerState;
   switch (state) {
-    case S::EnterBattle: return "in a battle";
+    // Set as an opponent blocks his way, before any battle starts (and
+    // kept when none can start); the map is not read during a battle.
+    case S::EnterBattle: return "stopped by a trainer";
     case S::Dialog: return "talking";
     case S::TaskPathfinding: return "walking to the task";
     case S::SubmitPet: return "handing in a creature";

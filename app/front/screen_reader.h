@@ -34,7 +34,7 @@ struct Fallback {
 };
 const char* KindName(Fallback::Kind kind);
 
-// What the trainer is doing, as a player would say it ("in a battle"); empty
+// What the trainer is doing, as a player would say it ("fishing"); empty
 // while he stands or walks.
 std::string TrainerDoing(QVSceneDataMgr::PlayerState state);
 
