@@ -501,12 +501,13 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
     if (s.rebateWheel) {
       protocol::RebatingRotaryTableSC wheel = *s.rebateWheel;
       wheel.recharge = static_cast<float>(goods->costCount);  // in cents, as the price
-      // The winning place is chosen with the offer: its rate of these
-      // crystals is what the spin's grant pays.
+      // The winning place is chosen with the offer: its rate of the crystals
+      // recharged (the amount the wheel shows, not a double offer's bonus)
+      // is what the spin's grant pays.
       s.rebateDue = 0;
       for (const protocol::RatioInfo& r : wheel.ratios)
         if (r.index == wheel.getIndex && r.rate > 1)
-          s.rebateDue = static_cast<int32_t>(static_cast<float>(crystals) * (r.rate - 1));
+          s.rebateDue = static_cast<int32_t>(static_cast<float>(bought) * (r.rate - 1));
       queue.push_back(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, wheel));
     }
   } else {

@@ -1915,7 +1915,9 @@ TEST_F(PlayerSeesTest, AWheelsWinNoticeNamesThePrize) {
 
 // The rebate wheel a recharge brings reads each place's rebate, spins once
 // (a second spin says it has been spun), shows the place its light stopped
-// on, tells the rebate as it comes and only then offers its Close.
+// on, tells the rebate as it comes (the lit place's 37 % of the $6 card's 60
+// crystals, though its first purchase brought twice those) and only then
+// offers its Close.
 TEST_F(PlayerSeesTest, TheRebateWheelShowsWhereItStoppedAndTellsTheRebate) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -1935,7 +1937,7 @@ TEST_F(PlayerSeesTest, TheRebateWheelShowsWhereItStoppedAndTellsTheRebate) {
   bool told = false;
   engine::Engine::RunUntil(
       [&] {
-        told = told || See().toast.find("Crystal x45") != std::string::npos || Shows(See(), "Crystal x45");
+        told = told || See().toast.find("Crystal x22") != std::string::npos || Shows(See(), "Crystal x22");
         return told && Shows(See(), "Close");
       },
       20);

@@ -1163,7 +1163,7 @@ TEST_F(StockAccountTest, ACrystalRechargeSpinsTheRebateWheelOnce) {
   bool told = false;
   for (int step = 0; step < 80 && !told; ++step) {
     engine::Engine::RunFor(0.1);
-    told = Shows(Visible(), "x45");
+    told = Shows(Visible(), "x22");
   }
   ASSERT_TRUE(RepliedSince(before, 7157));
   EXPECT_EQ(Sent(7157), 1u);
@@ -1171,8 +1171,9 @@ TEST_F(StockAccountTest, ACrystalRechargeSpinsTheRebateWheelOnce) {
   EXPECT_TRUE(wheel->m_Obj[9]->activeSelf());
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.rebateGrants, 1);
   // The light stopped on the third place (rate 1.375, shown as 37): the
-  // grant pays 0.375 of the 120 crystals bought.
-  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 45);
+  // grant pays 0.375 of the $6 recharged, its 60 crystals (the first
+  // purchase's doubling is no recharge).
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 22);
   EXPECT_TRUE(told) << "the rebate's crystals were not told";
   ASSERT_TRUE(Tap(wheel->m_Obj[0].Get()));  // spun already
   EXPECT_EQ(PopupText(), "The wheel has been spun.");
