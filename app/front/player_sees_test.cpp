@@ -1811,6 +1811,20 @@ TEST_F(PlayerSeesTest, FatigueThatCameBackWhileAwayCountsOnce) {
   }
 }
 
+// Each account comes in with its own fatigue, not the one signed in before.
+TEST_F(PlayerSeesTest, EachAccountComesInWithItsOwnFatigue) {
+  server_->EditAccount("quenra", [](testkit::DevAccount& a) { a.game.tired = 70; });
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) { a.game.tired = 20; });
+  for (const auto& [account, password, shown] : {std::tuple{"quenra", "not-a-real-pw-2", "Tired: 70/100"},
+                                                 std::tuple{testkit::kLongTimeAccount, testkit::kLongTimePassword, "Tired: 20/100"}}) {
+    SCOPED_TRACE(account);
+    InTheCity(account, password);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), shown); }, 5)) << Dump(See());
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+  }
+}
+
 // A creature put into the team from the centre's storage comes into the
 // team's row marked as the one just put in, in words.
 TEST_F(PlayerSeesTest, ACreaturePutIntoTheTeamIsMarkedNew) {
