@@ -3336,6 +3336,7 @@ TEST_F(ArenaSeen, AWonChallengesResultNamesTheRank) {
 // its badge shows beside the rank's caption; a win that reaches the level
 // names it once.
 TEST_F(PlayerSeesTest, ALiveBattlesResultNamesTheRankItsBadgeShows) {
+  testkit::MoveDevClockTo(*server_, 20 * 60 + 30);  // in the live battle hours
   server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) {
     a.pvp.season.score = 1000 - a.pvp.scorePerWin;  // one win short of Silver
     a.pvp.season.level = 1;
