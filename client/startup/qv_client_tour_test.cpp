@@ -62,6 +62,7 @@
 #include "client/world/vx_map_data_mgr.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/uikit/inspect.h"
+#include "testkit/dev_server_options.h"
 #include "testkit/dev_city.h"
 #include "testkit/dev_friends.h"
 #include "testkit/dev_social.h"
@@ -88,6 +89,9 @@ class ClientTourTest : public CityTest {
     QVUISystem::Instance()->ResetForTests();
     QVUIDataMgr::Instance()->ResetForTests();
     CityTest::SetUp();
+    // In the live battles' and the gym's hours, whatever the wall clock says:
+    // out of them their windows open with a notice over them.
+    testkit::MoveDevClockTo(dev, 20 * 60 + 30);
   }
 
   // The long-time player on the city screen, the greeting of the themed
