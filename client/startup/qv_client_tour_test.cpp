@@ -89,9 +89,6 @@ class ClientTourTest : public CityTest {
     QVUISystem::Instance()->ResetForTests();
     QVUIDataMgr::Instance()->ResetForTests();
     CityTest::SetUp();
-    // In the live battles' and the gym's hours, whatever the wall clock says:
-    // out of them their windows open with a notice over them.
-    testkit::MoveDevClockTo(dev, 20 * 60 + 30);
   }
 
   // The long-time player on the city screen, the greeting of the themed
@@ -540,6 +537,9 @@ TEST_P(CityWindowsTest, CurrencyAddButtons) {
 // The battle modes' cards: each column of the three takes its tap where the
 // player sees it, the third as well.
 TEST_F(ClientTourTest, BattleModeCards) {
+  // In the live battles' and the gym's hours, whatever the wall clock says:
+  // out of them their windows open with a notice over them.
+  testkit::MoveDevClockTo(dev, 20 * 60 + 30);
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
   ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
@@ -578,6 +578,9 @@ struct GoTo {
 };
 
 TEST_F(ClientTourTest, GoToIds) {
+  // In the live battles' and the gym's hours, whatever the wall clock says:
+  // out of them their windows open with a notice over them.
+  testkit::MoveDevClockTo(dev, 20 * 60 + 30);
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
   const GoTo stops[] = {
