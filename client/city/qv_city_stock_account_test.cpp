@@ -118,6 +118,31 @@ class StockAccountTest : public CityTest {
     ChannelBridge(const ChannelBridge&) = delete;
     ChannelBridge& operator=(const ChannelBridge&) = delete;
   };
+  // The shop opened from the city on its month cards' tab; null (with the
+  // failure said) when it does not open.
+  QVShopMgr* OpenMonthCards(QVCityMainScreen* city) {
+    OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});
+    if (HasFatalFailure()) return nullptr;
+    QVShopMgr* shop = QVShopMgr::Instance();
+    if (!shop || !shop->m_QVShop) {
+      ADD_FAILURE() << "no shop window";
+      return nullptr;
+    }
+    if (!Tap(shop->m_QVShop->m_BuyOtherButton.Get())) {
+      ADD_FAILURE() << "the month cards' tab takes no tap";
+      return nullptr;
+    }
+    engine::Engine::RunFor(0.5);
+    return shop;
+  }
+  // The buy button of the month card row marked "0" normal, "1" lifetime, "2" VIP.
+  static engine::GameObject* MonthCardRow(const QVShopMgr* shop, const std::string& mark) {
+    for (const auto& [key, card] : shop->m_DicCardIcon)
+      if (engine::GameObject* m = card ? card->Find("Move/NoUnfold/BuyButton/Mark") : nullptr)
+        if (auto* label = m->GetComponent<uikit::UILabel>(); label && label->text() == mark)
+          return card->Find("Move/NoUnfold/BuyButton");
+    return nullptr;
+  }
   // Whether a label a player can see shows just the text.
   static bool ShowsExactly(const std::string& text) { return Visible().count(text) > 0; }
   // Whether a label a player can see holds the text.
@@ -1272,20 +1297,11 @@ TEST_F(StockAccountTest, AMonthCardPaysItsCrystalsOnceEachDay) {
   sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
-  OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});
-  if (HasFatalFailure()) return;
-  QVShopMgr* shop = QVShopMgr::Instance();
+  QVShopMgr* shop = OpenMonthCards(city);
   ASSERT_NE(shop, nullptr);
-  ASSERT_TRUE(shop->m_QVShop);
-  ASSERT_TRUE(Tap(shop->m_QVShop->m_BuyOtherButton.Get()));  // the month cards' tab
-  engine::Engine::RunFor(0.5);
   EXPECT_TRUE(ShowsExactly("Crystals a day: 100")) << "the month cards";
   EXPECT_TRUE(ShowsExactly("Crystals a day: 200")) << "the VIP card";
-  engine::GameObject* buy = nullptr;
-  for (const auto& [key, card] : shop->m_DicCardIcon)
-    if (engine::GameObject* mark = card ? card->Find("Move/NoUnfold/BuyButton/Mark") : nullptr)
-      if (auto* label = mark->GetComponent<uikit::UILabel>(); label && label->text() == "0")
-        buy = card->Find("Move/NoUnfold/BuyButton");
+  engine::GameObject* buy = MonthCardRow(shop, "0");
   ASSERT_NE(buy, nullptr) << "the month card's row";
   const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
   const size_t ordered = dev.Orders(testkit::kLongTimeAccount).size();
@@ -1316,21 +1332,9 @@ TEST_F(StockAccountTest, EachMonthCardSaysWhatItIsAndPaysItsOwnCrystals) {
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
   const ChannelBridge bridge;
-  OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});
-  if (HasFatalFailure()) return;
-  QVShopMgr* shop = QVShopMgr::Instance();
+  QVShopMgr* shop = OpenMonthCards(city);
   ASSERT_NE(shop, nullptr);
-  ASSERT_TRUE(shop->m_QVShop);
-  ASSERT_TRUE(Tap(shop->m_QVShop->m_BuyOtherButton.Get()));  // the month cards' tab
-  engine::Engine::RunFor(0.5);
-  // The buy button of the row marked "0" normal, "1" lifetime, "2" VIP.
-  auto row = [shop](const std::string& mark) -> engine::GameObject* {
-    for (const auto& [key, card] : shop->m_DicCardIcon)
-      if (engine::GameObject* m = card ? card->Find("Move/NoUnfold/BuyButton/Mark") : nullptr)
-        if (auto* label = m->GetComponent<uikit::UILabel>(); label && label->text() == mark)
-          return card->Find("Move/NoUnfold/BuyButton");
-    return nullptr;
-  };
+  auto row = [shop](const std::string& mark) { return MonthCardRow(shop, mark); };
   auto line = [&](const std::string& mark) {
     engine::GameObject* b = row(mark);
     engine::GameObject* tip = b ? b->Find("Tip") : nullptr;
