@@ -279,6 +279,7 @@ void DevServer::SetPveRules(DevPveRules given) {
     auto rule = rules->levels.find(levelId);
     if (!level || rule == rules->levels.end() || reply.score == 0)
       return ScriptReply::Frames({Frame(req.id, reply)});
+    const bool firstWin = !level->passed;
     level->star = std::max(level->star, reply.score);
     level->passed = true;
     level->attackTimes += 1;
@@ -287,9 +288,11 @@ void DevServer::SetPveRules(DevPveRules given) {
     std::vector<ScriptFrame> after = {Grant(acc.game, reply.reward)};
     if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, rule->second.foes, report, acc.pve.team))
       after.push_back(std::move(*grown));
-    // The win counts for the tasks that ask for stages of its chapter.
-    if (std::optional<ScriptFrame> tasks = DevCountQuestKind(acc.tasks, server.questTable(), "QuestType_11", rule->second.chapterId))
-      after.push_back(std::move(*tasks));
+    // A stage's first win counts for the tasks that ask for stages of its
+    // chapter; winning a stage again is no new stage.
+    if (firstWin)
+      if (std::optional<ScriptFrame> tasks = DevCountQuestKind(acc.tasks, server.questTable(), "QuestType_11", rule->second.chapterId))
+        after.push_back(std::move(*tasks));
     return Changed(acc, Frame(req.id, reply), std::move(after));
   };
 

@@ -1008,6 +1008,28 @@ TEST_F(PlayerSeesTest, QuenrasStoryStandsWhereHerLevelHasBroughtHer) {
     EXPECT_FALSE(Shows(main, early)) << early << ": " << Dump(main);
 }
 
+// Her hollow task asks for stages: the same stage won twice is one stage.
+TEST_F(NewPlayerSees, AStageWonAgainIsNoNewStageForTheHollowsTask) {
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  for (int win = 0; win < 2; ++win) {
+    for (const char* tap : {"NPC list", "Enter (Mossy Hollow)"}) {
+      ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+      Answered();
+    }
+    ASSERT_TRUE(Press("Challenge")) << Dump(See());
+    ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return model.battle && model.battle->foe; }, 60)) << Dump(See());
+    ASSERT_TRUE(battle_ui_test::PlayToEnd());
+    ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin) << Dump(See());
+    ASSERT_TRUE(OnTo("Sweeps left today", 60)) << Dump(See());
+    ASSERT_TRUE(Press("Close")) << Dump(See());
+    Answered();
+    BackToTheCity();
+  }
+  const ScreenModel main = TasksTab("Main");
+  EXPECT_TRUE(Shows(main, "Win 3 stages of Mossy Hollow. (1 / 3)")) << Dump(main);
+}
+
 // The long-time player's story is behind him: neither the city nor the
 // task window offers him the new player's first tasks to hand in.
 TEST_F(PlayerSeesTest, TheLongTimePlayersStoryIsBehindHim) {
