@@ -1677,6 +1677,31 @@ TEST_F(PlayerSeesTest, TheStonesWindowNamesItsGroovesAndFollowsTheCreaturePicked
   EXPECT_TRUE(AnyWindowReads(See(), condition)) << Dump(See());
 }
 
+// A stone set from the stones window reaches the creature window behind it:
+// its list and its power read the creature the reply carries, not the old one.
+TEST_F(PlayerSeesTest, AStoneSetShowsInTheCreatureWindowsListAndPower) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const std::string before = "Lv.57 Improved: +0 Emberkit HP:267/267";
+  ASSERT_TRUE(Offers(before)) << Dump(See());
+  for (const char* tap : {"Stones", "Stone groove 1", "Red Stone", "Confirm"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  engine::Engine::RunFor(5);  // the power change popup goes by itself
+  // The stones window's own close, after the creature window's.
+  ASSERT_TRUE(Press("Close#2")) << Dump(See());
+  Answered();
+  // A red stone adds 50 HP; the creature, at full health, stays full.
+  EXPECT_TRUE(Offers("Lv.57 Improved: +0 Emberkit HP:317/317")) << Dump(See());
+  EXPECT_FALSE(Offers(before)) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Power: 1876")) << Dump(See());
+}
+
 // The rune window opened from the creature window is the picked creature's:
 // the long-time player's runes are worn by his first creature alone.
 TEST_F(PlayerSeesTest, TheRuneWindowShowsThePickedCreaturesRunes) {
