@@ -658,6 +658,8 @@ void QVCharacterWindow::CardsIn(const protocol::GetCardsSC& msg) {
   if (CardPtr stored = mgr->GetPbCard(shown)) m_currCharacterData->UpdatePbCharacter(stored);
   // The power beside the tabs follows every step that changes the record (equipment, effort, values, stars).
   if (m_characterShowPanel) m_characterShowPanel->OnTeamChanged();
-  // The creature's entry in the list redraws its health from the new record.
-  events::Messenger::Broadcast<int64_t>(QVMacro::CST_CHARACTER_CHANGE_SUCC, shown);
+  // The creature's entry in the list redraws its health from the new record;
+  // no change event, so the step that sent the request still announces its own power change.
+  for (QVUIChooseCardItem* row : Entries())
+    if (row) row->CharacterchangeSucc(shown);
 }
