@@ -2181,8 +2181,26 @@ TEST_F(PlayerSeesTest, AVipRewardIsCollectedOnceAndSaysSoAfter) {
     EXPECT_FALSE(std::any_of(notice.begin(), notice.end(), [&](const std::string& other) { return other.starts_with(line + " "); }))
         << "\"" << line << "\" read again: " << Dump(See());
   engine::Engine::RunFor(8);  // the notices go by
+  EXPECT_TRUE(Offers("Collect (greyed)")) << Dump(See());
   ASSERT_TRUE(Press("Collect")) << Dump(See());
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Already collected."; }, 2)) << Dump(See());
+}
+
+// The next level's reward, not reached yet, reads greyed beside his own
+// level's, and a tap on it says what it waits for.
+TEST_F(PlayerSeesTest, AVipRewardNotReachedReadsGreyedAndSaysWhy) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Shop")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("VIP privileges")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Offers("Collect")) << Dump(See());
+  ASSERT_TRUE(Press("VIP7")) << Dump(See());
+  engine::Engine::RunFor(0.5);
+  EXPECT_TRUE(Offers("Collect (greyed)")) << Dump(See());
+  ASSERT_TRUE(Press("Collect")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Reach VIP 7 to collect this reward."; }, 2)) << Dump(See());
 }
 
 // The turntable's time runs on the server's: opened again ten minutes later
