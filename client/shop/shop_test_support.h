@@ -102,6 +102,8 @@ class ShopTest : public testing::Test {
     uikit::TouchDriver::Reset();
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Application::set_persistentDataPath(QV_UI_DATA_DIR "/no-data-folder");
+    // The data folder the shipped client reads: tables, and the window atlases its layouts name.
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
     engine::Resources::UnloadUnusedAssets();
     qvui::RegisterLayoutKinds();
     items_ui::RegisterKinds();  // the reward cells' item slots
@@ -256,7 +258,6 @@ class ItemShopTest : public ShopTest {
   testkit::FakeItemView itemView_;  // the item records the slots read
   void SetUp() override {
     ShopTest::SetUp();
-    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
     QVFileUtils::SetTableKeys(QVTableKeys());
     ASSERT_TRUE(QVVipLocalDataMgr::GetInstance()->LoadLocalData());
     QVItemDataMgr::SharedInstance()->LoadLocalItemsData();
