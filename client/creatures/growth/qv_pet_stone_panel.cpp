@@ -155,6 +155,8 @@ std::vector<PStoneItemInfo> BackpackStones(Pred wanted) {
   return out;
 }
 
+bool IsAnyStone(int32_t itemId) { return QVItemDataMgr::IsPStoneItem(itemId) || QVItemDataMgr::IsSuperPStoneItem(itemId); }
+
 }  // namespace
 
 // ---- groove stone ----
@@ -725,6 +727,8 @@ void QVPetStoneSmeltPanel::OnSmelt() {
   for (auto& place : m_smeltItemNodeList)
     if (auto* placed = place->children().front()->GetComponent<QVPetStoneSmeltItemSlot>())
       msg.itemid.push_back(placed->m_currItemMsg.id);
+  m_stonesBeforeSmelt.clear();
+  for (const PStoneItemInfo& e : BackpackStones(IsAnyStone)) m_stonesBeforeSmelt.push_back(e.m_itemMsg->id);
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_SMELT_PSTONE_270002), msg);
 }
 
@@ -732,7 +736,21 @@ void QVPetStoneSmeltPanel::SmeltSucc() {
   ClearSmeltItemList();
   SetPStoneItemInfoList();
   Refresh();
-  QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS15"));
+  // A super stone made lists in no smelting place: the popup names each stone made.
+  std::vector<std::pair<int32_t, int32_t>> made;  // item id, count
+  for (const PStoneItemInfo& e : BackpackStones(IsAnyStone)) {
+    const protocol::ItemMsg& item = *e.m_itemMsg;
+    if (std::find(m_stonesBeforeSmelt.begin(), m_stonesBeforeSmelt.end(), item.id) != m_stonesBeforeSmelt.end()) continue;
+    auto held = std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == item.itemId; });
+    if (held == made.end()) made.emplace_back(item.itemId, std::max(1, item.itemCount));
+    else held->second += std::max(1, item.itemCount);
+  }
+  m_stonesBeforeSmelt.clear();
+  std::string names;
+  for (const auto& [itemId, count] : made)
+    names += (names.empty() ? "" : ", ") + QVItemDataMgr::GetItemNameByQuality(itemId) + " x" + std::to_string(count);
+  QVPopupWindow::ShowPopupWindow(names.empty() ? uikit::Localization::Get("PET_STONE_TIPS15")
+                                               : uikit::Localization::Format("PET_STONE_SMELT_MADE", names));
 }
 
 // ---- strengthening ----

@@ -222,6 +222,9 @@ class QVPetStoneSmeltPanel : public engine::Component {
   void ClearSmeltItemList();
   void SetPStoneItemInfoList();
   void Refresh();
+  // The stones the backpack held when a smelting went out; what it lacked
+  // afterwards is what the smelting made.
+  std::vector<int64_t> m_stonesBeforeSmelt;
 };
 
 class QVPetStoneStrengthenPanel;

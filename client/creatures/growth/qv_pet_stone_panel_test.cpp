@@ -11,6 +11,7 @@
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player_data_routes.h"
 #include "client/ui/qv_endless_scroll_view.h"
+#include "platform/uikit/markup.h"
 #include "testkit/fake_providers.h"
 
 namespace {
@@ -31,6 +32,7 @@ class PetStoneTest : public GrowthScreenTest {
               {"PET_STONE_TIPS14", "Choose stones to smelt."},
               {"PET_STONE_TIPS13", "That stone is at its top."},
               {"PET_STONE_TIPS15", "Not enough stones."},
+              {"PET_STONE_SMELT_MADE", "Smelted into {0}."},
               {"IMPROVE_SUCC", "Strengthened!"},
               {"PET_STONE_CONDITION1", "{0} red"},
               {"PET_STONE_CONDITION4", "{0} red (met)"},
@@ -42,14 +44,15 @@ class PetStoneTest : public GrowthScreenTest {
               {"PET_STONE_TIPS16", " (+{0})"}});
     AddSpecies(UseTable(), 1001);
     auto items = std::make_shared<LocalDataProto::QVLocalItemList>();
-    auto item = [&](int32_t id, int32_t type, int32_t quality) {
+    auto item = [&](int32_t id, int32_t type, int32_t quality, const char* name = "") {
       auto& r = items->m_itemList.emplace_back();
       r.m_id = id;
       r.m_type = type;
       r.m_qulity = quality;
+      r.m_name = name;
     };
     item(kRed, 501, 3);
-    item(kBlue, 501, 2);
+    item(kBlue, 501, 2, "Tarn Stone");
     item(kSuper, 502, 4);
     item(kPale, 501, 1);
     item(kGem, 1, 2);
@@ -343,7 +346,7 @@ TEST_F(PetStoneTest, SmeltingTakesEveryPlaceFilledAndListsTheBackpackAfterwards)
   for (const auto& e : smelt->m_pStoneItemInfoList) left.push_back(e.m_itemMsg->id);
   ASSERT_EQ(left.size(), 2u) << "601 and the made stone";
   EXPECT_EQ(left[0], 601);
-  EXPECT_EQ(Popup(), "Not enough stones.");
+  EXPECT_EQ(uikit::StripMarkup(Popup()), "Smelted into Tarn Stone x1.") << "the made stone by name";
   EXPECT_EQ(dev_.Account(kAccount)->game.Count(kGem), 0) << "the price its tab shows";
 }
 
