@@ -1146,6 +1146,15 @@ TEST_F(PlayerSeesTest, WithNoPrayersLeftAPrayerSaysWhy) {
   }
   EXPECT_EQ(See().toast, "No prayers left today.") << Dump(See());
   EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.gold, gold);
+  // A reward box's own Close beside the window's: the count names neither.
+  engine::Engine::RunFor(3);
+  ASSERT_TRUE(Press("Reward box")) << Dump(See());
+  Answered();
+  const std::vector<Tappable> boxOpen = Buttons(See());
+  EXPECT_EQ(std::count_if(boxOpen.begin(), boxOpen.end(), [](const Tappable& t) { return t.text == "Close"; }), 2)
+      << Dump(See());
+  EXPECT_FALSE(Shows(See(), "Close (Prayers")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Prayers left: 0")) << Dump(See());
 }
 
 // A list longer than its window scrolls at the player's key: the guild's
@@ -1700,6 +1709,36 @@ TEST_F(PlayerSeesTest, AStoneSetShowsInTheCreatureWindowsListAndPower) {
   EXPECT_TRUE(Offers("Lv.57 Improved: +0 Emberkit HP:317/317")) << Dump(See());
   EXPECT_FALSE(Offers(before)) << Dump(See());
   EXPECT_TRUE(Reads(See(), "Power: 1876")) << Dump(See());
+}
+
+// A groove's stone picker lies over the stones window as a popup with a
+// Close of its own; closed, every groove is there again. A smelting's
+// popup names the stone it made, which the smelting list (normal stones
+// only) never shows.
+TEST_F(PlayerSeesTest, TheStonePickerIsLeftByItsCloseAndASmeltingNamesWhatItMade) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Stones", "Stone groove 4"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  ASSERT_TRUE(Offers("Confirm")) << "the picker is open: " << Dump(See());
+  for (const char* hidden : {"Stone groove 1", "Stone groove 5", "Smelt"})
+    EXPECT_FALSE(Offers(hidden)) << hidden << " lies under the picker: " << Dump(See());
+  const std::vector<Tappable> open = Buttons(See());
+  EXPECT_EQ(std::count_if(open.begin(), open.end(), [](const Tappable& t) { return t.text.starts_with("Close"); }), 1)
+      << Dump(See());
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  EXPECT_FALSE(Offers("Confirm")) << Dump(See());
+  for (const char* groove : {"Stone groove 4", "Stone groove 5"}) EXPECT_TRUE(Offers(groove)) << groove << ": " << Dump(See());
+
+  for (const char* tap : {"Smelt", "Red Stone ×1#1", "Red Stone ×1#2", "Red Stone ×1#3", "Smelt#2"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    engine::Engine::RunFor(0.3);
+  }
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "The stones were smelted into Ruby Core x1."; }, 5))
+      << Dump(See());
 }
 
 // The rune window opened from the creature window is the picked creature's:

@@ -1,6 +1,7 @@
 #include "app/front/screen_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -1107,12 +1108,19 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   const auto alike = [&read](size_t i) { return std::count(read.begin(), read.end(), read[i]) > 1; };
   // The words of each alike button's row, read only where a button has a twin.
   std::vector<std::vector<std::string>> rows(read.size());
+  // A row holding a twin is the whole window or panel (its Close beside a
+  // popup's): a figure there ("Prayers left: 3") names no button.
+  std::vector<bool> holdsTwin(read.size(), false);
+  const auto at = [&](size_t i) { return reading_[static_cast<size_t>(w.tappables[i].number - 1)].Get(); };
   for (size_t i = 0; i < read.size(); ++i)
     if (alike(i)) {
-      const engine::GameObject* go = reading_[static_cast<size_t>(w.tappables[i].number - 1)].Get();
-      if (const engine::GameObject* row = go ? go->parent() : nullptr)
-        for (const uikit::UILabel* label : uikit::VisibleLabels(row))
-          if (!IsCaption(label)) rows[i].push_back(label->plainText());  // a caption names no row
+      const engine::GameObject* go = at(i);
+      const engine::GameObject* row = go ? go->parent() : nullptr;
+      if (!row) continue;
+      for (size_t j = 0; j < read.size() && !holdsTwin[i]; ++j)
+        holdsTwin[i] = j != i && read[j] == read[i] && at(j) && screen::Within(at(j), row);
+      for (const uikit::UILabel* label : uikit::VisibleLabels(row))
+        if (!IsCaption(label)) rows[i].push_back(label->plainText());  // a caption names no row
     }
   // Words another button reads are its own, not the row's (a list's next row, a close).
   auto aButtons = [&read](const std::string& words) {
@@ -1127,8 +1135,9 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
         if (j != i && read[j] == read[i] && std::find(rows[j].begin(), rows[j].end(), words) == rows[j].end()) return false;
       return true;
     };
+    const auto figure = [](const std::string& words) { return std::any_of(words.begin(), words.end(), [](unsigned char c) { return std::isdigit(c); }); };
     for (const std::string& beside : rows[i])
-      if (!beside.empty() && !IsBareFigure(beside) && t.text.rfind(beside, 0) != 0 && !aButtons(beside) && !shared(beside)) {
+      if (!beside.empty() && !IsBareFigure(beside) && !(holdsTwin[i] && figure(beside)) && t.text.rfind(beside, 0) != 0 && !aButtons(beside) && !shared(beside)) {
         t.text += " (" + beside + ")";
         break;
       }
