@@ -961,6 +961,39 @@ TEST_F(PlayerSeesTest, ASweepsRowNamesItsGoldAndExperience) {
   EXPECT_TRUE(Press("Close#2")) << Dump(See());  // the cover, after the level's own Close
 }
 
+// The chapter's level row marks the level a Challenge fights; a tapped open
+// level becomes it.
+TEST_F(PlayerSeesTest, ATappedOpenLevelIsMarkedAndFought) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Enter (Mossy Hollow)")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Sprout Keeper Ilsa (chosen)")) << Dump(See());
+  ASSERT_TRUE(Press("Pond Watcher Oren")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Pond Watcher Oren (chosen)")) << Dump(See());
+  EXPECT_FALSE(Shows(See(), "Sprout Keeper Ilsa (chosen)")) << Dump(See());
+  ASSERT_TRUE(Press("Challenge")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Pond Watcher Oren wants to battle!"); }, 60)) << Dump(See());
+}
+
+// A level not open yet reads greyed; tapped, it says why and the level
+// a Challenge fights stays the one marked.
+TEST_F(PlayerSeesTest, ALockedLevelReadsGreyedAndTappedSaysWhy) {
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Enter (Mossy Hollow)")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Pond Watcher Oren (greyed)")) << Dump(See());
+  engine::Engine::RunFor(0.3);
+  EXPECT_EQ(See().toast, "Win the level before it first.") << Dump(See());
+  EXPECT_TRUE(Shows(See(), "Sprout Keeper Ilsa (chosen)")) << Dump(See());
+}
+
 // The trainer level's task brings a grass partner, one of the element the
 // town's gym asks for, to raise to its level.
 TEST_F(NewPlayerSees, TheTrainerLevelsTaskBringsAGrassPartnerForTheGym) {

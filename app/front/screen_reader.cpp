@@ -40,6 +40,7 @@
 #include "client/items_ui/runes/ui_select_panel.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/pve/qv_hunt_item_slot.h"
+#include "client/pve/qv_instance_prepare_window.h"
 #include "client/pve/qv_item_with_num.h"
 #include "client/pve/qv_sweep.h"
 #include "client/social/chat/qv_chat_rows.h"
@@ -444,6 +445,9 @@ std::string StateOf(const engine::GameObject* go) {
   // buttons show theirs when picked.
   if (const engine::GameObject* cell = go->parent(); cell && cell->GetComponent<UIEndeavorItem>())
     if (const engine::GameObject* mark = cell->Find("Select"); mark && mark->activeSelf()) return " (chosen)";
+  // A chapter's level entry shows its mark on the level a Challenge fights.
+  if (go->GetComponent<QVPveEnemySlot>())
+    if (const engine::GameObject* mark = go->FindChild("CheckState")) return mark->activeSelf() ? " (chosen)" : "";
   if (go->GetComponentInParent<UISelectPanel>())
     if (const engine::GameObject* mark = go->Find("selected")) return mark->activeSelf() ? " (on)" : " (off)";
   return "";
@@ -452,7 +456,9 @@ std::string StateOf(const engine::GameObject* go) {
 // A face drawn grey (its own picture, else its background's) says the
 // button is not for now, as an event tier not reached yet.
 bool Greyed(const engine::GameObject* go) {
-  const engine::GameObject* face = go->GetComponent<uikit::UISprite>() ? go : go->FindChild("Bg");
+  // A level entry not open yet greys its portrait, on its own background.
+  const engine::GameObject* face = go->GetComponent<QVPveEnemySlot>() ? go->FindChild("Portrait")
+                                   : go->GetComponent<uikit::UISprite>() ? go : go->FindChild("Bg");
   if (!face || !face->activeInHierarchy() || !Opaque(face)) return false;
   const auto* sprite = face->GetComponent<uikit::UISprite>();
   return sprite && sprite->isGray();
