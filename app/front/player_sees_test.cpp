@@ -1636,6 +1636,31 @@ TEST_F(PlayerSeesTest, ARefineTellsTheAptitudeHeldFromTheNewRollAndLocksNameThei
   EXPECT_EQ(rolls, 2) << "the locked aptitude rolls nothing: " << Dump(refined);
 }
 
+// Refined aptitudes taken over show at once in the creature window the
+// aptitude panel lies in: its stats tab's power and health, and the list's.
+TEST_F(PlayerSeesTest, ReplacedAptitudesShowAtOnceInTheCreatureWindowsPowerAndHealth) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Blazefang", "Talent", "Refined talents", "Refine#2"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  ASSERT_TRUE(Reads(See(), "HP: 590/590")) << Dump(See());
+  ASSERT_TRUE(Offers("Lv.56 Improved: +0 Blazefang HP:590/590")) << Dump(See());
+  for (const char* tap : {"Replace", "Confirm"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  engine::Engine::RunFor(5);  // the power change popup goes by itself
+  // The sample roll trades the flat HP+120 and the attack rate for HP and defence rates.
+  const ScreenModel replaced = See();
+  ASSERT_TRUE(Reads(replaced, "Aptitude now: HP+5.00% (A)")) << Dump(replaced);
+  EXPECT_TRUE(Reads(replaced, "HP: 508/508")) << Dump(replaced);
+  EXPECT_TRUE(Reads(replaced, "Power: 2956")) << Dump(replaced);
+  EXPECT_FALSE(Reads(replaced, "Power: 3068")) << "a power the creature had: " << Dump(replaced);
+  EXPECT_TRUE(Offers("Lv.56 Improved: +0 Blazefang HP:508/508")) << Dump(replaced);
+}
+
 // In the field with the menu open the HUD's two shop buttons read as their
 // own shops, and the server's clock beside the mall's reads as the clock,
 // not as the button's words.

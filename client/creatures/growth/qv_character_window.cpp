@@ -658,6 +658,10 @@ void QVCharacterWindow::CardsIn(const protocol::GetCardsSC& msg) {
   if (CardPtr stored = mgr->GetPbCard(shown)) m_currCharacterData->UpdatePbCharacter(stored);
   // The power beside the tabs follows every step that changes the record (equipment, effort, values, stars).
   if (m_characterShowPanel) m_characterShowPanel->OnTeamChanged();
+  // So do the stats tab's figures, a stone or an aptitude taken over included.
+  if (auto* ability = dynamic_cast<QVUICharacterAbilityPanel*>(m_abilityPanel.Get());
+      ability && ability->gameObject()->activeInHierarchy())
+    ability->FollowRecord();
   // The creature's entry in the list redraws its health from the new record;
   // no change event, so the step that sent the request still announces its own power change.
   for (QVUIChooseCardItem* row : Entries())

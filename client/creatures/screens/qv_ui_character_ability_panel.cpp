@@ -327,6 +327,12 @@ void QVUICharacterAbilityPanel::KeepPower(int64_t serId) {
   SetText(m_powerLabel, std::to_string(m_currCombatPower));
 }
 
+void QVUICharacterAbilityPanel::FollowRecord() {
+  const int32_t announced = m_currCombatPower;
+  ShowAbility();
+  m_currCombatPower = announced;
+}
+
 void QVUICharacterAbilityPanel::UpdateAbility() {
   const int32_t before = m_currCombatPower;
   ShowAbility();

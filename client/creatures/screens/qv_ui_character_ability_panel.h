@@ -85,6 +85,8 @@ class QVUICharacterAbilityPanel : public QVCharacterTabPanel {
   void ShowAbility() { ShowAbility(m_isShowEquipAllBtn); }
   void UpdateAbility();
   void KeepPower(int64_t serId);
+  // Redraws from the shown creature's new record, keeping the power a step's own change is announced from.
+  void FollowRecord();
   void ClearAbilityItemList();
   void SetCharacterProperty(int32_t speciesId);
   void SetCharacterPerson(const protocol::Card& card);
