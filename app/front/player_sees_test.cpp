@@ -314,6 +314,7 @@ class PlayerSeesTest : public testing::Test {
     std::vector<Window> windows = model.behind;
     if (model.top) windows.push_back(*model.top);
     return std::any_of(windows.begin(), windows.end(), [&](const Window& w) {
+      if (w.name.find(words) != std::string::npos) return true;  // its heading
       return std::any_of(w.texts.begin(), w.texts.end(), [&](const std::string& t) { return t.find(words) != std::string::npos; });
     });
   }
@@ -395,6 +396,24 @@ TEST_F(PlayerSeesTest, TheOpeningStoryTakesEveryTapOverTheLoginScreen) {
         ASSERT_NE(text.rfind(word, 0), 0u) << "at " << t << " s the opening shows \"" << text << "\": " << Dump(model);
   }
   EXPECT_TRUE(spoke) << "the opening never spoke";
+}
+
+// The heading names what lies on top: the professor's speech while the
+// opening plays, then the trainer's creation; the login's own heading goes
+// with its panels.
+TEST_F(PlayerSeesTest, TheOpeningsHeadingFollowsWhatIsOnTop) {
+  SignIn("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  std::vector<std::string> headings;
+  for (double t = 0; t < 60 && (headings.empty() || headings.back() != "Create your trainer"); t += 0.25) {
+    engine::Engine::RunFor(0.25);
+    const ScreenModel model = See();
+    if (!model.top) continue;
+    if (headings.empty() || headings.back() != model.top->name) headings.push_back(model.top->name);
+    std::string why;
+    if (model.top->name == "Speech" && !model.top->tappables.empty()) eyes_->TapNumber(model.top->tappables.front().number, &why);
+  }
+  EXPECT_EQ(headings, (std::vector<std::string>{"Speech", "Create your trainer"})) << Dump(See());
 }
 
 // The world map lists each place of the region: those he has been to to
@@ -1012,6 +1031,18 @@ TEST_F(NewPlayerSees, TheTrainerLevelsTaskBringsAGrassPartnerForTheGym) {
   const ScreenModel partner = See();
   for (const char* text : {"Sproutle", "Grass", "Lv.5"}) EXPECT_TRUE(Reads(partner, text)) << text << ": " << Dump(partner);
   ASSERT_TRUE(Press("Keep")) << Dump(See());
+}
+
+// The city's task strip offers its task's button and no Details: there is
+// no task list open to show them in.
+TEST_F(NewPlayerSees, TheTaskStripOffersNoDetailsItHasNowhereToShow) {
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel city = See();
+  const auto strip = std::find_if(city.behind.begin(), city.behind.end(), [](const Window& w) { return w.name == "Tasks"; });
+  ASSERT_NE(strip, city.behind.end()) << Dump(city);
+  ASSERT_FALSE(strip->tappables.empty()) << Dump(city);
+  for (const Tappable& t : strip->tappables) EXPECT_NE(t.text, "Details") << Dump(city);
 }
 
 // With the story handed in to its end the main tab says so, and offers no
