@@ -30,6 +30,7 @@
 #include "client/guild/qv_guild_common.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/qv_guild_science_run.h"
+#include "client/login/qv_login_paths.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
@@ -770,6 +771,9 @@ const char* LayerName(const engine::GameObject* root) {
   if (root->GetComponentInChildren<QVCityTaskWindow>()) return "Tasks";
   if (root->GetComponentInChildren<QVCityLastChat>()) return "Chat";
   if (root->GetComponentInChildren<QVTopDialogTouchScreen>()) return "Speech";
+  // The opening's speech over the login window, its panels put away.
+  if (const engine::GameObject* speech = root->Find(qvlogin::kSpeechPanel); speech && speech->activeInHierarchy())
+    return "Speech";
   if (root->GetComponentInChildren<QVComeUpTipsWindowBase>()) return "Notice";  // the rising notices
   if (root->GetComponentInChildren<QVUIRoyalSettlement>()) return "Royal battle result";
   // The battle screen carries no title of its own until its result page.
