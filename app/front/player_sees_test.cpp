@@ -1030,6 +1030,12 @@ TEST_F(NewPlayerSees, TheTrainerLevelsTaskBringsAGrassPartnerForTheGym) {
   ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return Shows(model, "Keep"); }, 60)) << Dump(See());
   const ScreenModel partner = See();
   for (const char* text : {"Sproutle", "Grass", "Lv.5"}) EXPECT_TRUE(Reads(partner, text)) << text << ": " << Dump(partner);
+  // One level, the creature's; the skills it will learn by their names and
+  // levels; no chart of individual values it did not come with.
+  EXPECT_EQ(std::count_if(partner.top->texts.begin(), partner.top->texts.end(), [](const std::string& t) { return t.starts_with("Lv."); }), 1)
+      << Dump(partner);
+  EXPECT_TRUE(Reads(partner, "Learnt at level 10")) << Dump(partner);
+  EXPECT_FALSE(Reads(partner, "HP: 0")) << Dump(partner);
   ASSERT_TRUE(Press("Keep")) << Dump(See());
 }
 

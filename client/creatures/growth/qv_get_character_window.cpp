@@ -12,6 +12,7 @@
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
+#include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_protocol.h"
@@ -196,6 +197,9 @@ void QVGetCharacterWindow::Fill() {
   SetText(m_magDefLabel, std::to_string(a.m_magicalDef));
   SetText(m_speedLabel, std::to_string(a.m_speed));
   SetAbilityPanel(card);
+  // A creature that came with no individual values has no chart of them to show.
+  if (engine::GameObject* chart = m_abilityMesh.Get())
+    if (engine::GameObject* block = chart->parent(); block && block->name() == "Ability") block->SetActive(!card.individualAbility.empty());
 }
 
 void QVGetCharacterWindow::CreateSkillItem(const protocol::Skill& skill, bool locked, int32_t lockLv) {
@@ -205,7 +209,11 @@ void QVGetCharacterWindow::CreateSkillItem(const protocol::Skill& skill, bool lo
     go->transform().localPosition = engine::Vector3{};
     go->transform().localScale = engine::Vector3{0.8f, 0.8f, 0};
     go->SetActive(true);
-    if (auto* l = qvui::Part<uikit::UILabel>(go, "LockLabel").Get()) l->set_text(locked ? uikit::Localization::Format("LEVEL", lockLv) : "");
+    if (auto* row = go->GetComponent<QVUICharacterSkillItem>()) {
+      if (skill.skillId != 0) row->Create(skill, locked, lockLv, std::make_shared<protocol::Card>(m_cardInfo));
+    } else if (auto* l = qvui::Part<uikit::UILabel>(go, "LockLabel").Get()) {
+      l->set_text(locked ? uikit::Localization::Format("LEVEL", lockLv) : "");
+    }
     e.go = go;
   }
   m_usingSkillItemList.push_back(std::move(e));
