@@ -43,11 +43,17 @@ ScriptReply UseIncense(DevServer& server, DevAccount& acc, const ReceivedRequest
   return reply;
 }
 
-// Every free creature (or every free rare one) takes the new state.
-ScriptReply DealWithAll(DevAccount& acc, const ReceivedRequest& req, int32_t newState, bool rareOnly) {
+// Every free creature (or every free rare one) takes the new state, for
+// the crystals the window shows.
+ScriptReply DealWithAll(DevServer& server, DevAccount& acc, const ReceivedRequest& req, int32_t newState, bool rareOnly) {
+  const int32_t price = rareOnly ? acc.worldMap.catchAllCostCrystal : acc.worldMap.killAllCostCrystal;
+  std::optional<ScriptFrame> paid = DevPay(acc.game, {{kDevCrystal, price}});
+  if (!paid) return Refuse(req, DevShortOf(kDevCrystal));
   for (protocol::Enemy& e : acc.worldMap.incense)
     if (e.state == 0 && (!rareOnly || acc.worldMap.rareIds.count(e.id))) e.state = newState;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id), State(acc, 2)});
+  ScriptReply reply = server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*paid)});
+  reply.frames.push_back(State(acc, 2));
+  return reply;
 }
 
 // A battle starts only against a drawn creature still free.
@@ -127,9 +133,9 @@ void InstallDevWorldMap(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_INSCENSE_INFO_1461), Info);
   server.SetHandler(ToInt(ProtocolId::E_INSCENSE_USEITEM_1462), UseIncense);
   server.SetHandler(ToInt(ProtocolId::E_INSCENSE_ONEKILL_1463),
-                    [](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return DealWithAll(acc, req, 1, false); });
+                    [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) { return DealWithAll(s, acc, req, 1, false); });
   server.SetHandler(ToInt(ProtocolId::E_INSCENSE_ONECATCH_1464),
-                    [](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return DealWithAll(acc, req, 2, true); });
+                    [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) { return DealWithAll(s, acc, req, 2, true); });
   server.SetHandler(ToInt(ProtocolId::E_INSCENSE_INBATTLE_1465), StartIncenseBattle);
   server.SetHandler(ToInt(ProtocolId::E_STATUE_INFO_2014), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     return Statues<protocol::GetStatuesSC>(req, acc.worldMap.statues);

@@ -443,6 +443,42 @@ TEST_F(PlayerSeesTest, TheAreaHandbookReadsItsButtonAndCountInWords) {
   EXPECT_TRUE(Reads(See(), "Registered: 4/4")) << Dump(See());
 }
 
+// The incense window in the vale reads in words, its prices with their
+// money, and each creature drawn says whether it is defeated; a defeat of
+// all takes the crystals its button shows.
+TEST_F(PlayerSeesTest, TheIncenseWindowReadsInWordsAndTellsEachCreaturesState) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Map", "World map", "Verdant Vale", "Teleport"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == 110000001; }, 30));
+  Answered();
+  ASSERT_TRUE(Press("Incense", 20)) << Dump(See());
+  Answered();
+  const ScreenModel open = See();
+  ASSERT_TRUE(open.top) << Dump(open);
+  EXPECT_EQ(open.top->name, "Incense") << Dump(open);
+  EXPECT_TRUE(Reads(open, "Fatigue: x 50")) << Dump(open);
+  for (const char* button : {"Defeat all: 10 Crystal", "Catch the rare ones: 20 Crystal Fatigue: x 5"})
+    EXPECT_TRUE(Offers(button)) << button << ": " << Dump(open);
+  for (const Fallback& f : eyes_->fallbacks())
+    EXPECT_NE(f.window, "Incense") << "\"" << f.shown << "\" is an object's name: " << Dump(open);
+  const auto creatures = [this](const char* state) {
+    const std::vector<Tappable> all = Buttons(See());
+    return std::count_if(all.begin(), all.end(), [state](const Tappable& t) { return t.text.starts_with(state); });
+  };
+  EXPECT_EQ(creatures("Lv.4"), 3) << "three drawn, none dealt with: " << Dump(open);
+  const int32_t crystal = server_->Account(testkit::kLongTimeAccount)->game.crystal;
+  ASSERT_TRUE(Press("Defeat all")) << Dump(See());
+  Answered();
+  Press("Confirm", 1);  // a rare one among them asks first
+  Answered();
+  EXPECT_EQ(creatures("Defeated Lv.4"), 3) << Dump(See());
+  EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.crystal, crystal - 10);
+}
+
 // A row of tabs reads as one choice: after each tap exactly one tab is on,
 // the one tapped, whose page shows.
 class TabsReadOneOn : public PlayerSeesTest {
