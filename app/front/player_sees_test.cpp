@@ -2435,14 +2435,20 @@ TEST_F(PlayerSeesTest, ThePassClaimsWhatIsDueAndThenSaysNothingIsLeft) {
   EXPECT_EQ(See().toast, "Nothing to claim yet.") << Dump(See());
 }
 
-// The pass reads its rules and names an empty track in words; its shop
-// sells the pass once: bought and closed, the window reads it activated
-// and the shop's button says so.
+// The pass reads its rules and names an empty track in words; each reward
+// reads its level and state; its shop names itself and sells the pass
+// once: bought and closed, the window reads it activated and the shop's
+// button says so.
 TEST_F(PlayerSeesTest, ThePassReadsItsRulesAndIsBoughtOnce) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Pass")) << Dump(See());
   Answered();
+  std::vector<std::string> rows;
+  for (const Tappable& t : Buttons(See())) rows.push_back(t.text);
+  for (const char* row : {"Potion \u00d72 Lv.1 Ready to collect", "Potion \u00d72 Lv.3 Collected", "Upgrade Stone \u00d72 Lv.3 Locked",
+                          "Potion \u00d72 Lv.5 Locked"})
+    EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row << ": " << Dump(See());
   EXPECT_FALSE(Reads(See(), "-")) << Dump(See());
   EXPECT_TRUE(Reads(See(), "No pass reward")) << Dump(See());
   EXPECT_TRUE(Shows(See(), "Upgrade Stone \u00d72")) << Dump(See());  // a later level's pass reward
@@ -2454,6 +2460,8 @@ TEST_F(PlayerSeesTest, ThePassReadsItsRulesAndIsBoughtOnce) {
   EXPECT_TRUE(Reads(See(), "(Not activated)")) << Dump(See());
   ASSERT_TRUE(Press("Pass shop")) << Dump(See());
   Answered();
+  EXPECT_TRUE(Reads(See(), "Pass shop")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Buy for $12")) << Dump(See());
   ASSERT_TRUE(Press("Buy")) << Dump(See());
   Answered();
   for (int i = 0; i < 6 && Shows(See(), "Payment made."); ++i) {

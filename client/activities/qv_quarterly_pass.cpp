@@ -425,6 +425,15 @@ void QVQuarterlyPassItem::InitData(int itemId, int count, bool claimed) {
   qvui::Show(gameObject(), "HasRewardTip", claimed);
 }
 
+namespace {
+// The words under a reward cell: its level and whether it is collected,
+// ready to collect or not yet open (the tick alone says only the first).
+void ShowCellState(GO* cell, int level, int state) {
+  const char* key = state == 2 ? "HAD_RECEIVED" : state == 1 ? "PASS_REWARD_READY" : "PASS_REWARD_LOCKED";
+  SetLabel(cell, "State", uikit::Localization::Format("LEVEL", level) + " " + uikit::Localization::Get(key));
+}
+}  // namespace
+
 GO* QVQuarterlyPageItem::AddCell(const protocol::BattlePassReward& r, int track) {
   GO* column = gameObject();
   const int itemId = r.item ? r.item->itemId : 0;
@@ -442,6 +451,7 @@ GO* QVQuarterlyPageItem::AddCell(const protocol::BattlePassReward& r, int track)
   cell->set_name(QVPassCellKey(itemId, r.level, track, r.state, r.index));
   auto* item = cell->GetComponent<QVQuarterlyPassItem>();
   (item ? item : cell->AddComponent<QVQuarterlyPassItem>())->InitData(itemId, r.item->itemCount, r.state == 2);
+  ShowCellState(cell, r.level, r.state);
   m_itemObj.emplace_back(cell);
   return cell;
 }
@@ -454,8 +464,10 @@ void QVQuarterlyPass::RefreshRewardPages() {
     auto key = cell ? QVPassParseKey(cell->name()) : std::nullopt;
     if (!key) continue;
     const auto [itemId, level, track, state, index] = *key;
-    if (const protocol::BattlePassReward* r = FindReward(*info, track, level, itemId))
+    if (const protocol::BattlePassReward* r = FindReward(*info, track, level, itemId)) {
       cell->set_name(QVPassCellKey(itemId, level, track, r->state, index));
+      ShowCellState(cell, level, r->state);
+    }
   }
   for (auto& h : m_showItemList)
     if (GO* column = h.Get()) qvui::Show(column, "NoLvTip", info->level < QVUtils::ParseInt(column->name()));
@@ -474,6 +486,7 @@ void QVQuarterlyPass::MarkClaimed() {
     if (!r) continue;
     r->state = 2;
     cell->set_name(QVPassCellKey(itemId, level, track, 2, index));
+    ShowCellState(cell, level, 2);
   }
 }
 
