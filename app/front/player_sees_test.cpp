@@ -1892,12 +1892,20 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsThePickedCreaturesRunes) {
   }
 }
 
-// The creature windows spell a stat as the localisation does, and the
-// centre's storage tells in words which creatures are in the team or a bond.
+// The creature windows spell a stat as the localisation does, a move's
+// row the level it comes at, and the centre's storage tells in words which
+// creatures are in the team or a bond.
 TEST_F(PlayerSeesTest, CreatureFiguresAndStorageTagsReadAsTheGamesWords) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* tap : {"Themed event", "Abilities"}) {
+  for (const char* tap : {"Themed event", "Skills"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  EXPECT_TRUE(Reads(See(), "Available from level 5.")) << "the themed creature's moves: " << Dump(See());
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  for (const char* tap : {"Abilities"}) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
   }
