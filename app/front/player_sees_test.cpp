@@ -2239,7 +2239,8 @@ TEST_F(PlayerSeesTest, TheLaddersCreatureTierShowsItsCreature) {
   EXPECT_TRUE(Shows(See(), "Collect Training Candy \u00d71")) << Dump(See());
 }
 
-// The HUD's VIP packs open the shop on its VIP packs, whose tab alone reads on.
+// The HUD's VIP packs open the shop on its VIP packs, whose tab alone reads
+// on; a pack reads its old and new prices in crystals.
 TEST_F(PlayerSeesTest, VipPacksOpenTheShopOnItsVipPacksMarkedOn) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -2250,6 +2251,8 @@ TEST_F(PlayerSeesTest, VipPacksOpenTheShopOnItsVipPacksMarkedOn) {
     if (t.text.ends_with("(on)")) on.push_back(t.text);
   ASSERT_EQ(on.size(), 1u) << Dump(See());
   EXPECT_TRUE(on.front().starts_with("VIP packs")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Was: 200 Crystal")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Now: 120 Crystal")) << Dump(See());
 }
 
 // Money reads with its currency wherever a price or a total is in money,
@@ -2633,9 +2636,10 @@ TEST_F(PlayerSeesTest, TheLifetimeCardPaysAtOnceAndCoversTheNormalCard) {
   EXPECT_EQ(crystals(), before + 100) << See().status;
   std::vector<std::string> read;
   for (const Tappable& t : Buttons(See())) read.push_back(t.text);
-  for (const char* row : {"Price: 25 Lifetime card owned", "Price: 98 Lifetime card owned", "$49 Price: 49"})
+  // Each price reads once, with its money's symbol.
+  for (const char* row : {"Price ($): 25 Lifetime card owned", "Price ($): 98 Lifetime card owned", "$49"})
     EXPECT_NE(std::find(read.begin(), read.end(), row), read.end()) << row << ": " << Dump(See());
-  ASSERT_TRUE(Press("Price: 25")) << Dump(See());
+  ASSERT_TRUE(Press("Price ($): 25")) << Dump(See());
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Its crystals come every day already."; }, 3))
       << Dump(See());
 }

@@ -255,12 +255,18 @@ bool IsCaption(const uikit::UILabel* label) {
   return name.size() >= kCaption.size() && name.compare(name.size() - kCaption.size(), kCaption.size(), kCaption) == 0;
 }
 
+// Whether a text is a count written "X" and its figure ("X200").
+bool TimesFigure(const std::string& text) {
+  return text.size() > 1 && text[0] == 'X' && std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
 // Whether a caption label is read with a figure beside it.
 bool CaptionsAFigure(const uikit::UILabel* caption) {
   // A figure's title label is read with its figure (CaptionBeside).
   if (const engine::GameObject* holder = caption->gameObject()->parent()) {
     if (const auto* figure = holder->GetComponent<uikit::UILabel>();
-        figure && caption->gameObject()->name() == "Name" && Shown(figure) && IsBareFigure(figure->plainText()))
+        figure && caption->gameObject()->name() == "Name" && Shown(figure) &&
+        (IsBareFigure(figure->plainText()) || TimesFigure(figure->plainText())))
       return true;
     for (const engine::GameObject* c : holder->children())
       if (const auto* l = c->GetComponent<uikit::UILabel>(); c != caption->gameObject() && l && Shown(l) && IsBareFigure(l->plainText()) &&
@@ -325,6 +331,9 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   // A result page's rank is a badge beside its caption.
   if (text == uikit::Localization::Get("BATTLE_RS_ARENA_TIP_1") || text == uikit::Localization::Get("BATTLE_RS_ARENA_TIP_FAIL"))
     if (std::string rank = RankBeside(label); !rank.empty()) return text + ": " + rank;
+  // A price written as a count of its coin ("X200") reads as its figure
+  // where a caption names it ("Was: 200 Crystal").
+  if (TimesFigure(text) && CaptionBeside(label)) text.erase(0, 1);
   if (IsBareFigure(text)) {
     // A goods row's amount sits beside its price's coin but counts pieces.
     const bool amount = label->gameObject()->name().find("Amount") != std::string::npos;
@@ -400,6 +409,12 @@ std::optional<std::string> CellReading(const engine::GameObject* go, bool* unnam
     if (std::string text = written->plainText(); !text.empty()) {
       std::replace(text.begin(), text.end(), '\n', ' ');
       name = text.rfind(name, 0) == 0 ? text : name + " " + text;
+      // Gold's "4000G" under its name says the unit twice ("Gold 4000G"):
+      // it reads as every other amount ("Gold ×4000").
+      if (name.size() > 2 && name.back() == 'G' && std::isdigit(static_cast<unsigned char>(name[name.size() - 2]))) {
+        name.pop_back();
+        if (const size_t space = name.rfind(' '); space != std::string::npos) name.insert(space + 1, "x");
+      }
       // Its amount "x2" reads as every other cell's ("Potion ×2").
       if (const size_t x = name.rfind(" x"); x != std::string::npos && x + 2 < name.size() &&
                                               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(x + 2), name.end(),

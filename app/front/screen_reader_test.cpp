@@ -424,7 +424,8 @@ TEST_F(ScreenReaderTest, AnItemCellReadsAsItsItemWithItsAmount) {
 
 // A reward cell writes the amount in its name label, under the item's name
 // (a won battle's loot) or alone beside the picture (a level's drops): the
-// reader reads the item with its amount either way, as a label.
+// reader reads the item with its amount either way, as a label, gold's
+// "120G" as every other amount.
 TEST_F(ScreenReaderTest, ARewardCellReadsAsItsItemWithTheAmountItsLabelWrites) {
   root_->SetActive(false);
   auto table = std::make_shared<LocalDataProto::QVLocalItemList>();
@@ -456,7 +457,7 @@ TEST_F(ScreenReaderTest, ARewardCellReadsAsItsItemWithTheAmountItsLabelWrites) {
   // Read as what was won, not as buttons that do nothing.
   EXPECT_TRUE(TapTexts(*model.top).empty()) << ::testing::PrintToString(TapTexts(*model.top));
   const std::vector<std::string>& texts = model.top->texts;
-  for (const char* cell : {"Gold 120G", "Potion \u00d71"})
+  for (const char* cell : {"Gold \u00d7120", "Potion \u00d71"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), cell), texts.end()) << cell << ": " << ::testing::PrintToString(texts);
 }
 

@@ -309,6 +309,8 @@ TEST_F(ActivityIngTest, TheFundConfirmsAThousandDiamondsOnceAndThenShowsItOwned)
   ASSERT_TRUE(TapRowOf(kFund));
   ASSERT_TRUE(Shown(Panel(), "Tip5"));
   EXPECT_EQ(Text(Panel(), "Tip5/Num"), "1000");
+  // The button's word and the line under it read as one text, the verb once.
+  EXPECT_EQ(Text(Panel(), "Tip5/Name") + " " + Text(Panel(), "Tip5/Tip"), "Buy The fund pays out as you grow.");
   ASSERT_TRUE(Tap(Panel()->Find("Tip5")));
   EXPECT_EQ(QueryText(), "Spend 1000 crystals?");
   ASSERT_TRUE(TapQuery(true));

@@ -474,6 +474,9 @@ void QVShopMgr::SetOther() {
       qvui::SetText(card, "Move/NoUnfold/Explanation/Name1",
                       uikit::Localization::Format("SHOP_TITLE_24", ui->m_VipMouthDayNum));
     }
+    // The bare price stands in for the symbol's only once the tip hides that one.
+    qvui::Show(card, "Move/NoUnfold/BuyButton/Name1", !tip.empty());
+    qvui::Show(card, "Move/NoUnfold/BuyButton/Name1Caption", !tip.empty());
     if (!tip.empty()) {
       qvui::Show(card, "Move/NoUnfold/BuyButton/Icon1", false);
       qvui::Show(card, "Move/NoUnfold/BuyButton/Name", false);
