@@ -298,7 +298,8 @@ void QVRegnMgr::OnClickVip(engine::GameObject* row) {
       QVUISystem::AddTweenSprint("TweenScale", w->m_Obj[4].Get(), 0.2f);
       break;
     }
-    default: break;
+    // Today is complete: the tap says so rather than nothing.
+    default: QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("ACTIVITY_TITLE_643")); break;
   }
 }
 

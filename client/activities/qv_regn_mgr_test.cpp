@@ -9,6 +9,7 @@
 #include "client/activities/qv_regn_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_other_data_mgr.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_set_red_point.h"
 
@@ -185,7 +186,8 @@ TEST_F(SignInTest, WithoutTodaysRowEveryRowIsInertAndTheStatusKeepsItsValue) {
 }
 
 // A day already complete when the window opens: signed mark, the fixed
-// row name, the complete-day texts, and a tap that sends nothing.
+// row name, the complete-day texts, and a tap that sends nothing but says
+// why.
 TEST_F(SignInTest, ADayCompleteOnOpeningIsSignedAndTakesNoClaim) {
   struct Case {
     int day, state;
@@ -211,6 +213,8 @@ TEST_F(SignInTest, ADayCompleteOnOpeningIsSignedAndTakesNoClaim) {
     engine::Engine::RunFor(1);
     EXPECT_EQ(Requests(6302), 0u);
     EXPECT_FALSE(Shown(Win(), "TipLayer"));
+    EXPECT_EQ(QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text() : "",
+              "Collected for today.");
   }
 }
 
