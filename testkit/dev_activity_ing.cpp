@@ -96,7 +96,9 @@ DevActivityIngState SampleActivityIng() {
   tiers(level, {100, 300, 600});
   level.rewardDrops[0].rewardItems.push_back(Items({{kLadderCreatureCard, 1}}).rewardItems.front());
   protocol::Activity card = Make(510002, 8, 0, "Moonlit Card");
-  card.activitySpeArgs = 0;
+  // Its panel shows the sample month card's day of crystals, which its claim gives.
+  card.activitySpeArgs = 950011;
+  card.rewardDrops.push_back(Items({{100000002, 100}}));
   protocol::Activity daily = Make(510003, 12, 0, "Daily Top-up");
   tiers(daily, {1, 2});
   daily.requireText = {"600", "3000"};

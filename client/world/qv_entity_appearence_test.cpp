@@ -15,6 +15,8 @@
 #include "client/core/resource_mgr.h"
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
+#include "testkit/dev_champion.h"
+#include "testkit/dev_pvp.h"
 #include "testkit/fake_providers.h"
 
 namespace {
@@ -137,6 +139,20 @@ TEST_F(Appearence, TheSampleTrainerBuildsFromThePackedBundles) {
   EXPECT_EQ(BoneNames(PartGo(a, EquipMentPart::EquipMent_Body)).size(), 5u);
   a->AddFishModle();
   EXPECT_NE(PartGo(a, EquipMentPart::EquipMent_Fish), nullptr);
+}
+
+// The looks the dev server's players wear (a PvP opponent, a champion-road
+// rival) are packed as trainers, with no bundle missing from the log.
+TEST_F(Appearence, TheDevPlayersLooksBuildFromThePackedBundles) {
+  std::filesystem::copy(std::string(QV_SAMPLE_DATA_DIR) + "/AssetBundles/Characters", data_ / "AssetBundles/Characters",
+                        std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+  const std::vector<std::string> looks{testkit::DevPvpState{}.modelName,
+                                       testkit::DevChampionTarget(1, "Rival", 1, 1001).modelUrl.value_or("")};
+  for (const std::string& look : looks) {
+    QVEntityAppearence* a = QVEntityAppearence::CreateAppearence(look);
+    ASSERT_NE(a, nullptr) << look;
+    EXPECT_NE(PartGo(a, EquipMentPart::EquipMent_Body), nullptr) << look;
+  }
 }
 
 }  // namespace
