@@ -3512,9 +3512,14 @@ TEST_F(ArenaSeen, AWonChallengesResultNamesTheRank) {
 
 
 // A ranked live battle fought to its end: the result page names the level
-// its badge shows beside the rank's caption.
+// its badge shows beside the rank's caption; a win that reaches the level
+// names it once.
 TEST_F(PlayerSeesTest, ALiveBattlesResultNamesTheRankItsBadgeShows) {
   testkit::MoveDevClockTo(*server_, 20 * 60 + 30);  // in the live battle hours
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) {
+    a.pvp.season.score = 1000 - a.pvp.scorePerWin;  // one win short of Silver
+    a.pvp.season.level = 1;
+  });
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Menu")) << Dump(See());
@@ -3533,6 +3538,7 @@ TEST_F(PlayerSeesTest, ALiveBattlesResultNamesTheRankItsBadgeShows) {
   ASSERT_TRUE(result.top) << Dump(result);
   EXPECT_TRUE(Reads(result, "Rank: Silver")) << Dump(result);
   EXPECT_FALSE(Reads(result, "Rank")) << Dump(result);
+  EXPECT_FALSE(Reads(result, "Silver")) << Dump(result);
   // The page's two creature blocks say whose they are.
   for (const char* whose : {"Morwick's ", "Corla Fenwright's "})
     EXPECT_TRUE(std::any_of(result.top->texts.begin(), result.top->texts.end(), [&](const std::string& t) { return t.starts_with(whose); }))

@@ -318,6 +318,26 @@ std::string RankBeside(const uikit::UILabel* label) {
   return {};
 }
 
+// Whether a result page's rank caption is a label's caption.
+bool IsRankCaption(const uikit::UILabel* label) {
+  const std::string text = label->plainText();
+  return text == uikit::Localization::Get("BATTLE_RS_ARENA_TIP_1") || text == uikit::Localization::Get("BATTLE_RS_ARENA_TIP_FAIL");
+}
+
+// Whether a label names only the rank that the badge beside its page's rank
+// caption shows: read with the caption already ("Rank: Silver"), it is not
+// read a second time.
+bool RepeatsTheBadge(const uikit::UILabel* label) {
+  const engine::GameObject* holder = label->gameObject()->parent();
+  const std::string text = label->plainText();
+  if (!holder || text.empty()) return false;
+  for (const engine::GameObject* c : holder->children())
+    if (const auto* caption = c->GetComponent<uikit::UILabel>();
+        caption && caption != label && Shown(caption) && IsRankCaption(caption) && RankBeside(caption) == text)
+      return true;
+  return false;
+}
+
 // A label as the player reads it: a price with its currency, a bare
 // figure with its caption or else its label's name (`named`: the name is
 // the objects' and no words of the game).
@@ -329,7 +349,7 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
     if (row->m_expLabel.Get() == label) return ItemName(kTrainerExpItem) + " " + text;
   }
   // A result page's rank is a badge beside its caption.
-  if (text == uikit::Localization::Get("BATTLE_RS_ARENA_TIP_1") || text == uikit::Localization::Get("BATTLE_RS_ARENA_TIP_FAIL"))
+  if (IsRankCaption(label))
     if (std::string rank = RankBeside(label); !rank.empty()) return text + ": " + rank;
   // A price written as a count of its coin ("X200") reads as its figure
   // where a caption names it ("Was: 200 Crystal").
@@ -656,7 +676,7 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
       out.push_back({"(" + words + ")", go, std::nullopt});
   // A caption is read with its figure, and not at all without one.
   if (const auto* label = go->GetComponent<uikit::UILabel>();
-      label && Shown(label) && (asTyped || (!CaptionsAFigure(label) && !IsCaption(label)))) {
+      label && Shown(label) && (asTyped || (!CaptionsAFigure(label) && !IsCaption(label) && !RepeatsTheBadge(label)))) {
     bool named = false;
     std::string t = asTyped ? label->plainText() : Reading(label, &named);
     // A royal seat's bar is known by its colour on the device: its trainer's
