@@ -307,8 +307,11 @@ std::optional<QVBullet::Info> QVCommonRangeEntity::DoBulletProc(bool& isTargetDe
           continue;
         }
         if (target->IsDead()) {
-          engine::Debug::LogError("DoBulletProc: target " + target->m_characterName + " of " + m_characterName +
-                                  " is dead");
+          // A foe that fainted earlier in the turn (another side's attack in a
+          // live battle): an ordinary turn of play, told only in the trace.
+          if (engine::Debug::TraceEnabled())
+            engine::Debug::Trace("DoBulletProc: " + m_characterName + "'s target " + target->m_characterName +
+                                 " has fainted already; no projectile");
           isTargetDead = true;
           continue;
         }

@@ -17,6 +17,7 @@
 #include "client/battle/state/qv_item_types.h"
 #include "client/battle/state/qv_vx_element.h"
 #include "client/battle/rules/qv_targets_copy.h"
+#include "platform/engine/log.h"
 
 namespace {
 
@@ -196,12 +197,16 @@ TEST_F(VolleyTest, TheLastProjectileGoneFinishesTheAttackOfAUserStillThere) {
   EXPECT_TRUE(engine::FindObjectsOfType<QVBullet>().empty());
 }
 
+// A fainted target is ordinary play: skipped, with no warning or error.
 TEST_F(VolleyTest, DeadTargetGetsNoRecordAndNoFinishCallback) {
   DrawsByBound draws;
   foeB_->SetCurrHp(0);
   Use(Attack(), {foeA_, foeB_});
   bool dead = false;
+  engine::LogCapture log;
   auto last = user_->DoBulletProc(dead);
+  for (const engine::LogLevel level : {engine::LogLevel::Warning, engine::LogLevel::Error})
+    EXPECT_FALSE(log.Contains(level, "DoBulletProc")) << log.Dump();
   EXPECT_TRUE(dead);
   ASSERT_TRUE(last.has_value());
   ASSERT_EQ(Records().size(), 1u);
