@@ -350,7 +350,8 @@ void QVActivityMgr::OnClickGoToPveBtn(engine::GameObject* card) {
 }
 
 void QVActivityMgr::OnClickGoToPvpBtn(engine::GameObject* card) {
-  if (qvui::CellId(card) == 1) UI()->ShowUI("QVArena");
+  // The arena keeps its level gate here as on the adventure list's card.
+  if (qvui::CellId(card) == 1) GoPveGame(qvui::TextAt(card, "TitleName"), 5);
 }
 
 void QVActivityMgr::OnClickCloseButton() {

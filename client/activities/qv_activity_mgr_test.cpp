@@ -10,6 +10,7 @@
 #include "client/ui/qv_ui_system_run.h"
 #include "platform/events/messenger.h"
 #include "testkit/fake_providers.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/activities/qv_send_task.h"
 #include "client/pve/qv_animal_trial.h"
@@ -277,6 +278,26 @@ TEST_F(ActivityCardsTest, OnThePvpTabTheArenaTheRoyalBattlesAndTheLeagueOpenAndT
   QVUISystem::Instance()->DelUI("QVJdlsWindow");
   ASSERT_TRUE(Tap(cards[0]));
   EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVArena"));
+}
+
+// Below the arena's level its card on either tab names the level and opens
+// nothing.
+TEST_F(ActivityCardsTest, TheArenaCardOfEitherTabKeepsTheArenasLevel) {
+  LogInAt(12);
+  OpenEntryWindow();
+  for (const char* tab : {"Body/Button/PveBtn", "Body/Button/PvpBtn"}) {
+    SCOPED_TRACE(tab);
+    ASSERT_TRUE(Tap(Window("QVActivity")->Find(tab)));
+    engine::GameObject* grid = Entry()->m_ScrollViewobj.at(0)->FindChild("Grid");
+    engine::GameObject* arena = nullptr;
+    for (engine::GameObject* card : grid->children())
+      if (Text(card, "TitleName") == "Arena") arena = card;
+    ASSERT_NE(arena, nullptr);
+    if (QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel) QVPopupWindow::m_self->m_contentLabel->set_text("");
+    ASSERT_TRUE(Tap(arena));
+    EXPECT_EQ(Popup(), "The arena opens at level 25.");
+    EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVArena"));
+  }
 }
 
 TEST_F(ActivityCardsTest, EachOpenStyleOpensItsOwnMode) {
