@@ -17,6 +17,7 @@
 #include "testkit/dev_friends.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_profiles.h"
+#include "testkit/dev_pvp.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -240,7 +241,7 @@ std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::SampleBoards(const
     it.arenaScore = FieldScore(place);
     it.petsGetCount = 200 - place;
     it.allCardsTotal = 250;
-    it.pvpScore = 3000 - 20 * place;
+    it.pvpScore = LiveScore(place);
     if (type == 30) it.serverId = own ? ownServer : 1 + place % 3;
     return it;
   };
@@ -369,7 +370,7 @@ void InstallDevArena(DevServer& server) {
     protocol::RankingsSC msg;
     msg.typeItems = !a.boards.empty() ? a.boards
                                       : DevArenaState::OwnBoards({1, 2, 3, 4, 8, 30}, OwnEntry(acc), a.boardPlayers,
-                                                                 LikesGiven(acc), a.Ranking(), acc.pvp.season.ranking);
+                                                                 LikesGiven(acc), a.Ranking(), DevLiveSeasonPlace(acc));
     msg.openings = a.openings;
     // The players on the boards are players of this server: each one's
     // profile is there to be looked at (8100).

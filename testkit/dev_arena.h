@@ -84,6 +84,8 @@ struct DevArenaState {
   // player ahead), so the stock 1500 ranks 120 and each win passes someone.
   static constexpr int32_t kFieldSize = 240;
   static int32_t FieldScore(int32_t place);
+  // The live season's score of the board's invented player at `place`.
+  static int32_t LiveScore(int32_t place) { return 3000 - 20 * place; }
   static int32_t RankOf(int32_t score);
   int32_t Ranking() const { return RankOf(score); }
   // Gives the rival pool the field's places nearest above the trainer (below

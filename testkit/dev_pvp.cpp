@@ -35,11 +35,19 @@ protocol::PVPPlayer DevPvpSeasonPlayer(const DevAccount& acc) {
   p.level = acc.level;
   p.vipLevel = acc.vipLv;
   p.score = acc.pvp.season.score;
-  p.ranking = acc.pvp.season.ranking;
+  p.ranking = DevLiveSeasonPlace(acc);
   p.pvpLevel = acc.pvp.season.level;
   p.pvpWinStreak = acc.pvp.season.winTimes;
   p.modelName = acc.pvp.modelName;
   return p;
+}
+
+int32_t DevLiveSeasonPlace(const DevAccount& acc) {
+  if (acc.pvp.season.ranking > 0) return acc.pvp.season.ranking;
+  int32_t ahead = 0;
+  for (int32_t place = 1; place <= acc.arena.boardPlayers; ++place)
+    if (DevArenaState::LiveScore(place) >= acc.pvp.season.score) ++ahead;
+  return ahead + 1;
 }
 
 namespace {
@@ -482,7 +490,9 @@ void InstallDevPvp(DevServer& server) {
   });
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
     acc.pvp.season.isSettlementTime = InLiveHours(s, acc, nullptr);
-    return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_INFO_1911, acc.pvp.season), {});
+    protocol::PVPBattleSC season = acc.pvp.season;
+    season.ranking = DevLiveSeasonPlace(acc);
+    return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_INFO_1911, season), {});
   });
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_MATCH_1901), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PVPRequestMatchCS ask;

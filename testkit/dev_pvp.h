@@ -60,6 +60,10 @@ void InstallDevPvp(DevServer& server);
 // The trainer as another player is shown him: name, level and the ranked
 // season's score line (score, rank, level, wins), no team.
 protocol::PVPPlayer DevPvpSeasonPlayer(const DevAccount& acc);
+// The trainer's place in the ranked season, the one the live season's board
+// lists him at: his season record's, else where his season score stands
+// among the board's invented players (a tie keeps them ahead).
+int32_t DevLiveSeasonPlace(const DevAccount& acc);
 // The league's replies; InstallDevPvp installs them.
 void InstallDevLeague(DevServer& server);
 // After InstallDevPvp: a claimed run pays the reward row of the property

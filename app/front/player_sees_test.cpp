@@ -3195,6 +3195,46 @@ TEST_F(PlayerSeesTest, TheRoyalBoardsReadEachTrainersServerAndRank) {
   EXPECT_FALSE(Reads(matched, "Rank: 0")) << Dump(matched);
 }
 
+// A trainer the season records give no place reads in every lobby the
+// place the live season's board gives her by her score, or "Unranked"
+// where she has no standing at all, never a place of 0.
+TEST_F(PlayerSeesTest, EachLobbyReadsHerSeasonPlaceAsTheBoardGivesIt) {
+  testkit::MoveDevClockTo(*server_, 20 * 60 + 5);  // in the live battles' and the gym's hours
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  struct Lobby {
+    std::vector<std::string> path;  // from the battle modes' first tab
+    std::string lobby, reads;
+  };
+  const Lobby lobbies[] = {
+      {{"Live Battles"}, "Live battles", "score 1000, rank 13, wins 0"},  // twelve of the board's players score above
+      {{"Gym Battles", "Challenge"}, "Gym match", "score 0, rank Unranked, wins 0"},
+      {{"Battles", "Royal Battles"}, "Royal Battles", "Unranked"},
+  };
+  for (const Lobby& l : lobbies) {
+    SCOPED_TRACE(l.lobby);
+    if (!Press("Battles", 1)) {  // the menu stays open after the last lobby
+      ASSERT_TRUE(Press("Menu")) << Dump(See());
+      Answered();
+      ASSERT_TRUE(Press("Battles")) << Dump(See());
+    }
+    Answered();
+    for (const std::string& card : l.path) {
+      ASSERT_TRUE(Press(card)) << Dump(See());
+      Answered();
+    }
+    if (Press("Confirm", 1)) Answered();  // a notice of the battle hours
+    const ScreenModel model = See();
+    ASSERT_TRUE(model.top && model.top->name == l.lobby) << Dump(model);
+    EXPECT_TRUE(std::any_of(model.top->texts.begin(), model.top->texts.end(),
+                            [&](const std::string& t) { return t.find(l.reads) != std::string::npos; }))
+        << l.reads << ": " << Dump(model);
+    EXPECT_FALSE(Reads(model, "Rank: 0")) << Dump(model);
+    for (int i = 0; i < 4 && !(See().top && See().top->name == "City"); ++i)
+      if (Press("Close", 2)) Answered();
+  }
+}
+
 // A search cancelled leaves no board searching, her own neither; out of
 // the battle hours the lobby's notice speaks of the hours, not of another mode.
 TEST_F(PlayerSeesTest, TheRoyalLobbyStopsSearchingOnCancelAndNamesItsHours) {

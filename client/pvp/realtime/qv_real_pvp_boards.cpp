@@ -112,9 +112,11 @@ void FillSlots(std::vector<engine::GameObject*>& slots, engine::GameObject* grid
     if (auto* layout = g ? g->GetComponent<uikit::UIGrid>() : nullptr) layout->Reposition();
 }
 
+std::string RankingText(int32_t ranking) { return ranking > 0 ? std::to_string(ranking) : L::Get("ACTIVITY_TITLE_512"); }
+
 void ShowScoreLine(const Board& board, int32_t score, const std::string& serverName, int32_t rank, int32_t winTime,
                    int32_t level, const std::string& name) {
-  SetText(board.infoLabel, L::Format("MY_SCORE_INFOS", uikit::EscapeMarkup(serverName), score, rank, winTime));
+  SetText(board.infoLabel, L::Format("MY_SCORE_INFOS", uikit::EscapeMarkup(serverName), score, RankingText(rank), winTime));
   SetText(board.nameLabel, uikit::EscapeMarkup(name));
   if (board.levelIcon) board.levelIcon->mainTexture = fmt::format("Texture/RealPvp/real_pvp_icon_{}", level);
 }

@@ -54,6 +54,8 @@ void MakeAvatar(engine::GameObject*& avatar, engine::GameObject* root, const std
 void FillSlots(std::vector<engine::GameObject*>& slots, engine::GameObject* grid, const std::vector<protocol::Card>& cards,
                std::initializer_list<engine::GameObject*> relayout);
 void DestroySlots(std::vector<engine::GameObject*>& slots);
+// A season ranking as a board reads it: its place, or "Unranked" for 0.
+std::string RankingText(int32_t ranking);
 // The score line, the name (both escaped: they come from the server) and
 // the level icon.
 void ShowScoreLine(const Board& board, int32_t score, const std::string& serverName, int32_t rank, int32_t winTime,

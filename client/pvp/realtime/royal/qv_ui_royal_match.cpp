@@ -8,6 +8,7 @@
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/core/qv_utils.h"
+#include "client/pvp/realtime/qv_real_pvp_boards.h"
 #include "client/pvp/realtime/royal/qv_royal_lobby_rules.h"
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -83,7 +84,7 @@ void QVUIRoyalMatch::F_SetPlayerInfo(const std::string& portrait, const std::str
   // Names and server texts come from the server: shown as text, never markup.
   SetText(m_playerName, uikit::EscapeMarkup(name));
   SetText(m_serverLabel, uikit::EscapeMarkup(server));
-  SetText(m_rankingLabel, std::to_string(rank));
+  SetText(m_rankingLabel, qvrtpvp::RankingText(rank));
   SetText(m_intergralLabel, std::to_string(score));
   SetDan(level);
   const auto colours = QVRoyalLobbyRules::BoardColourSet(battleIndex);
