@@ -3553,7 +3553,7 @@ TEST_F(ArenaSeen, AWonChallengesResultNamesTheRank) {
 
 // A ranked live battle fought to its end: the result page names the level
 // its badge shows beside the rank's caption; a win that reaches the level
-// names it once.
+// names it once. Its Manual button tells that auto play is off here.
 TEST_F(PlayerSeesTest, ALiveBattlesResultNamesTheRankItsBadgeShows) {
   testkit::MoveDevClockTo(*server_, 20 * 60 + 30);  // in the live battle hours
   server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) {
@@ -3572,6 +3572,9 @@ TEST_F(PlayerSeesTest, ALiveBattlesResultNamesTheRankItsBadgeShows) {
   ASSERT_TRUE(Press("Find a match")) << Dump(See());
   Answered();
   server_->AdvanceClock(testkit::kHouseSeatWaitMs);  // nobody else comes
+  // Auto play stays off in a live battle, and the button says so.
+  ASSERT_TRUE(Press("Manual", 60)) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Auto play is off in this battle."; }, 2)) << Dump(See());
   ASSERT_TRUE(FightToTheResult(600)) << Dump(See());
   Answered();
   const ScreenModel result = See();
