@@ -9,6 +9,7 @@
 #include "client/startup/pvp_window_test_support.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_id.h"
+#include "testkit/dev_house_players.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace pvp_test {
@@ -159,6 +160,36 @@ TEST_F(RealPvpWindowTest, RefusalsAndCancelsEndTheSearch) {
   EXPECT_EQ(dev.Account(kAccount)->pvp.cancels, 2);
   EXPECT_FALSE(dev.Account(kAccount)->pvp.queued);
   EXPECT_FALSE(QVUIWindowMgr::SharedInstance()->_IsExist(static_cast<int>(QVWindowID::E_WINDOW_ID_REAL_PVP)));
+}
+
+// A cancel ends the search at whatever second of the clock it is tapped,
+// sends one 1903 however often it is tapped, and no match comes after it.
+TEST_F(RealPvpWindowTest, OneCancelAtAnySecondEndsTheSearchAndSendsOnce) {
+  LogIn();
+  QVRealPvpWindow* wnd = Open();
+  ASSERT_NE(wnd, nullptr);
+  for (const double second : {0.0, 1.0, 2.5}) {
+    SCOPED_TRACE(second);
+    const int cancels = Requests(1903), matches = Requests(1901);
+    ASSERT_TRUE(Tap(wnd->m_startMatchBtn));
+    ASSERT_TRUE(Replied(1901));
+    engine::Engine::RunFor(second);
+    const size_t from = seen.size();
+    ASSERT_TRUE(Tap(wnd->m_cancelMatchBtn));
+    uikit::TouchDriver::Press(wnd->m_cancelMatchBtn);  // a second tap before the answer
+    ASSERT_TRUE(RepliedSince(from, 1903));
+    engine::Engine::RunFor(1);
+    EXPECT_EQ(Requests(1903), cancels + 1);
+    EXPECT_FALSE(wnd->IsMatching());
+    EXPECT_FALSE(Shown(wnd->m_searchPanel));
+    EXPECT_TRUE(Shown(wnd->m_startMatchBtn));
+    // Nobody is matched with a player who left the queue.
+    dev.AdvanceClock(testkit::kHouseSeatWaitMs);
+    engine::Engine::RunFor(2);
+    EXPECT_FALSE(dev.Account(kAccount)->pvp.queued);
+    EXPECT_EQ(Requests(1901), matches + 1);
+    EXPECT_FALSE(wnd->IsPresenting());
+  }
 }
 
 TEST_F(RealPvpWindowTest, StartBeforeTheSeasonInfoIsRefused) {
