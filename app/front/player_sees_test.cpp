@@ -1833,13 +1833,21 @@ TEST_F(PlayerSeesTest, AStoneSetShowsInTheCreatureWindowsListAndPower) {
     Answered();
   }
   engine::Engine::RunFor(5);  // the power change popup goes by itself
-  // The stones window's own close, after the creature window's.
-  ASSERT_TRUE(Press("Close#2")) << Dump(See());
-  Answered();
-  // A red stone adds 50 HP; the creature, at full health, stays full.
-  EXPECT_TRUE(Offers("Lv.57 Improved: +0 Emberkit HP:317/317")) << Dump(See());
-  EXPECT_FALSE(Offers(before)) << Dump(See());
-  EXPECT_TRUE(Reads(See(), "Power: 1876")) << Dump(See());
+  // A red stone adds 50 HP; the creature, at full health, stays full. The
+  // window reads it at once, with the stones window still open over its tabs,
+  // and after that window's own close (after the creature window's).
+  for (const char* step : {"set", "Close#2"}) {
+    SCOPED_TRACE(step);
+    if (step != std::string("set")) {
+      ASSERT_TRUE(Press(step)) << Dump(See());
+      Answered();
+    }
+    EXPECT_TRUE(Offers("Lv.57 Improved: +0 Emberkit HP:317/317")) << Dump(See());
+    EXPECT_FALSE(Offers(before)) << Dump(See());
+    EXPECT_TRUE(Reads(See(), "HP: 317/317")) << Dump(See());
+    EXPECT_TRUE(Reads(See(), "Power: 1876")) << Dump(See());
+    EXPECT_FALSE(Reads(See(), "Power: 1816")) << "a power the creature had: " << Dump(See());
+  }
 }
 
 // A groove's stone picker lies over the stones window as a popup with a
