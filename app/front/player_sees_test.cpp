@@ -2224,7 +2224,7 @@ TEST_F(PlayerSeesTest, ACrystalCardBringsTheCrystalsItsCardShows) {
 }
 
 // A recharge event's tier claimed from the Recharge Events window tells its gain as
-// it comes and the tier's button no longer offers the claim.
+// it comes and the tier's button reads collected.
 TEST_F(PlayerSeesTest, ARechargeEventsTierClaimTellsItsGain) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -2234,6 +2234,7 @@ TEST_F(PlayerSeesTest, ARechargeEventsTierClaimTellsItsGain) {
   Answered();
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Training Candy x1"); }, 5)) << Dump(See());
   EXPECT_FALSE(Shows(See(), "Collect Training Candy ×1")) << Dump(See());
+  EXPECT_TRUE(Offers("Collected Training Candy ×1")) << Dump(See());
 }
 
 // Climb the Ladder's first tier shows the creature it brings beside its
@@ -2522,6 +2523,39 @@ TEST_F(PlayerSeesTest, AnEventsTierNotReachedReadsGreyedAndSaysSo) {
       EXPECT_NE(std::find(read.begin(), read.end(), tier), read.end()) << tier << ": " << Dump(See());
     ASSERT_TRUE(Press(row.notReached)) << Dump(See());
     EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Not reached yet."; }, 3)) << Dump(See());
+    BackToTheCity();
+  }
+}
+
+// Each reward row reads its own state, in the events and the daily packs
+// alike: one ready its live Collect, one collected says so, one not ready its
+// Collect greyed; an event's bar names its figure as the next target; the
+// daily top-up's note says its rewards are collected here.
+TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    std::vector<const char*> taps;  // "]" scrolls the window's lists on
+    std::vector<const char*> texts;
+    const char* live;
+  } rows[] = {
+      {{"Daily packs"}, {"Collected", "Collect (greyed)"}, "Collect"},
+      {{"Events", "]", "Crystal Loop"}, {"Recharged: 750", "Next target: 300", "Collect (greyed)"}, "Collect"},
+      {{"Events", "Climb the Ladder"}, {"Recharged: 250", "Next target: 300"}, "Collect Training Candy ×1 Emberkit Card ×1"},
+      {{"Events", "Daily Top-up"},
+       {"Collect each reward here once you reach it; ranking rewards come when the event ends."},
+       "Collect Left 3/3 Training Candy ×1"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.taps.back());
+    for (const char* tap : row.taps) {
+      std::string why;
+      if (std::string_view(tap) == "]") ASSERT_TRUE(See().top && eyes_->ScrollList(true, &why)) << why;
+      else ASSERT_TRUE(Press(tap)) << Dump(See());
+      Answered();
+    }
+    for (const char* text : row.texts) EXPECT_TRUE(Reads(See(), text)) << text << ": " << Dump(See());
+    EXPECT_TRUE(Offers(row.live)) << row.live << ": " << Dump(See());
     BackToTheCity();
   }
 }

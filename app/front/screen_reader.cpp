@@ -500,6 +500,18 @@ bool Greyed(const engine::GameObject* go) {
   return sprite && sprite->isGray();
 }
 
+// The words of a button that takes no tap as its face shows them: a claim
+// already made reads collected, one not open yet greyed.
+std::string OffButtonReading(const engine::GameObject* label, std::string text) {
+  const engine::GameObject* button = label->parent();
+  const auto* collider = button ? button->GetComponent<uikit::BoxCollider>() : nullptr;
+  if (!collider || collider->enabled()) return text;
+  const auto* face = button->GetComponent<uikit::UISprite>();
+  if (face && face->spriteName() == "EveryPk_HadGetGray") return uikit::Localization::Get("HAD_RECEIVED");
+  if (Greyed(button) || (face && face->spriteName() == "EveryPk_GetGray")) text += " (greyed)";
+  return text;
+}
+
 // A chat face as the player sees it: its picture, named by the token it
 // stands for ("{smile}" reads "(smile)").
 std::string FaceWords(std::string_view token) {
@@ -691,6 +703,7 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
       t.erase(0, std::min(t.size(), t.find_first_not_of(' ')));
       t.erase(t.find_last_not_of(' ') + 1);
     }
+    if (!asTyped && !t.empty()) t = OffButtonReading(go, std::move(t));
     if (!t.empty()) out.push_back({std::move(t), go, named ? std::optional(Fallback::Kind::ObjectName) : std::nullopt});
   }
   for (const engine::GameObject* child : go->children()) Pieces(child, skip, asTyped, out);
