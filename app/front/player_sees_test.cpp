@@ -2540,7 +2540,7 @@ TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
     const char* live;
   } rows[] = {
       {{"Daily packs"}, {"Collected", "Collect (greyed)"}, "Collect"},
-      {{"Events", "]", "Crystal Loop"}, {"Recharged: 750", "Next target: 300", "Collect (greyed)"}, "Collect"},
+      {{"Events", "]", "Crystal Loop"}, {"Recharged: 750", "Next target: 300", "Times to collect: 0", "Collect (greyed)"}, "Collect"},
       {{"Events", "Climb the Ladder"}, {"Recharged: 250", "Next target: 300"}, "Collect Training Candy ×1 Emberkit Card ×1"},
       {{"Events", "Daily Top-up"},
        {"Collect each reward here once you reach it; ranking rewards come when the event ends."},
