@@ -1075,6 +1075,15 @@ TEST_F(NewPlayerSees, TheTrainerLevelsTaskBringsAGrassPartnerForTheGym) {
   ASSERT_TRUE(Press("Keep")) << Dump(See());
 }
 
+// The online gift's window shows what the gift holds, each with its amount.
+TEST_F(NewPlayerSees, TheOnlineGiftShowsWhatItHolds) {
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Online Gift")) << Dump(See());
+  Answered();
+  for (const char* cell : {"Gold \u00d7200", "Potion \u00d71"}) EXPECT_TRUE(Shows(See(), cell)) << cell << ": " << Dump(See());
+}
+
 // The city's task strip offers its task's button and no Details: there is
 // no task list open to show them in.
 TEST_F(NewPlayerSees, TheTaskStripOffersNoDetailsItHasNowhereToShow) {
