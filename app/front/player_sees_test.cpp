@@ -538,6 +538,21 @@ TEST_F(TabsReadOneOn, TheServerPickersSections) {
   ExpectOnlyOn(tabs, "Southreach", "built again");
 }
 
+// A recommended server listed again in its section reads where each entry
+// sits: the recommended row's says so, the section's is the plain server.
+TEST_F(PlayerSeesTest, TheServerPickersRecommendedRowReadsAsSuch) {
+  SignIn(testkit::kLongTimeAccount, testkit::kLongTimePassword, false);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Choose a server")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Northreach")) << Dump(See());
+  Answered();
+  std::vector<std::string> read;
+  for (const Tappable& t : Buttons(See())) read.push_back(t.text);
+  EXPECT_EQ(std::count(read.begin(), read.end(), "1\u00b7 Mossgate (Recommended)"), 1) << Dump(See());
+  EXPECT_EQ(std::count(read.begin(), read.end(), "1\u00b7 Mossgate"), 1) << Dump(See());
+}
+
 // The HUD's NPC list is the chapters' list of the trainers to beat: it opens
 // the chapter window, not the map.
 TEST_F(PlayerSeesTest, TheHudsNpcListOpensTheChapters) {
