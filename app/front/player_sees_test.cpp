@@ -3044,6 +3044,22 @@ TEST_F(PlayerSeesTest, TheBagsTabsAndButtonsReadAsWords) {
   }
 }
 
+// A chest opened from the bag: its notices rise one after another, and the
+// notice reads every item the chest gave, the first gone by then too.
+TEST_F(PlayerSeesTest, AChestsNoticeNamesEverythingItGave) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Bag", "Bronze Chest", "Use#2"}) {  // the tab reads Use first
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    engine::Engine::RunFor(0.5);
+  }
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Gold 1000G"); }, 5)) << Dump(See());
+  engine::Engine::RunFor(0.4);  // the player reads on as the first line fades
+  const ScreenModel read = See();
+  ASSERT_TRUE(read.top && read.top->name == "Notice") << Dump(read);
+  for (const char* gift : {"Potion x3", "Zumi Ball x5", "Gold 1000G"}) EXPECT_TRUE(Reads(read, gift)) << gift << ": " << Dump(read);
+}
+
 // The settings window's buttons each answer a tap: a portrait taken, a
 // portrait chosen and confirmed later, a frame, an empty gift code, a
 // typed one and an empty and a typed report.

@@ -94,6 +94,8 @@ using Tag = QVTagLayer;
 // How long a toast stays on the screen model after it was last seen shown,
 // in seconds of the game's clock: a quick one is not missed, nor kept.
 constexpr double kToastSeconds = 4;
+// The longest pause between two rising notices of one burst.
+constexpr double kNoticeGapSeconds = 1;
 
 constexpr std::int32_t kGoldItem = 100000001, kCrystalItem = 100000002, kTrainerExpItem = 100000004;
 
@@ -1340,6 +1342,20 @@ ScreenModel ScreenReader::Read(const std::string& server) {
         continue;
       model.behind.push_back(std::move(w));
     }
+  }
+  // The rising notices go by one after another, each line fading before
+  // the last comes: while they are on top they read every line of the
+  // burst, a pause of a second between two lines ending it.
+  const auto rising = [] {
+    const auto tips = engine::FindObjectsOfType<QVComeUpTipsWindowBase>();
+    return std::any_of(tips.begin(), tips.end(), [](const QVComeUpTipsWindowBase* t) { return t->isActiveAndEnabled(); });
+  };
+  if (model.top && model.top->name == "Notice" && model.top->tappables.empty() && rising()) {
+    if (now - noticeSeen_ > kNoticeGapSeconds) noticeLines_.clear();
+    noticeSeen_ = now;
+    for (const std::string& line : model.top->texts)
+      if (std::find(noticeLines_.begin(), noticeLines_.end(), line) == noticeLines_.end()) noticeLines_.push_back(line);
+    model.top->texts = noticeLines_;
   }
 
   // A character's speech floats over its head in the world, under no UI

@@ -95,6 +95,8 @@ class ScreenReader {
   std::deque<std::string> lines_;
   std::string toast_;
   double toastSeen_ = 0;
+  std::vector<std::string> noticeLines_;  // the rising notices' lines of the burst on top
+  double noticeSeen_ = 0;
   engine::Vector3 mapCentre_, readCentre_;
   bool mapShown_ = false, mapRead_ = false;
   bool holding_ = false;
