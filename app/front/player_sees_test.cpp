@@ -1927,6 +1927,10 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsThePickedCreaturesRunes) {
 // The creature windows spell a stat as the localisation does, a move's
 // row the level it comes at, and the centre's storage tells in words which
 // creatures are in the team or a bond.
+}
+
+// The creature windows spell a stat as the localisation does, and the
+// centre's storage tells in words which creatures are busy or in a bond.
 TEST_F(PlayerSeesTest, CreatureFiguresAndStorageTagsReadAsTheGamesWords) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -1959,8 +1963,11 @@ TEST_F(PlayerSeesTest, CreatureFiguresAndStorageTagsReadAsTheGamesWords) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
   }
-  for (const char* tagged : {"In team Mega Blazefang Lv.49", "In a bond Sproutle Lv.52"})
+  // Two stand in his gym's team, not his adventure team: they are busy, as
+  // the centre's release refusal says.
+  for (const char* tagged : {"Busy Mega Blazefang Lv.49", "Busy Sproutle Lv.46", "In a bond Sproutle Lv.52"})
     EXPECT_TRUE(Shows(See(), tagged)) << tagged << ": " << Dump(See());
+  EXPECT_FALSE(Shows(See(), "In team")) << Dump(See());
 }
 
 // Fatigue bought from the city's plus reads as fatigue in the notice of its gain.
