@@ -424,6 +424,8 @@ class SkinTest : public ProfileTest {
     };
     skin(0, 11, 0);
     skin(1, 12, 0);
+    tables->m_CharacterSkinXml[1].m_skillName = "Stride";
+    tables->m_CharacterSkinXml[1].m_passiveSkillDescribe = "Walks a little faster.";
     skin(2, 13, 3);
     skin(3, 14, 99);  // no price row
     SkinConditionXml c;
@@ -501,6 +503,22 @@ TEST_F(SkinTest, WearingHasACooldownAndBuyingLeavesTheWornMark) {
   ASSERT_TRUE(Select(screen, 14));
   EXPECT_FALSE(screen->m_buyBtn->activeSelf());
   EXPECT_FALSE(screen->ForSale());
+}
+
+// A skin's passive skill row shows its name and text; a skin without one shows no row.
+TEST_F(SkinTest, ThePassiveSkillRowShowsOnlyForASkinThatHasOne) {
+  QVPlayerSelectRun* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  for (const auto& [id, shown] : {std::pair{12, true}, std::pair{11, false}}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(Select(screen, id));
+    EXPECT_EQ(screen->m_skillName->gameObject()->activeInHierarchy(), shown);
+    EXPECT_EQ(screen->m_skillDes->gameObject()->activeInHierarchy(), shown);
+    if (shown) {
+      EXPECT_EQ(Text(screen->m_skillName), "Stride");
+      EXPECT_TRUE(Text(screen->m_skillDes).ends_with("Walks a little faster.")) << Text(screen->m_skillDes);
+    }
+  }
 }
 
 TEST_F(SkinTest, ShowingTheScreenAgainRestartsTheCooldown) {

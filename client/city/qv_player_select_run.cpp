@@ -220,6 +220,11 @@ void QVPlayerSelectRun::SetLeftUIData(int32_t skinId) {
   SetText(m_skillName, skin->m_skillName);
   SetText(m_skillDes, Localization::Get("ACTIVITY_TITLE_679") + skin->m_passiveSkillDescribe);
   if (m_skillIcon) m_skillIcon->set_spriteName(std::to_string(skin->m_passiveSkillIconId));
+  // A skin without a passive skill shows no empty "Passive skill:" row.
+  const bool passive = !skin->m_skillName.empty() || !skin->m_passiveSkillDescribe.empty();
+  for (engine::GameObject* row : {m_skillName ? m_skillName->gameObject() : nullptr, m_skillDes ? m_skillDes->gameObject() : nullptr,
+                                  m_skillIcon ? m_skillIcon->gameObject() : nullptr})
+    Show(row, passive);
   if (owned) return;
   const SkinConditionXml* cond = nullptr;
   for (const auto& [k, c] : tables->m_SkinConditionXml)
