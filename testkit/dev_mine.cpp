@@ -101,13 +101,15 @@ ScriptReply Stop(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     msg.mine.emplace(*m);
     return Answer(s, acc, req, msg);
   }
-  std::vector<ScriptFrame> data;
   for (const auto& p : m->pets) {
     msg.mineCardsList.push_back(p.id);
     if (auto it = std::find(acc.mine.inUse.begin(), acc.mine.inUse.end(), p.id); it != acc.mine.inUse.end())
       acc.mine.inUse.erase(it);
   }
-  for (const auto& item : m->itemMsg) acc.game.Apply(item);
+  // The collected reward reaches the bag with the reply (the reply's own
+  // list only shows it).
+  std::vector<ScriptFrame> data;
+  if (!m->itemMsg.empty()) data.push_back(BackpackChange(acc.game, m->itemMsg));
   m->state = 0;
   m->startTime = 0;
   m->pets.clear();
@@ -115,7 +117,7 @@ ScriptReply Stop(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   m->itemMsg.clear();
   OfferGainItems(acc.mine, *m);
   msg.mine.emplace(*m);
-  return Answer(s, acc, req, msg);
+  return s.Reply(acc, Frame(req.id, msg), std::move(data));
 }
 
 ScriptReply LootList(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -216,14 +218,16 @@ ScriptReply TrialAward(DevServer& s, DevAccount& acc, const ReceivedRequest& req
     if (!t.isCan) return Refuse(req, "No finished run waits.");
     t.isCan = false;
     t.isGet = true;
-  } else {
+  }
+  std::vector<ScriptFrame> data;
+  if (ask.type != 0) {
     if (!t.isGet) return Refuse(req, "No reward is on offer.");
-    if (ask.type == 1)
-      for (const auto& item : t.rewardItems) acc.game.Apply(item);
+    // A taken reward reaches the bag with the reply.
+    if (ask.type == 1 && !t.rewardItems.empty()) data.push_back(BackpackChange(acc.game, t.rewardItems));
     t.isGet = false;
     if (ask.type == 1) ++t.floor;
   }
-  return Answer(s, acc, req, TrialInfo(t));
+  return s.Reply(acc, Frame(req.id, TrialInfo(t)), std::move(data));
 }
 
 ScriptReply TrialRank(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {

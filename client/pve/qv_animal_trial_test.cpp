@@ -145,11 +145,13 @@ TEST_F(TrialTest, ARunOnFloorTwoCountsFromElevenAndItsRewardIsOfferedOnReturn) {
   EXPECT_TRUE(reward->m_twoItems->activeSelf());
   EXPECT_FALSE(reward->m_oneItems->activeSelf());
   EXPECT_EQ(reward->m_twoRewardLvNum->text(), "2");
-  // Taking it closes the window at once; the new state opens none.
+  // Taking it closes the window at once and puts the reward in the bag; the new state opens none.
+  const int32_t potions = QVItemDataMgr::SharedInstance()->GetPbItemCount(40001);
   ASSERT_TRUE(Tap(reward->m_twoGetReward.Get()));
   ASSERT_TRUE(Replied(22012));
   engine::Engine::RunFrame();
   engine::Engine::RunFrame();
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(40001), potions + 2);
   EXPECT_EQ(w->m_rewardWindowTran->FindChild("QVAnimaReWard"), nullptr);
   EXPECT_EQ(dev.Account(pve_test::kAccount)->trial.awardTypes, (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(dev.Account(pve_test::kAccount)->trial.floor, 3);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/startup/activities_test_support.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/pve/qv_defend_crystal_mgr.h"
 #include "client/pve/qv_defend_crystal_panel.h"
 #include "testkit/dev_stock_accounts.h"
@@ -119,11 +120,13 @@ TEST_F(MineTest, AStopAskedRunningShowsTheRewardSoFarAndAFinishedMineItsTotalWit
   EXPECT_EQ(Text(total, "Num3"), "3%");
   EXPECT_EQ(Text(total, "Desc"), "The exploitation of Quiet Quarry is finished.");
   const int32_t before = dev.Account(pve_test::kAccount)->game.Count(kPotion);
+  const int32_t bagBefore = QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion);
   ASSERT_TRUE(Tap(total->Find("ConfirmBtn")));
   uikit::TouchDriver::Press(total->Find("ConfirmBtn"));
   ASSERT_TRUE(Replied(9605));
   EXPECT_EQ(Requests(9605), 3u);
   EXPECT_EQ(dev.Account(pve_test::kAccount)->game.Count(kPotion), before + 30);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), bagBefore + 30) << "the bag shows it at once";
   EXPECT_EQ(events, (std::vector<E>{E::UpdateMinePanel, E::ShowMineRewardWindow, E::ShowMineRewardWindow,
                                     E::UpdateMineData}));
   EXPECT_TRUE(QVDefendCrystalMgr::Instance()->GetHasUseCardList().empty());
