@@ -19,6 +19,7 @@
 #include "platform/http/http_client.h"
 #include "testkit/dev_client_session.h"
 #include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_stock_accounts.h"
 
@@ -395,6 +396,47 @@ TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksO
     std::erase_if(a.game.backpack, [](const protocol::ItemMsg& m) { return m.itemId == kBall; });
   });
   EXPECT_EQ(Refusal(Ask(2006, ball), 2006), "You have no such ball.");
+}
+
+// A caught creature goes into the creature centre's storage while a place
+// of it is free (the team's creatures take none), else to the mailbox.
+TEST_F(DevServerHandlersTest, ACatchGoesToTheMailboxOnlyOnceEveryStoragePlaceIsTaken) {
+  protocol::Enemy wild;
+  wild.enemyId = 800;
+  wild.petId = 7;
+  wild.level = 4;
+  protocol::CatchPetCS ball;
+  ball.itemId = kBall;
+  ball.petId = 7;
+  for (const int32_t places : {3, 2}) {
+    SCOPED_TRACE(places);
+    size_t mails = 0;
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+      // A leader in the team and two creatures in the storage.
+      a.game.creatures = {testkit::DevCreatureCard(1001, 9), testkit::DevCreatureCard(1002, 8), testkit::DevCreatureCard(1003, 7)};
+      for (size_t i = 0; i < a.game.creatures.size(); ++i) a.game.creatures[i].id = 61 + static_cast<int64_t>(i);
+      protocol::Formation team;
+      team.type = 1;
+      team.info = "61,0,0,0,0,0";
+      a.game.formations = {team};
+      std::erase_if(a.game.backpack, [](const protocol::ItemMsg& m) { return m.itemId == testkit::kDevBoxCapacity; });
+      a.game.backpack.push_back(testkit::DevItem(testkit::kDevBoxCapacity, places));
+      a.game.backpack.push_back(testkit::DevItem(kBall, 1));
+      a.world.wild = {wild};
+      mails = a.social.mails.size();
+    });
+    const Frames caught = Ask(2006, ball);
+    const auto got = Read<protocol::CatchPetSC>(caught, 2006);
+    ASSERT_TRUE(got && got->catchRs);
+    const bool full = places == 2;
+    EXPECT_EQ(got->isToMail, full);
+    EXPECT_EQ(Read<protocol::GetCardsSC>(caught, 1401).has_value(), !full);
+    const std::optional<testkit::DevAccount> after = dev.Account(kAccount);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->game.creatures.size(), full ? 3u : 4u);
+    ASSERT_EQ(after->social.mails.size(), mails + (full ? 1 : 0));
+    if (full) EXPECT_TRUE(after->social.mails.back().card && after->social.mails.back().card->cardId == 7);
+  }
 }
 
 // The field's grass and the pier's water meet the creatures the scene table

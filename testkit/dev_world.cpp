@@ -225,9 +225,28 @@ ScriptReply EnemyAppeared(DevServer& server, DevAccount& acc, const ReceivedRequ
   return ScriptReply::Frames({Frame(req.id, *rsp)});
 }
 
+// The creature centre's storage places taken, as its box list counts them:
+// every creature outside the adventure team but improvement materials.
+int32_t StoredCreatures(const DevServer& server, const DevGameState& game) {
+  std::string team;
+  for (const protocol::Formation& f : game.formations)
+    if (f.type == 1) team = "," + f.info.value_or("") + ",";
+  // Without a team of its own the first creature leads one.
+  if (team.empty() && !game.creatures.empty()) team = "," + std::to_string(game.creatures.front().id) + ",";
+  const auto& species = server.creatureTables().species;
+  int32_t stored = 0;
+  for (const protocol::Card& c : game.creatures) {
+    if (team.find("," + std::to_string(c.id) + ",") != std::string::npos) continue;
+    const LocalDataProto::QVLocalCharacterInfo* row = species ? ConfigLookup::FindSpecies(*species, c.cardId) : nullptr;
+    if (row && row->m_type == 5) continue;
+    ++stored;
+  }
+  return stored;
+}
+
 // A ball thrown at the wild creature of the last encounter: the ball is
-// used up either way; a caught creature joins the trainer's creatures (or
-// its mailbox when it carries too many) and is named in the reply.
+// used up either way; a caught creature goes into the storage, or to the
+// mailbox while every place of the storage is taken, and is named in the reply.
 ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CatchPetCS ask;
   if (!protocol::Decode(req.body, ask)) return Bad(req.id);
@@ -254,7 +273,7 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks, server.questTable())) data.push_back(*tasks);
   rsp.cardId = card.id;
   DevRegisterSpecies(acc.centre, card.cardId);
-  rsp.isToMail = static_cast<int32_t>(acc.game.creatures.size()) >= acc.world.creatureLimit;
+  rsp.isToMail = StoredCreatures(server, acc.game) >= acc.game.Count(kDevBoxCapacity);
   if (rsp.isToMail) {
     protocol::MailMsg mail;
     mail.msgId = acc.social.nextMailId++;

@@ -57,8 +57,6 @@ struct DevWorldState {
   std::vector<protocol::Enemy> wild;
   // The next catches that fail: the creature breaks free (2006).
   int32_t catchMisses = 0;
-  // Creatures a trainer carries; a creature caught beyond it goes to the mailbox.
-  int32_t creatureLimit = 500;
   // What the champion road's chests (from 1) give where the server has no
   // chest table; which are opened is the road's state (DevChampionState).
   std::vector<std::vector<protocol::ItemMsg>> roadChests;
