@@ -1926,11 +1926,7 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsThePickedCreaturesRunes) {
 
 // The creature windows spell a stat as the localisation does, a move's
 // row the level it comes at, and the centre's storage tells in words which
-// creatures are in the team or a bond.
-}
-
-// The creature windows spell a stat as the localisation does, and the
-// centre's storage tells in words which creatures are busy or in a bond.
+// creatures are busy or in a bond.
 TEST_F(PlayerSeesTest, CreatureFiguresAndStorageTagsReadAsTheGamesWords) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
