@@ -1078,7 +1078,7 @@ TEST_F(ClientGrowthTest, HisSmeltingSaysWhatEachTapDid) {
   EXPECT_EQ(ShownPopup(), "Every smelting place is filled.");
   ASSERT_TRUE(Tap(smelt->m_smeltBtn.Get()));
   Settle();
-  EXPECT_EQ(ShownPopup(), "The stones were smelted.");
+  EXPECT_EQ(uikit::StripMarkup(ShownPopup()), "The stones were smelted into Ruby Core x1.");
 }
 
 // A smelting costs what its tab shows, in the same reply: refused while he
@@ -1101,7 +1101,7 @@ TEST_F(ClientGrowthTest, HisSmeltingCostsWhatItsTabShows) {
     size_t stonesGone;
   } cases[] = {
       {"one gold short", 1999, "Not enough gold.", 1999, 0},
-      {"the price held", gold, "The stones were smelted.", gold - 2000, places},
+      {"the price held", gold, "The stones were smelted into Ruby Core x1.", gold - 2000, places},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1116,7 +1116,7 @@ TEST_F(ClientGrowthTest, HisSmeltingCostsWhatItsTabShows) {
     engine::Engine::RunFor(2.5);  // an earlier popup has faded
     ASSERT_TRUE(Tap(smelt->m_smeltBtn.Get()));
     Settle();
-    EXPECT_EQ(ShownPopup(), c.popup);
+    EXPECT_EQ(uikit::StripMarkup(ShownPopup()), c.popup);
     EXPECT_EQ(Held(ConfigLookup::kGoldItemId), c.goldAfter);
     EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), c.goldAfter) << "the purse shown";
     EXPECT_EQ(Held(501001) + Held(501002), red - static_cast<int32_t>(c.stonesGone));
