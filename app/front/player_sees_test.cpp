@@ -318,6 +318,15 @@ class PlayerSeesTest : public testing::Test {
       return std::any_of(w.texts.begin(), w.texts.end(), [&](const std::string& t) { return t.find(words) != std::string::npos; });
     });
   }
+  // Teleported from the world map to the vale, its field.
+  void TeleportToTheVale() {
+    for (const char* tap : {"Map", "World map", "Verdant Vale", "Teleport"}) {
+      ASSERT_TRUE(Press(tap)) << Dump(See());
+      Answered();
+    }
+    ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == 110000001; }, 30));
+    Answered();
+  }
   // Closes what is open, as a player does, until the city is on top.
   void BackToTheCity() {
     for (int i = 0; i < 8; ++i) {
@@ -1764,12 +1773,7 @@ TEST_F(PlayerSeesTest, ReplacedAptitudesShowAtOnceInTheCreatureWindowsPowerAndHe
 TEST_F(PlayerSeesTest, TheFieldsShopButtonsReadAsTheirShopsWithoutTheClock) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* tap : {"Map", "World map", "Verdant Vale", "Teleport"}) {
-    ASSERT_TRUE(Press(tap)) << Dump(See());
-    Answered();
-  }
-  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == 110000001; }, 30));
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(TeleportToTheVale());
   ASSERT_TRUE(Press("Menu", 20)) << Dump(See());
   Answered();
   const ScreenModel city = See();
@@ -1780,6 +1784,23 @@ TEST_F(PlayerSeesTest, TheFieldsShopButtonsReadAsTheirShopsWithoutTheClock) {
   }
   EXPECT_NE(std::find(shops.begin(), shops.end(), "Shop"), shops.end()) << Dump(city);
   EXPECT_NE(std::find(shops.begin(), shops.end(), "Adventurer shop"), shops.end()) << Dump(city);
+}
+
+// An adventurer row reads as the goods, their price and the pieces its
+// stepper counts; its buy button names what it buys.
+TEST_F(PlayerSeesTest, AnAdventurerRowsBuyButtonNamesThePiecesItBuys) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(TeleportToTheVale());
+  for (const char* tap : {"Menu", "Adventurer shop", "One more"}) {
+    ASSERT_TRUE(Press(tap, 20)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel shop = See();
+  for (const char* text : {"200 Gold", "Quantity: 2"}) EXPECT_TRUE(Reads(shop, text)) << text << ": " << Dump(shop);
+  const std::vector<Tappable> buttons = Buttons(shop);
+  for (const char* button : {"Potion", "Buy (Potion \u00d72)", "Buy (Strong Potion \u00d71)"})
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text == button; })) << button << ": " << Dump(shop);
 }
 
 // A side panel opened over the creature window covers its tabs: what can

@@ -31,6 +31,7 @@
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/qv_guild_science_run.h"
 #include "client/login/qv_login_paths.h"
+#include "client/shop/qv_risker_shop.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
@@ -358,7 +359,8 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   if (TimesFigure(text) && CaptionBeside(label)) text.erase(0, 1);
   if (IsBareFigure(text)) {
     // A goods row's amount sits beside its price's coin but counts pieces.
-    const bool amount = label->gameObject()->name().find("Amount") != std::string::npos;
+    // So does a goods row's stepper count ("LbNum").
+    const bool amount = label->gameObject()->name().find("Amount") != std::string::npos || label->gameObject()->name() == "LbNum";
     std::string priced;
     if (const std::int32_t coin = amount ? 0 : CurrencyBeside(label))
       if (std::string currency = ItemName(coin); !currency.empty()) priced = text + " " + currency;
@@ -1159,6 +1161,10 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
       if (fallback) Note(*fallback, w.name, t.text, go);
       t.text += StateOf(go);
     }
+    // An adventurer row's buy button buys the pieces its stepper counts.
+    if (const auto* row = go->parent() ? go->parent()->GetComponent<QVRiskerItem>() : nullptr; row && go->name() == "BuyBtn")
+      if (std::string goods = ItemName(row->m_data.itemId); !goods.empty())
+        t.text += " (" + goods + " \u00d7" + std::to_string(row->m_curNum) + ")";
     w.tappables.push_back(std::move(t));
   }
   // Buttons reading alike (a row's "Add a point") say whose row they sit

@@ -389,7 +389,11 @@ void QVRiskerItem::Init(const protocol::ShopItem* item) {
   m_data = *item;
   m_hasData = true;
   engine::GameObject* r = gameObject();
-  if (auto* slot = r->GetComponentInChildren<QVRiskerItemSlot>(true)) slot->Create(item->itemId);
+  // The goods' picture, without an amount: the row's stepper counts the pieces.
+  if (auto* slot = r->GetComponentInChildren<QVRiskerItemSlot>(true)) {
+    slot->Create(item->itemId);
+    slot->HideAmountLabel(true);
+  }
   qvui::SetText(r, "LbName", ItemName(item->itemId));
   qvui::SetText(r, "LbTotalPrice", std::to_string(item->price));
   SetSprite(r, "SpIcon", PayIcon(item->payType));
