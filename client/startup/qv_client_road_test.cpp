@@ -701,10 +701,13 @@ TEST_F(WildRoadTest, ACatchInTheWildCountsForTheDailyCatchTask) {
   };
   ASSERT_TRUE(tap(std::string(QVBattleScreen::kBottomBarPath) + "/Root/BagTab"));
   ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/Menu/BallBtn"));
+  engine::LogCapture log;
   ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/List/Grid/slot_001"));
   // The caught creature is greeted; he closes the greeting, and the battle ends.
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVGetCharacterWindow::m_self != nullptr; }, 30))
       << "no greeting of the caught creature";
+  // The throw, the ball and the capture play from the sample assets.
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "asset missing")) << log.Dump();
   engine::GameObject* keep = QVGetCharacterWindow::m_self->gameObject()->Find("Camera/CloseBtn");
   ASSERT_NE(keep, nullptr);
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return keep->activeInHierarchy() && uikit::Press(keep) == keep; }, 30))
