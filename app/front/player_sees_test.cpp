@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -372,6 +373,28 @@ TEST_F(PlayerSeesTest, ARememberedAccountIsTypedOverNotAddedTo) {
   EXPECT_TRUE(std::any_of(fields.begin(), fields.end(),
                           [](const Tappable& t) { return t.text == "Account: " + std::string(testkit::kLongTimeAccount); }))
       << Dump(See());
+}
+
+// A build with other tables under the same game version: the next start
+// unpacks them again and says so once; the same tables again unpack nothing.
+TEST_F(PlayerSeesTest, OtherPackagedTablesAreUnpackedAgainAtTheNextStart) {
+  ASSERT_TRUE(Press("Account:", 20)) << "the first start's unpack: " << Dump(See());
+  const std::filesystem::path tables = folder_.string() + "-tables";
+  std::filesystem::remove_all(tables);
+  std::filesystem::copy(QV_SAMPLE_DATA_DIR, tables, std::filesystem::copy_options::recursive);
+  std::ofstream(tables / "Xml/Test/added.txt") << "a table of the new build\n";
+  std::vector<std::string> said;
+  const boot::Say hear = [&](const std::string& line) { said.push_back(line); };
+  for (int start = 0; start < 2; ++start) {
+    ASSERT_TRUE(boot::BuildPackage(folder_, hear, tables));
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_TRUE(Press("Account:", 20)) << "start " << start << ": " << Dump(See());
+  }
+  EXPECT_EQ(said, std::vector<std::string>{"the packaged tables changed since they were unpacked: this start unpacks them again"});
+  std::ifstream unpacked(folder_ / "Xml/Test/added.txt");
+  std::string text;
+  EXPECT_TRUE(std::getline(unpacked, text) && text == "a table of the new build") << text;
+  std::filesystem::remove_all(tables);
 }
 
 // The status line names the trainer once one has logged in, never the

@@ -1,6 +1,14 @@
 #include "app/screen/client_boot.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
 #include "client/app/qv_app_manager.h"
+#include "client/app/qv_res_unpack.h"
 #include "client/config/qv_localization.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -27,6 +35,32 @@ using QVNetworkProtocol::HttpMgr;
 
 namespace {
 bool AtLogin() { return engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName(); }
+
+// The tables last packed into this data folder, by their fingerprint.
+constexpr const char* kPackedTablesKey = "playPackedTables";
+
+// A fingerprint of a tables folder: every file's name and bytes, in name order.
+std::string TablesFingerprint(const std::filesystem::path& tables) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(tables, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file()) files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+  auto mix = [&h](std::string_view bytes) {
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ 0xff) * 1099511628211ull;  // ends each part
+  };
+  for (const fs::path& f : files) {
+    mix(fs::relative(f, tables).generic_string());
+    std::ifstream in(f, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    mix(bytes.str());
+  }
+  return fmt::format("{:016x}", h);
+}
 }  // namespace
 
 bool OpenDataFolder(const std::filesystem::path& data, bool newDevice, const Say& say) {
@@ -65,11 +99,34 @@ bool StartDevServer(testkit::DevServer& dev, const Say& say) {
 
 void SetPlayClock(int32_t minuteOfDay) { testkit::DevClockAt(minuteOfDay / 60, minuteOfDay % 60); }
 
-bool BuildPackage(const std::filesystem::path& data, const Say& say) {
+bool BuildPackage(const std::filesystem::path& data, const Say& say) { return BuildPackage(data, say, QV_SAMPLE_DATA_DIR); }
+
+bool BuildPackage(const std::filesystem::path& data, const Say& say, const std::filesystem::path& tables) {
+  namespace fs = std::filesystem;
   std::string error;
-  if (!testkit::WriteInnerResPackage(QV_SAMPLE_DATA_DIR, data / "package", "InnerRes.zip", "", &error)) {
+  // Written beside the archive and renamed over it: a start never finds a
+  // half-written package.
+  const fs::path archives = data / "package" / "assets" / "ARes";
+  if (!testkit::WriteInnerResPackage(tables, data / "package", "InnerRes.zip.part", "", &error)) {
     say("cannot build the application package: " + error);
     return false;
+  }
+  std::error_code ec;
+  fs::rename(archives / "InnerRes.zip.part", archives / "InnerRes.zip", ec);
+  if (ec) {
+    say("cannot build the application package: " + ec.message());
+    return false;
+  }
+  // The phone unpacks its package once a game version; a build with other
+  // tables under the same version has them unpacked again, as an update would.
+  const std::string packed = TablesFingerprint(tables);
+  auto& store = engine::SettingsStore::Shared();
+  if (store.GetString(kPackedTablesKey) != packed) {
+    if (store.HasKey(QVUnzipInnerResource::kUnzipInnerResVerKey)) {
+      store.DeleteKey(QVUnzipInnerResource::kUnzipInnerResVerKey);
+      say("the packaged tables changed since they were unpacked: this start unpacks them again");
+    }
+    store.SetString(kPackedTablesKey, packed);
   }
   return true;
 }

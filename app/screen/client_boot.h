@@ -36,8 +36,11 @@ bool StartDevServer(testkit::DevServer& dev, const Say& say);
 // reads the hours the server keeps.
 void SetPlayClock(int32_t minuteOfDay);
 // The application package beside the program, whose archive holds the
-// sample tables (unpacked on the first start of a game version).
+// sample tables (or those of `tables`), unpacked on the first start of a
+// game version. When the packed tables are not those last packed into this
+// data folder, the next start unpacks them again (said once, here).
 bool BuildPackage(const std::filesystem::path& data, const Say& say);
+bool BuildPackage(const std::filesystem::path& data, const Say& say, const std::filesystem::path& tables);
 // A fresh process on the phone: engine, broadcaster, SDK and asset caches
 // reset; Android, English, the package beside it; the SDK's script (under
 // review or not).
