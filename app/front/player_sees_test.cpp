@@ -27,6 +27,16 @@
 #include "client/city/qv_city_main_screen.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/net/http_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_protocol.h"
+#include "client/net/qv_login_window.h"
+#include "client/net/qv_user_account.h"
+#include "client/app/qv_app_manager.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/config/qv_vip_local_data_mgr.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/startup/qv_client_startup.h"
 #include "platform/engine/application.h"
@@ -68,6 +78,23 @@ class PlayerSeesTest : public testing::Test {
     engine::Application::Quit();
     engine::Engine::Reset();  // the HTTP workers stop before the server goes
     QVClientStartup::Uninstall();
+    // What a process keeps past its end and the next test's new process
+    // must not find: the platform data's account server (the next test's
+    // server is another), the session and the login's marks, the account
+    // records, the trainer and his bag.
+    QVPlatformDataMgr::DestroyInstance();
+    QVNetworkProtocol::QVProtocol::Reset();
+    QVLoginWindow::ResetLoginState();
+    QVAppManager::ResetAppStateForTests();
+    QVUserAccount::DestroyInstance();
+    QVPlayer::Destroy();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    // The windows' and the events' records, the VIP tables read.
+    QVUISystem::Instance()->ResetForTests();
+    QVUIDataMgr::Instance()->ResetForTests();
+    QVLocalActivityDataMgr::ResetForTests();
+    QVVipLocalDataMgr::ResetForTests();
+    QVBattleDataMgr::Release();
     server_.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
