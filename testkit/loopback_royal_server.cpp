@@ -151,16 +151,13 @@ void LoopbackRoyalServer::AnswerForHouse(const protocol::PVPActionCS& cue) {
   for (int k = 0; k < n; ++k) {
     Seat& s = seats_[static_cast<size_t>(k)];
     if (!s.house || !Live(s) || !s.pending.empty()) continue;
-    // The server's players take on the people who came to play, the next
-    // person round the table first; with nobody left, the next seat fighting.
-    std::int32_t target = 0, fallback = 0;
-    for (int step = 1; step < n && target == 0; ++step) {
-      const Seat& other = seats_[static_cast<size_t>((k + step) % n)];
-      if (!Live(other)) continue;
-      if (!other.house) target = other.battleIndex;
-      else if (fallback == 0) fallback = other.battleIndex;
-    }
-    s.pending.push_back(s.house->AnswerRoyal(cue, s.fainted, target != 0 ? target : fallback));
+    // Each of the server's players takes on the seat before its own still
+    // fighting, person or not, as players spread over their foes: no seat
+    // has every other aiming at it.
+    std::int32_t target = 0;
+    for (int step = 1; step < n && target == 0; ++step)
+      if (const Seat& other = seats_[static_cast<size_t>((k - step + n) % n)]; Live(other)) target = other.battleIndex;
+    s.pending.push_back(s.house->AnswerRoyal(cue, s.fainted, target));
   }
 }
 

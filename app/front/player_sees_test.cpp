@@ -3626,9 +3626,11 @@ TEST_F(PlayerSeesTest, ARoyalMoveIsAimedAtWhicheverFoeThePlayerTaps) {
   EXPECT_EQ(targets, (std::vector<std::string>{"Target Corla Fenwright's Tidepup", "Target Dagny Reedmoor's Emberkit",
                                                "Target Ivo Marchbank's Sproutle"}));
   ASSERT_TRUE(Press("Target Dagny Reedmoor's Emberkit")) << Dump(See());
-  // The round played, the next choice is asked for. The server's players aim
-  // at the one person at the table: only her move hurts a foe. They keep to
-  // the moves live battles allow (Ivo's Sproutle leads with Drowse Dust, which they bar).
+  // The round played, the next choice is asked for. Each of the server's
+  // players aims at the seat before its own (Corla at her, Dagny at Corla,
+  // Ivo at Dagny): nobody but she could hit the last seated, Ivo, and she
+  // did not. They keep to the moves live battles allow (Ivo's Sproutle leads
+  // with Drowse Dust, which they bar).
   ScreenModel after;
   ASSERT_TRUE(engine::Engine::RunUntil(
       [&] {
@@ -3638,7 +3640,7 @@ TEST_F(PlayerSeesTest, ARoyalMoveIsAimedAtWhicheverFoeThePlayerTaps) {
       120))
       << Dump(after);
   for (const Fighter& f : after.battle->rivals)
-    EXPECT_EQ(f.hp < f.maxHp, f.trainer == "Dagny Reedmoor") << f.trainer << "'s " << f.name << " " << f.hp << "/" << f.maxHp;
+    EXPECT_EQ(f.hp < f.maxHp, f.trainer != "Ivo Marchbank") << f.trainer << "'s " << f.name << " " << f.hp << "/" << f.maxHp;
   for (const std::string& line : after.battle->lines) EXPECT_EQ(line.find("used Drowse Dust!"), std::string::npos) << line;
 }
 

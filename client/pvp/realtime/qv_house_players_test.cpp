@@ -6,6 +6,7 @@
 // plays the battle from the battle screen.
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -53,6 +54,7 @@
 #include "testkit/dev_house_players.h"
 #include "testkit/dev_pvp.h"
 #include "testkit/dev_royal.h"
+#include "testkit/loopback_house_player.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace pvp_test {
@@ -323,6 +325,16 @@ TEST_F(HousePlayersTest, ARoyalBattleWithThreeOfTheServersPlayersIsFoughtToItsSe
   EXPECT_EQ(names, (std::set<std::string>{"Quenra", "Corla Fenwright", "Dagny Reedmoor", "Ivo Marchbank"}));
   EXPECT_TRUE(uikit::ShowsText(lobby->gameObject(), "Dagny Reedmoor")) << "the lobby's boards show who sat down";
 
+  // Who each of the server's players aims at in the first round of moves.
+  std::map<std::int32_t, std::int32_t> aims;
+  Messenger::AddListener<protocol::PVPRoundActionsSC>(
+      QVMacro::E_REAL_PVP_ACTION_LIST_10014, &aims, [&](const protocol::PVPRoundActionsSC& script) {
+        if (!aims.empty()) return;
+        for (const protocol::PVPAction& a : script.actions)
+          if (a.type == testkit::house::kUseSkill && !a.targetBattleIndexes.empty())
+            aims[a.actionBattleIndex] = a.targetBattleIndexes.front();
+      });
+
   // The battle, the player waiting out each operation's count-down.
   QVUIRoyalSettlement* settlement = nullptr;
   const bool settled = engine::Engine::RunUntil(
@@ -336,7 +348,19 @@ TEST_F(HousePlayersTest, ARoyalBattleWithThreeOfTheServersPlayersIsFoughtToItsSe
       },
       1800);
   engine::Time::set_timeScale(1.0f);
+  Messenger::RemoveListener<protocol::PVPRoundActionsSC>(QVMacro::E_REAL_PVP_ACTION_LIST_10014, &aims);
   ASSERT_TRUE(settled) << "no settlement; turn " << QVBattleDataMgr::m_staTurnCount;
+  // The server's players spread over their foes, as players do: not all at her.
+  std::int32_t herSeat = 0;
+  for (const protocol::PVPTeam& t : teams->teams)
+    if (t.players.at(0).name.value_or("") == "Quenra") herSeat = t.players.at(0).battleIndex;
+  int atHer = 0;
+  for (const auto& [seat, aim] : aims) {
+    EXPECT_NE(seat, aim) << "a seat aims at itself";
+    atHer += aim == herSeat;
+  }
+  EXPECT_GE(aims.size(), 3u) << "the first round's moves";
+  EXPECT_LE(atHer, 1) << "every one of the server's players aims at her";
   const int32_t me = dev.Account("quenra")->playerId;
   bool own = false;
   for (const protocol::PVPBattleResultItem& item : settlement->ShownItems())
