@@ -24,6 +24,7 @@
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
+#include "client/battle_ui/qv_battle_switch_window.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/net/http_mgr.h"
@@ -55,6 +56,7 @@
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "platform/engine/scheduler.h"
+#include "platform/uikit/touch.h"
 
 namespace front {
 namespace {
@@ -284,6 +286,37 @@ class PlayerSeesTest : public testing::Test {
         << Dump(See());
     ASSERT_TRUE(engine::Engine::RunUntil([&] { return !RoyalMoves().empty(); }, 60)) << Dump(See());
   }
+  // One step of a player at a royal battle's choice, each time it is hers:
+  // the switch window closed (its first creature standing comes in), else
+  // the first target marker, else the first move with PP left (the next one
+  // when a tap is refused); a tap at most every half second, so no choice is
+  // left to the count-down.
+  void ChooseRoyalMove() {
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (now < nextRoyalTapAt_) return;
+    if (QVUICharacterChangeWindow* change = QVUICharacterChangeWindow::Current()) {
+      if (uikit::TouchDriver::Press(change->m_closeBtn.Get()) != nullptr) nextRoyalTapAt_ = now + 0.5;
+      return;
+    }
+    const ScreenModel model = See();
+    if (!model.battle || model.battle->turn.find("choose your move") == std::string::npos) return;
+    const std::vector<Tappable> buttons = Buttons(model);
+    auto first = [&](const std::function<bool(const Tappable&)>& is) {
+      return std::find_if(buttons.begin(), buttons.end(), is);
+    };
+    if (auto target = first([](const Tappable& t) { return t.text.starts_with("Target "); }); target != buttons.end()) {
+      royalMoveTries_ = 0;
+      if (eyes_->TapNumber(target->number, nullptr)) nextRoyalTapAt_ = now + 0.5;
+      return;
+    }
+    std::vector<int> moves;
+    for (const Tappable& t : buttons)
+      if (t.text.find(" PP: ") != std::string::npos && t.text.find(" PP: 0/") == std::string::npos) moves.push_back(t.number);
+    if (!moves.empty() && eyes_->TapNumber(moves[static_cast<size_t>(royalMoveTries_++) % moves.size()], nullptr))
+      nextRoyalTapAt_ = now + 0.5;
+  }
+  double nextRoyalTapAt_ = 0;
+  int royalMoveTries_ = 0;
   // The moves a royal battle's choice offers, by name, while it is the player's to make.
   std::vector<std::string> RoyalMoves() {
     const ScreenModel now = See();
@@ -3271,7 +3304,8 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
       120))
       << told << ": " << Dump(See());
 
-  // Each later choice is left to the count-down; the battle plays faster than the wall's time.
+  // Each later choice she makes by the first move and target offered; the
+  // battle plays faster than the wall's time.
   // With four trainers a foe's line names its trainer, as its plate does.
   bool asked = false, hurt = false;
   std::set<std::string> unnamed, named;
@@ -3279,6 +3313,7 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
   const bool settled = engine::Engine::RunUntil(
       [&] {
         if (engine::Time::timeScale() > 0 && engine::Time::timeScale() < 8) engine::Time::set_timeScale(12);
+        ChooseRoyalMove();
         end = See();
         if (end.battle) {
           for (const std::string& line : end.battle->lines) {

@@ -110,18 +110,19 @@ class HousePlayersTest : public PvpWindowTest {
   void NobodyElseComes() { dev.AdvanceClock(testkit::kHouseSeatWaitMs); }
 
   // What a player does on the battle screen when it asks something: the
-  // first skill when the skill panel offers it, then (in a royal battle) the
-  // first target marker shown; a fainted creature's replacement left to the
+  // first skill with PP left when the skill panel offers it (the next one
+  // when a tap is refused), then (in a royal battle) the first target marker
+  // shown; a fainted creature's replacement left to the
   // switch window's close (the first creature standing comes in); a switch
-  // offered after the other side's faint declined. A tap at most every half
-  // second, as a person taps.
+  // offered after the other side's faint declined. A tap at most every
+  // quarter second, as a quick person taps.
   void ActAsPlayer() {
     if (QVBattleHpBar* mine = QVBattleScreen::PlayerBar(); chosen_ && mine && mine->owner() == chosen_.Get()) switched_ = true;
     const double now = engine::Time::realtimeSinceStartup();
     if (now < nextTapAt_) return;
     auto tap = [&](engine::GameObject* go) {
       uikit::TouchDriver::Press(go);
-      nextTapAt_ = now + 0.5;
+      nextTapAt_ = now + 0.25;
     };
     if (acceptSwitch_ && !switched_ && TakeOfferedSwitch(tap)) return;
     if (QVUICharacterChangeWindow* change = QVUICharacterChangeWindow::Current()) return tap(change->m_closeBtn.Get());
@@ -129,12 +130,21 @@ class HousePlayersTest : public PvpWindowTest {
       return tap(ask->m_twoBtnLeftGo.Get());
     for (QVBattleHpBar* bar : engine::FindObjectsOfType<QVBattleHpBar>())
       if (bar->m_SelectTargetObj && bar->m_SelectTargetObj->activeInHierarchy())
-        if (engine::GameObject* mark = bar->m_SelectTargetObj->Find("Root/Sprite_out")) return tap(mark);
+        if (engine::GameObject* mark = bar->m_SelectTargetObj->Find("Root/Sprite_out")) {
+          moveTries_ = 0;
+          return tap(mark);
+        }
     QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
-    QVBattleSkillBtn* button = panel ? panel->Button(0) : nullptr;
-    if (button && button->owner() && button->gameObject()->activeInHierarchy()) tap(button->gameObject());
+    std::vector<QVBattleSkillBtn*> usable;
+    for (int i = 0; panel && i < 4; ++i)
+      if (QVBattleSkillBtn* b = panel->Button(i); b && b->owner() && b->gameObject()->activeInHierarchy() && b->skill() &&
+                                                  b->skill()->IsCanBeUsed())
+        usable.push_back(b);
+    if (usable.empty()) return;
+    tap(usable[static_cast<size_t>(moveTries_++) % usable.size()]->gameObject());
   }
   double nextTapAt_ = 0;
+  int moveTries_ = 0;
   // The switch offered after the other side's faint, taken: Yes, then a
   // creature of the bench and its Replace. True when it tapped.
   template <class Tap>
@@ -302,9 +312,8 @@ class HousePlayersTest : public PvpWindowTest {
 
 // The trainer who plays already, alone in the royal queue: after the wait
 // three of the server's players sit down, the lobby presents them, and the
-// battle is fought to its end, each of her operations decided when its
-// count-down runs out (by the automatic choice), until the settlement shows
-// her own result.
+// battle is fought to its end, each of her operations her own choice,
+// until the settlement shows her own result.
 TEST_F(HousePlayersTest, ARoyalBattleWithThreeOfTheServersPlayersIsFoughtToItsSettlement) {
   QVUIRoyalPvpWindow* lobby = nullptr;
   ASSERT_NO_FATAL_FAILURE(ToTheRoyalLobby(lobby));
@@ -335,12 +344,12 @@ TEST_F(HousePlayersTest, ARoyalBattleWithThreeOfTheServersPlayersIsFoughtToItsSe
             aims[a.actionBattleIndex] = a.targetBattleIndexes.front();
       });
 
-  // The battle, the player waiting out each operation's count-down.
+  // The battle, the player choosing each of her operations.
   QVUIRoyalSettlement* settlement = nullptr;
   const bool settled = engine::Engine::RunUntil(
       [&] {
         if (engine::Time::timeScale() == QVRoyalPvpEntityMgr::kTimeScale)
-          engine::Time::set_timeScale(QVRoyalPvpEntityMgr::kTimeScale * kSpeed);
+          engine::Time::set_timeScale(QVRoyalPvpEntityMgr::kTimeScale * kSpeed * 2);  // four seats' moves a round
         settlement = QVUIRoyalSettlement::Instance();
         if (settlement && settlement->IsShown()) return true;
         ActAsPlayer();
