@@ -3458,6 +3458,44 @@ TEST_F(PlayerSeesTest, TheRoyalLobbyStopsSearchingOnCancelAndNamesItsHours) {
   EXPECT_TRUE(Shows(See(), "Outside the battle hours: battles now count for nothing.")) << Dump(See());
 }
 
+// The search's button keeps its number as Start turns to Cancel and back,
+// so the key just typed cancels; its clock counts whole seconds from the
+// tap, the first tick at once.
+TEST_F(PlayerSeesTest, TheRoyalSearchKeepsItsButtonsNumberAndCountsFromTheTap) {
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(ToTheRoyalLobby());
+  const auto numberOf = [](const ScreenModel& m, const std::string& text) {
+    for (const Tappable& t : m.top ? m.top->tappables : std::vector<Tappable>{})
+      if (t.text == text) return t.number;
+    return 0;
+  };
+  const ScreenModel idle = See();
+  const int start = numberOf(idle, "Start");
+  ASSERT_NE(start, 0) << Dump(idle);
+  std::string why;
+  ASSERT_TRUE(eyes_->TapNumber(start, &why)) << why;
+  const auto clock = [](const ScreenModel& m) {
+    for (const std::string& t : m.top ? m.top->texts : std::vector<std::string>{})
+      if (t.starts_with("Searching  ")) return t;
+    return std::string();
+  };
+  std::vector<std::string> read;
+  engine::Engine::RunFrame();
+  read.push_back(clock(See()));
+  for (int second = 1; second <= 2; ++second) {
+    engine::Engine::RunFor(1);
+    read.push_back(clock(See()));
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{"Searching  00:01", "Searching  00:02", "Searching  00:03"}));
+  const ScreenModel searching = See();
+  EXPECT_EQ(numberOf(searching, "Cancel"), start) << Dump(searching);
+  ASSERT_TRUE(eyes_->TapNumber(start, &why)) << why;
+  Answered();
+  const ScreenModel cancelled = See();
+  EXPECT_EQ(numberOf(cancelled, "Start"), start) << Dump(cancelled);
+}
+
 // The royal lobby's rules and rewards read as pages of their own: the
 // rules alone with their one close, the rewards by a title of their own
 // (no arena's) and each level's needs, and both close back to the lobby.
