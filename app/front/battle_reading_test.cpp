@@ -121,8 +121,8 @@ TEST_F(BattleReading, APlateNamesItsCreaturesRarityInWords) {
 }
 
 // A creature of two moves (a Tidepup knowing Brook Jet and Shoulder Rush) at the player's first
-// command: the panel's counters read by what they count, and only the places
-// holding a move take a tap.
+// command: the panel's counters read by what they count, only the places
+// holding a move take a tap, and the others read as empty.
 class BattleReadingFewMoves : public BattleReading {
  protected:
   std::vector<std::pair<std::int32_t, std::int32_t>> Team() const override { return {{1004, 12}}; }
@@ -148,6 +148,9 @@ TEST_F(BattleReadingFewMoves, ThePanelsFiguresReadInWordsAndOnlyMovesAreOffered)
             static_cast<std::ptrdiff_t>(moves))
       << ::testing::PrintToString(taps);
   for (const std::string& t : taps) EXPECT_EQ(t.rfind("None", 0), std::string::npos) << ::testing::PrintToString(taps);
+  // The two places without a move say so; a bare "None" reads as nothing's name.
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "(empty move place)"), 2) << ::testing::PrintToString(texts);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "None"), 0) << ::testing::PrintToString(texts);
 }
 
 // An Emberkit whose Cinder Fist always burns, against the riverbank's wild

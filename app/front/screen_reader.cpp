@@ -19,6 +19,7 @@
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_task_window.h"
@@ -671,6 +672,12 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
         if (InView(go)) out.push_back({std::string(area->m_areaName) + " (not visited yet)", go, std::nullopt});
         return;
       }
+  // A move place of the battle with no move in it shows "None" and takes
+  // no tap: read bare, it names nothing.
+  if (const auto* move = go->GetComponent<QVBattleSkillBtn>(); move && !asTyped && !move->m_isZSkillBtn && move->owner() && !move->skill()) {
+    if (InView(go)) out.push_back({"(empty move place)", go, std::nullopt});
+    return;
+  }
   bool unnamed = false;
   if (!asTyped)
     if (std::optional<std::string> cell = CellReading(go, &unnamed)) {
