@@ -279,6 +279,32 @@ TEST_F(BattleReading, TheFoesAlikeCreatureFaintingIsTheFoes) {
   EXPECT_EQ(*fainted(), "Foe: Emberkit fainted!") << ::testing::PrintToString(lines);
 }
 
+// The player's Emberkit whose ability strengthens its resisted hits, using
+// its fire move on the foe's Emberkit: the ability's line, worked out with
+// the hit and told as it lands, is the player's.
+class BattleReadingTintedLens : public BattleReading {
+ protected:
+  std::vector<std::vector<std::int32_t>> TeamSkills() const override { return {{400100016}}; }  // Spark Flick
+  std::vector<std::int32_t> TeamAbilities() const override { return {QVCharacteristicIds::TintedLens}; }
+};
+
+TEST_F(BattleReadingTintedLens, TheAbilitysLineOnTheHitIsThePlayers) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  std::vector<std::string> lines;
+  const auto told = [&lines] {
+    return std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with("weak hit strikes harder!"); });
+  };
+  ASSERT_TRUE(TapMoveWhenAsked(0));
+  engine::Engine::RunUntil(
+      [&] {
+        if (const ScreenModel model = reader_->Read("test"); model.battle) lines = model.battle->lines;
+        return told() != lines.end();
+      },
+      60);
+  ASSERT_NE(told(), lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_EQ(*told(), "Mine: Emberkit's weak hit strikes harder!") << ::testing::PrintToString(lines);
+}
+
 // A creature put to sleep is told so once, when it falls asleep.
 class BattleReadingSleep : public BattleReading {
  protected:
@@ -630,28 +656,63 @@ TEST_F(BattleReadingFaint, ACalledBackCreaturesLineSaysItComesBack) {
   for (const std::string& line : lines) EXPECT_EQ(line.find("confused"), std::string::npos) << line;
 }
 
-// A potion taken from the battle's bag: the window that asks on whom to use
-// it reads by its title.
-TEST_F(BattleReading, TheBagsCreatureListReadsByItsTitle) {
-  protocol::ItemMsg potion;
-  potion.itemId = 40001;
-  potion.itemCount = 2;
-  QVItemDataMgr::SharedInstance()->SetPbItemList({potion});
-  session_->manager()->gameObject()->AddComponent<QVBattleItemMgr>();
-  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
-  const auto tap = [](const std::string& path) {
-    engine::GameObject* go = qvui::At(QVBattleScreen::Root(), path);
-    return go && uikit::TouchDriver::Press(go) == go;
-  };
-  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBottomBarPath) + "/Root/BagTab"));
-  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/Menu/HpPpBtn"));
-  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/List/Grid/slot_001"));
-  ASSERT_NE(QVUICharacterUseItemWindow::Current(), nullptr);
+// The battle's bag opened on its potions and a potion picked: the window
+// that asks on whom to use it comes up.
+class BattleReadingBag : public BattleReading {
+ protected:
+  void OpenPotionsWindow() {
+    protocol::ItemMsg potion;
+    potion.itemId = 40001;
+    potion.itemCount = 2;
+    QVItemDataMgr::SharedInstance()->SetPbItemList({potion});
+    session_->manager()->gameObject()->AddComponent<QVBattleItemMgr>();
+    ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+    const auto tap = [](const std::string& path) {
+      engine::GameObject* go = qvui::At(QVBattleScreen::Root(), path);
+      return go && uikit::TouchDriver::Press(go) == go;
+    };
+    ASSERT_TRUE(tap(std::string(QVBattleScreen::kBottomBarPath) + "/Root/BagTab"));
+    ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/Menu/HpPpBtn"));
+    ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/List/Grid/slot_001"));
+    ASSERT_NE(QVUICharacterUseItemWindow::Current(), nullptr);
+  }
+  void TearDown() override {
+    QVItemDataMgr::SharedInstance()->SetPbItemList({});
+    BattleReading::TearDown();
+  }
+};
+
+// The window reads by its title.
+TEST_F(BattleReadingBag, TheBagsCreatureListReadsByItsTitle) {
+  OpenPotionsWindow();
+  if (HasFatalFailure()) return;
   const ScreenModel model = reader_->Read("test");
-  QVItemDataMgr::SharedInstance()->SetPbItemList({});
   ASSERT_TRUE(model.top);
   EXPECT_EQ(model.top->name, "Use an item");
   for (const Fallback& f : reader_->fallbacks()) EXPECT_NE(f.window, "Use an item") << f.shown;
+}
+
+// The player's Emberkit barred from items, facing the foe's Emberkit: the
+// refusal the bag tells is the player's.
+TEST_F(BattleReadingBag, ABarredCreaturesRefusalIsThePlayers) {
+  OpenPotionsWindow();
+  if (HasFatalFailure()) return;
+  QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity();
+  ASSERT_NE(hero, nullptr);
+  hero->AddBufferDynamic(QVUICharacterItemUsingListItem::kEmbargo, 5, QVBattleEntityManager::GetCurrEnemyEntity(), 1, 0,
+                         false, true, 0);
+  const std::vector<engine::GameObject*> rows = QVUICharacterUseItemWindow::Current()->Rows();
+  ASSERT_FALSE(rows.empty());
+  ASSERT_EQ(uikit::TouchDriver::Press(rows.front()), rows.front());
+  std::vector<std::string> lines;
+  engine::Engine::RunUntil(
+      [&] {
+        if (const ScreenModel model = reader_->Read("test"); model.battle) lines = model.battle->lines;
+        return !lines.empty() && lines.back().find("cannot use items") != std::string::npos;
+      },
+      5);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Mine: Emberkit cannot use items now!") << ::testing::PrintToString(lines);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_game_utils.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/runes/endeavor_widgets.h"
 #include "client/items_ui/runes/ui_select_panel.h"
@@ -65,6 +66,7 @@
 #include "client/world/vx_grass_animation.h"
 #include "platform/engine/application.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/physics.h"
 #include "platform/events/messenger.h"
@@ -982,13 +984,13 @@ std::optional<BattleView> RoyalBattleOf(const QVRoyalPvpEntityMgr* royal) {
   return b;
 }
 
-// Whose creature a log line is about: the one told with it, else the first
-// whose name went into it, else the one side whose creature on the field it
-// names (two alike creatures' names alone do not tell).
+// Whose creature a log line is about: the one the battle tells it about.
+// A line that names a creature on the field but comes without one is marked
+// by the one side whose creature it names (two alike creatures' names alone
+// do not tell), and logged: every such line should come with its creature.
 const QVCharacterEntity* LineCreature(const std::string& line, const QVCharacterEntity* who) {
   if (who) return who;
-  for (const QVCombatantState* named : QVCombatantState::NamedInLine())
-    if (const QVCharacterEntity* c = named->Self(); c && line.find(c->m_characterName) != std::string::npos) return c;
+  if (const QVCharacterEntity* about = QVGameUtils::ToldAbout()) return about;
   const QVBattleDataMgr* store = QVBattleDataMgr::SharedInstanceIfMade();
   if (!store) return nullptr;
   const QVCharacterEntity* found = nullptr;
@@ -998,6 +1000,7 @@ const QVCharacterEntity* LineCreature(const std::string& line, const QVCharacter
       if (found && found->GetPlayerEntity() != c->GetPlayerEntity()) return nullptr;
       found = c;
     }
+  if (found) engine::Debug::Log("battle line told without its creature, marked by the name in it: " + line);
   return found;
 }
 

@@ -114,7 +114,7 @@ void QVUICharacterItemUsingListItem::UseItem() {
   std::shared_ptr<QVUIItemBaseItem> item = m_currItemInfo;
   if (!entity || !item || !item->m_localItem) return;
   if (entity->IsExistBuffer(kEmbargo)) {
-    QVGameUtils::ShowBattleTips(L::Format("BATTLE_TIP_0032", uikit::EscapeMarkup(entity->m_characterName)), nullptr);
+    QVGameUtils::ShowBattleTips(L::Format("BATTLE_TIP_0032", uikit::EscapeMarkup(entity->m_characterName)), nullptr, entity);
     return;
   }
   const LocalDataProto::QVLocalItemInfo& info = *item->m_localItem;

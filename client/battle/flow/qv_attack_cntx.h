@@ -27,6 +27,8 @@ class QVAttackCntx {
   float m_otherFactor = 1;
   bool m_isPursuit = false;
   bool m_isRestrained = false;
+  // The combatant the damage reckoning's tip is about.
+  const QVCharacterEntity* m_tipAbout = nullptr;
 
   // The working values the ability rules of the inputs may change.
   struct Working {

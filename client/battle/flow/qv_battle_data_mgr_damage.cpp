@@ -95,6 +95,7 @@ int32_t CardLevel(const QVCharacterEntity* c) { return c->m_cardInfo ? c->m_card
       if (e > 0 && e < 1) {
         e = e + e;
         tipStr = uikit::Localization::Format("BATTLE_DLG_122", attacker->MarkupName());
+        cntx.m_tipAbout = attacker;
       }
       break;
     case Ch::Kill:
@@ -145,12 +146,14 @@ int32_t CardLevel(const QVCharacterEntity* c) { return c->m_cardInfo ? c->m_card
         e = e * 0.75f;
         tipStr = uikit::Localization::Format(ability == Ch::Filter ? "BATTLE_DLG_123" : "BATTLE_DLG_126",
                                              attacker->MarkupName());
+        cntx.m_tipAbout = attacker;
       }
       break;
     case Ch::FurCoat:
       if (inUse && inUse->m_classType == static_cast<int32_t>(QVSkillInfo::ClassType::E_PHYSICAL)) {
         e = e * 0.5f;
         tipStr = uikit::Localization::Format("BATTLE_DLG_232", target->MarkupName());
+        cntx.m_tipAbout = target;
       }
       break;
     case Ch::ForestShield:

@@ -91,6 +91,7 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
     bool m_isHit = false;
     bool m_isMiss = false;
     std::string m_tipStr;
+    const QVCharacterEntity* m_tipAbout = nullptr;  // the combatant m_tipStr is about
     bool m_isFirstOne = false;
     float m_combotHitDelay = 0;
     bool m_isRestrained = false;

@@ -90,7 +90,7 @@ void QVCharacterEntity::DeadStateEnter() {
     // The line comes as the creature leaves, but nothing said after the faint
     // is told before it.
     QVGameUtils::HoldBattleTip(
-        this, [](const void* self) { return static_cast<const QVCharacterEntity*>(self)->DepartureTip(); });
+        this, [](const void* self) { return static_cast<const QVCharacterEntity*>(self)->DepartureTip(); }, this);
     StartCoroutine("DeadAndRemoveThePortrait", DeadAndRemoveThePortrait());
   } else {
     engine::Debug::LogWarning("DeadStateEnter: " + m_characterName + " is not on the stage; no departure shown");

@@ -405,7 +405,7 @@ void QVCharacterEntity::PlayHitSound(const QVBullet* bullet) {
     default:
       break;
   }
-  if (!info.m_tipStr.empty()) QVGameUtils::ShowBattleTips(info.m_tipStr, nullptr);
+  if (!info.m_tipStr.empty()) QVGameUtils::ShowBattleTips(info.m_tipStr, nullptr, info.m_tipAbout);
 
   if (skill) {
     // Only fixed-damage skills, Bide and Endeavor set the damage themselves.

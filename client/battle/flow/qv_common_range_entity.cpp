@@ -227,6 +227,7 @@ void QVCommonRangeEntity::StoreDelayedHit(QVSkillInfo& skill) {
     if (record.m_isHit) {
       QVAttackCntx cntx = QVAttackCntx::Create(record, first);
       record.m_finalDamage = QVBattleDataMgr::CalcDamage(cntx, record.m_tipStr);
+      record.m_tipAbout = cntx.m_tipAbout;
       record.m_isRestrained = cntx.m_isRestrained;
     }
   }

@@ -352,6 +352,7 @@ std::optional<QVBullet::Info> QVCommonRangeEntity::DoBulletProc(bool& isTargetDe
         if (info.m_isHit) {
           QVAttackCntx cntx = QVAttackCntx::Create(info, target);
           info.m_finalDamage = QVBattleDataMgr::CalcDamage(cntx, info.m_tipStr);
+          info.m_tipAbout = cntx.m_tipAbout;
           info.m_isRestrained = cntx.m_isRestrained;
           if (round == 1 && !plan.fullSecondRound) info.m_finalDamage *= plan.secondRoundScale;
         }

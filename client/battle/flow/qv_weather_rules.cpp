@@ -93,7 +93,7 @@ void WeatherHurt(QVCharacterEntity& c, const char* textKey) {
   if (c.GetCharacteristicId() == Ch::Berserk)
     c.SetDamageedLowerHalfHP(before, c.GetCurrHp(), QVCharacterEntity::IndirectDamageType::E_WeatherType);
   // The HP change itself may have fainted it already: the hurt is told first.
-  QVGameUtils::ShowBattleTipsBeforeHeld(&c, uikit::Localization::Format(textKey, c.MarkupName()), nullptr);
+  QVGameUtils::ShowBattleTipsBeforeHeld(&c, uikit::Localization::Format(textKey, c.MarkupName()), nullptr, &c);
   if (c.GetCurrHp() < 1 && c.GetBattleState() != QVEntityBattleState::E_DEAD) c.ChangeToDeadState();
 }
 

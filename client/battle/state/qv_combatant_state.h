@@ -319,8 +319,8 @@ class QVCombatantState : public QVCombatantRecord {
   // server shows exactly as written.
   std::string MarkupName() const;
   // The combatants whose names went into the battle line being made, first
-  // named first: a reader of the log tells by them whose creature a line told
-  // without its creature is about. The note starts afresh with each line told.
+  // named first: a line told without its creature or the one it is about is
+  // about the first of them. The note starts afresh with each line told.
   static const std::vector<const QVCombatantState*>& NamedInLine();
   static void LineTold();
   // A line made and told while another is being made (a held line told

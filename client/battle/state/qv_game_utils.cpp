@@ -32,22 +32,35 @@ QVGameRandom& Ensure(std::unique_ptr<QVGameRandom>& stream, const char* what) {
 struct HeldTip {
   const void* owner;
   QVGameUtils::HeldTipMaker make;
+  const QVCharacterEntity* about;
 };
 std::vector<HeldTip>& HeldTips() {
   static std::vector<HeldTip> held;
   return held;
 }
 
-void BroadcastTip(const std::string& text, QVCharacterEntity* creature) {
-  events::Messenger::Broadcast<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, text, creature);
-  QVCombatantState::LineTold();
-}
+}  // namespace
+
+// The line's combatant is known to its readers only while it is told.
+struct QVToldLine {
+  static void Tell(const std::string& text, QVCharacterEntity* creature, const QVCharacterEntity* about) {
+    if (!about) about = creature;
+    if (!about && !QVCombatantState::NamedInLine().empty()) about = QVCombatantState::NamedInLine().front()->Self();
+    const QVCharacterEntity* outer = QVGameUtils::s_toldAbout;
+    QVGameUtils::s_toldAbout = about;
+    events::Messenger::Broadcast<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, text, creature);
+    QVGameUtils::s_toldAbout = outer;
+    QVCombatantState::LineTold();
+  }
+};
+
+namespace {
 
 void TellOne(const HeldTip& tip) {
   if (QVGameUtils::BattleTipsRead()) {
     // Told ahead of the line being made, it is marked by its own names.
     const QVCombatantState::LineAside aside;
-    BroadcastTip(tip.make(tip.owner), nullptr);
+    QVToldLine::Tell(tip.make(tip.owner), nullptr, tip.about);
   } else {
     engine::Engine::NoteActivity();  // as an unread line
   }
@@ -183,14 +196,14 @@ std::int32_t QVGameUtils::FindTypeOppressive(std::int32_t element) {
   return resisting;
 }
 
-void QVGameUtils::ShowBattleTips(const std::string& text, QVCharacterEntity* creature) {
+void QVGameUtils::ShowBattleTips(const std::string& text, QVCharacterEntity* creature, const QVCharacterEntity* about) {
   if (s_tipsHushed > 0) return;
   if (!HeldTips().empty()) TellHeld(HeldTips().size());
-  BroadcastTip(text, creature);
+  QVToldLine::Tell(text, creature, about);
 }
 
-void QVGameUtils::HoldBattleTip(const void* owner, HeldTipMaker make) {
-  HeldTips().push_back({owner, make});
+void QVGameUtils::HoldBattleTip(const void* owner, HeldTipMaker make, const QVCharacterEntity* about) {
+  HeldTips().push_back({owner, make, about});
 }
 
 void QVGameUtils::TellHeldBattleTip(const void* owner) {
@@ -203,12 +216,13 @@ void QVGameUtils::TellHeldBattleTip(const void* owner) {
   TellHeld(static_cast<std::size_t>(it - held.begin()) + 1);
 }
 
-void QVGameUtils::ShowBattleTipsBeforeHeld(const void* owner, const std::string& text, QVCharacterEntity* creature) {
+void QVGameUtils::ShowBattleTipsBeforeHeld(const void* owner, const std::string& text, QVCharacterEntity* creature,
+                                           const QVCharacterEntity* about) {
   if (s_tipsHushed > 0) return;
   const std::vector<HeldTip>& held = HeldTips();
   const auto own = std::find_if(held.begin(), held.end(), [owner](const HeldTip& t) { return t.owner == owner; });
   if (const auto before = static_cast<std::size_t>(own - held.begin()); before > 0) TellHeld(before);
-  BroadcastTip(text, creature);
+  QVToldLine::Tell(text, creature, about);
 }
 
 void QVGameUtils::DropHeldBattleTips(const void* owner) {

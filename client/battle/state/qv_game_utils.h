@@ -95,8 +95,14 @@ class QVGameUtils {
   static std::int32_t FindTypeOppressive(std::int32_t element);
 
   // The battle log line: broadcasts CST_BATTLE_UPDATE_DIALOG (text, creature
-  // or nullptr).
-  static void ShowBattleTips(const std::string& text, QVCharacterEntity* creature);
+  // or nullptr). `about` is the combatant a line told without its creature
+  // is about (a faint, a tip naming one), for readers of the log.
+  static void ShowBattleTips(const std::string& text, QVCharacterEntity* creature,
+                             const QVCharacterEntity* about = nullptr);
+  // While a line is told: the combatant it is about (the one passed as
+  // about, else its creature, else the first combatant named as it was
+  // made); nullptr for a line about nobody.
+  static const QVCharacterEntity* ToldAbout() { return s_toldAbout; }
   // True while something shows or records the battle log (the battle screen,
   // a transcript).
   static bool BattleTipsRead() { return s_tipsHushed == 0 && events::Messenger::HasListeners(QVMacro::CST_BATTLE_UPDATE_DIALOG); }
@@ -106,9 +112,9 @@ class QVGameUtils {
   // ShowBattleTips(make(), creature), the line made only when it is read;
   // unread, the pump still hears of it as of a broadcast.
   template <class Make>
-  static void ShowBattleTipsMade(Make&& make, QVCharacterEntity* creature) {
+  static void ShowBattleTipsMade(Make&& make, QVCharacterEntity* creature, const QVCharacterEntity* about = nullptr) {
     if (BattleTipsRead()) {
-      ShowBattleTips(make(), creature);
+      ShowBattleTips(make(), creature, about);
     } else {
       NoteUnreadTip();
     }
@@ -119,13 +125,14 @@ class QVGameUtils {
   // `make` makes the line from its owner when it is told; a plain function
   // of the owner, so holding one allocates nothing.
   using HeldTipMaker = std::string (*)(const void* owner);
-  static void HoldBattleTip(const void* owner, HeldTipMaker make);
+  static void HoldBattleTip(const void* owner, HeldTipMaker make, const QVCharacterEntity* about = nullptr);
   // At the held line's own time: tells it, and any held before it, unless
   // another line told it already.
   static void TellHeldBattleTip(const void* owner);
   // A line that tells what made the owner's held line happen (the hurt that
   // fainted it): told before that line, after any held before it.
-  static void ShowBattleTipsBeforeHeld(const void* owner, const std::string& text, QVCharacterEntity* creature);
+  static void ShowBattleTipsBeforeHeld(const void* owner, const std::string& text, QVCharacterEntity* creature,
+                                       const QVCharacterEntity* about = nullptr);
   // The owner is gone: its held line is not told.
   static void DropHeldBattleTips(const void* owner);
 
@@ -142,6 +149,8 @@ class QVGameUtils {
 
  private:
   static void NoteUnreadTip();
+  static inline const QVCharacterEntity* s_toldAbout = nullptr;
+  friend struct QVToldLine;
   // The rare ends of the draws above, out of line: the rule stream made from
   // seed 0 (logged), and a range too wide to draw from (logged, answers min).
   [[gnu::cold]] static QVGameRandom& UnseededGameRandom();
