@@ -186,12 +186,21 @@ protocol::GetActivityStateSC DevActivityStates(const DevActivityIngState& s, con
       for (size_t t = 0; t < req.size(); ++t)
         Slot(state.awardState, t) += static_cast<int32_t>(LoopPasses(before, state.progress, req[t], cycle));
     } else if (kind == 12) {
-      // Each tier's amount (money, as its text shows it) earns one claim on
-      // every day whose payments reach it.
+      // Each time the day's money (as the tier's text shows it) holds a
+      // tier's amount earns a claim, up to the tier's limit for the day.
       const int64_t today = DevLedger::DayOf(nowMs);
-      state.progress = static_cast<int32_t>(ledger.CentsOnDay(today));
-      for (size_t t = 0; t < req.size() && t < a->requireText.size(); ++t)
-        if (req[t] > 0) Slot(state.awardState, t) += ledger.Days(since, Cents(a->requireText[t]));
+      const int64_t cents = ledger.CentsOnDay(today);
+      state.progress = static_cast<int32_t>(cents);
+      if (const auto day = s.claimsDay.find(a->activityId); day != s.claimsDay.end() && day->second != today) {
+        state.awardState.assign(state.awardState.size(), 0);
+        state.hasaAwardTimes.assign(state.hasaAwardTimes.size(), 0);
+      }
+      for (size_t t = 0; t < req.size() && t < a->requireText.size(); ++t) {
+        const int32_t each = Cents(a->requireText[t]);
+        if (req[t] <= 0 || each <= 0) continue;
+        const int64_t earned = std::min<int64_t>(Get(state.awardTimesLimit, t), cents / each);
+        Slot(state.awardState, t) = static_cast<int32_t>(std::max<int64_t>(0, Get(state.awardState, t) + earned));
+      }
     }
   }
   return out;
@@ -248,9 +257,17 @@ void InstallDevActivityIng(DevServer& server) {
     const int32_t kind = activity->activityType;
     if (kind == 22 && shown->ext == 0) return Refuse(req, kFundNotBought);
     bool claimable = award == 1;
-    if (kind == 12) claimable = award >= 1 && Get(state->awardTimesLimit, t) - Get(state->hasaAwardTimes, t) >= 1;
+    if (kind == 12) claimable = award >= 1 && Get(shown->awardTimesLimit, t) - Get(shown->hasaAwardTimes, t) >= 1;
     if (kind == 14 || kind == 33) claimable = award >= 1;
     if (!claimable) return Refuse(req, "Nothing to claim here yet.");
+    if (kind == 12) {
+      const int64_t today = DevLedger::DayOf(server.DateMsLocked());
+      if (const auto day = ing.claimsDay.find(ask.activityId); day != ing.claimsDay.end() && day->second != today) {
+        state->awardState.assign(state->awardState.size(), 0);
+        state->hasaAwardTimes.assign(state->hasaAwardTimes.size(), 0);
+      }
+      ing.claimsDay[ask.activityId] = today;
+    }
     for (protocol::ActivityState* st : {state, shown}) {
       if (kind == 12) {
         Slot(st->awardState, t) -= 1;

@@ -22,6 +22,9 @@ struct DevActivityIngState {
   // When an activity began (the server's date, ms); one not named counts the
   // whole ledger. Its stored progress and tiers are those before the ledger.
   std::map<int32_t, int64_t> beganMs;
+  // The server day a daily activity's stored claims belong to; one not named
+  // holds today's. A new day starts them afresh.
+  std::map<int32_t, int64_t> claimsDay;
 };
 
 // A list covering the three layouts and the kinds 1, 8, 12, 14, 15, 22, 33
@@ -32,8 +35,9 @@ void InstallDevActivityIng(DevServer& server);
 // The states as the server answers them on `nowMs`: the recharge activities
 // go on by the ledger's purchases since each began: crystals bought (kinds 1
 // and 33, the loop earning a claim at each threshold it passes), days
-// recharged (kind 5) and the day's money (kind 12, a claim for each day that
-// reaches a tier's amount); a tier the progress reaches becomes claimable.
+// recharged (kind 5) and the day's money (kind 12, a claim for each time the
+// day's money holds a tier's amount, up to the tier's daily limit); a tier the
+// progress reaches becomes claimable.
 protocol::GetActivityStateSC DevActivityStates(const DevActivityIngState& s, const DevLedger& ledger, int64_t nowMs);
 
 }  // namespace testkit

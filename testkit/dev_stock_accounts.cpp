@@ -383,12 +383,13 @@ void StockActivitySpans(DevActivityIngState& s, int64_t nowMs) {
     for (protocol::ActivityState& state : s.states.activityState)
       if (state.activityId == id) {
         state.progress = 0;
-        // The daily top-up's claims are those of the days it counts, none
-        // made yet; of the loop's passes he has claimed all but the first
+        // The daily top-up's claims are those of today's money, none made
+        // yet; of the loop's passes he has claimed all but the first
         // threshold's second.
         if (id == 510003) {
           state.awardState = {0, 0};
           state.hasaAwardTimes = {0, 0};
+          s.claimsDay[id] = DevLedger::DayOf(nowMs);
         }
         if (id == 510007) state.awardState = {-1, -1, -1};
       }

@@ -2658,6 +2658,40 @@ TEST_F(PlayerSeesTest, AnEventsTierNotReachedReadsGreyedAndSaysSo) {
   }
 }
 
+// The daily top-up's tier opens a claim for each time the day's money holds
+// its amount, up to its limit for the day: $12.5 allows two $6 claims, a $6
+// card a third; the next day starts its limit afresh.
+TEST_F(PlayerSeesTest, TheDailyTopUpOpensAClaimForEachAmountTheDaysMoneyHolds) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  auto open = [&] {
+    for (const char* tap : {"Events", "Daily Top-up"}) {
+      ASSERT_TRUE(Press(tap)) << Dump(See());
+      Answered();
+    }
+  };
+  auto claim = [&](const std::string& row) {
+    ASSERT_TRUE(Press(row)) << Dump(See());
+    Answered();
+  };
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_NO_FATAL_FAILURE(claim("Collect Left 3/3 Training Candy ×1"));
+  ASSERT_NO_FATAL_FAILURE(claim("Collect Left 2/3 Training Candy ×1"));
+  EXPECT_TRUE(Offers("Collect Left 1/3 Training Candy ×1 (greyed)")) << Dump(See());
+  ASSERT_TRUE(Press("Collect Left 1/3")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Not reached yet."; }, 3)) << Dump(See());
+  BackToTheCity();
+  ASSERT_NO_FATAL_FAILURE(Recharge("$6"));
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_NO_FATAL_FAILURE(claim("Collect Left 1/3 Training Candy ×1"));
+  EXPECT_TRUE(Shows(See(), "Training Candy x1")) << Dump(See());
+  EXPECT_FALSE(Shows(See(), "Left 1/3")) << Dump(See());
+  BackToTheCity();
+  server_->AdvanceClock(testkit::DevLedger::UntilNextDayMs(server_->DateMs()) + 60000);
+  ASSERT_NO_FATAL_FAILURE(open());
+  EXPECT_TRUE(Offers("Collect Left 3/3 Training Candy ×1 (greyed)")) << Dump(See());
+}
+
 // Each reward row reads its own state, in the events and the daily packs
 // alike: one ready its live Collect, one collected says so, one not ready its
 // Collect greyed; an event's bar names its figure as the next target; the
