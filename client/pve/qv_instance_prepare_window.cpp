@@ -151,6 +151,8 @@ void QVInstancePrepareWindow::OnEnable() {
   GotoPage(m_currPageIndex);
   // Back from a battle: the selected level's counts as the store has them now.
   if (m_challengeNpcId != 0) {
+    for (const auto& h : m_npcItemList)
+      if (auto* entry = h ? h->GetComponent<QVPveEnemySlot>() : nullptr) entry->RefreshPassState();
     RefreshSweepsLeft();
     if (QVPveEnemySlot* entry = EntryOf(m_challengeNpcId)) entry->SetSweepMoreNum(m_challengeNpcId);
   }
@@ -517,6 +519,15 @@ void QVPveEnemySlot::Create(const LocalDataProto::QVLocalNpc& npc, std::int32_t 
   } else {
     m_passType = UNPASS;
   }
+}
+
+// A level won while the window was open passes at once and opens the next.
+void QVPveEnemySlot::RefreshPassState() {
+  const bool passed = Store().IsPassLevel(m_localNpc.m_id);
+  const bool open = Store().GetLevelStarNum(m_localNpc.m_id) != -1;
+  if ((m_passType == PASSED) == passed && (m_passType == LOCKED) == !open) return;
+  if (m_portraitSp && m_portraitSp->isGray()) m_portraitSp->ResetOriginAtlas();
+  Create(m_localNpc, m_pageIndex);
 }
 
 void QVPveEnemySlot::InstanceStar(bool lit) {

@@ -25,6 +25,7 @@ class QVPveEnemySlot : public engine::Component {
   enum PASSTYPE : std::int32_t { PASSED = 0, UNPASS = 1, LOCKED = 2 };
 
   void Create(const LocalDataProto::QVLocalNpc& npc, std::int32_t pos);
+  void RefreshPassState();
   void OnClick();
   void SetSweepMoreNum(std::int32_t npcId);
   void HideCheckActive(std::int32_t npcId);

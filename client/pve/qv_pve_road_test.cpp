@@ -92,6 +92,15 @@ TEST_F(PveServerRulesTest, TheServersOwnTablesOpenTheFirstLevelAndCountItsStarsA
   EXPECT_EQ(store.GetLevelStarNum(kFirstLevel), 3);
   EXPECT_TRUE(store.IsLevelUnlock(30102));
   EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 66);
+  // Back from the win, the won level stays chosen with its stars lit and the
+  // next one is open at once.
+  EXPECT_EQ(prepare->m_challengeNpcId, kFirstLevel);
+  EXPECT_EQ(StarSprites(prepare->EntryOf(kFirstLevel)), (std::vector<std::string>{"star_01", "star_01", "star_01"}));
+  ASSERT_EQ(prepare->EntryOf(30102)->m_passType, QVPveEnemySlot::UNPASS);
+  EXPECT_FALSE(prepare->EntryOf(30102)->m_portraitSp->isGray());
+  ASSERT_TRUE(Tap(prepare->EntryOf(30102)->gameObject()));
+  EXPECT_EQ(prepare->m_challengeNpcId, 30102);
+  EXPECT_EQ(Popup(), "");
   // Opened again, the won level shows its three lit stars and the next one is open.
   ASSERT_TRUE(Tap(prepare->m_closeBtn.Get()));
   engine::Engine::RunFrame();
