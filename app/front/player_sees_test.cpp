@@ -3090,6 +3090,28 @@ TEST_F(PlayerSeesTest, TheStockWindowsFindTheirPictures) {
   }
 }
 
+// The mythical trial, from the battle modes' adventure tab, reads its title
+// in words and finds its background.
+TEST_F(PlayerSeesTest, TheMythicalTrialReadsItsTitleAndFindsItsBackground) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  engine::LogCapture log;
+  for (const char* tap : {"Menu", "Battles", "Adventure"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  std::string why;
+  while (!Press("Mythical Trial", 1)) {
+    ASSERT_TRUE(eyes_->ScrollList(true, &why)) << why << ": " << Dump(See());
+    Answered();
+  }
+  Answered();
+  const ScreenModel trial = See();
+  ASSERT_TRUE(trial.top) << Dump(trial);
+  EXPECT_EQ(trial.top->name, "Mythical Trial") << Dump(trial);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "no picture")) << log.Dump();
+}
+
 // The skill page's book count reads as the books held, with their name.
 TEST_F(PlayerSeesTest, TheSkillPageReadsTheSkillBooksHeld) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
