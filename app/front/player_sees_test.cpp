@@ -2150,6 +2150,31 @@ TEST_F(PlayerSeesTest, ACreaturePutIntoTheTeamIsMarkedNew) {
   for (const Tappable& t : buttons) EXPECT_FALSE(t.text.starts_with("up ")) << Dump(See());
 }
 
+// The storage marks a chosen creature one way in the team's row and in the
+// boxes, reads its stars as their count, and says so while none is chosen.
+TEST_F(PlayerSeesTest, TheStorageMarksAChoiceOneWayAndReadsItsStars) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creature centre"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel empty = See();
+  EXPECT_TRUE(Reads(empty, "Nothing chosen")) << Dump(empty);
+  EXPECT_FALSE(Reads(empty, "None")) << Dump(empty);
+  ASSERT_TRUE(Press("Sproutle Lv.58")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Stars: 3")) << Dump(See());
+  EXPECT_FALSE(Reads(See(), "Nothing chosen")) << Dump(See());
+  ASSERT_TRUE(Press("Emberkit Lv.57")) << Dump(See());  // in his team
+  Answered();
+  const std::vector<Tappable> buttons = Buttons(See());
+  for (const char* chosen : {"Chosen: Sproutle Lv.58", "Chosen: Emberkit Lv.57"})
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text.starts_with(chosen); }))
+        << chosen << ": " << Dump(See());
+  for (const Tappable& t : buttons) EXPECT_FALSE(t.text.starts_with("sel ")) << Dump(See());
+}
+
 // A characteristic study under way says what its count-down is.
 TEST_F(PlayerSeesTest, TheStudysCountDownSaysWhatItCounts) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);

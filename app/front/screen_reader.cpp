@@ -347,8 +347,21 @@ bool RepeatsTheBadge(const uikit::UILabel* label) {
 // A label as the player reads it: a price with its currency, a bare
 // figure with its caption or else its label's name (`named`: the name is
 // the objects' and no words of the game).
+// The storage's star text, drawn in the star font a "1" a star (a mega
+// species a "2" a star above six), as the count it draws; empty for any
+// other label.
+std::string StarCount(const uikit::UILabel* label, const std::string& text) {
+  const engine::GameObject* between = label->gameObject()->parent();
+  if (label->gameObject()->name() != "Label" || !between || between->name() != "Between" || !between->parent() ||
+      between->parent()->name() != "MyComputer")
+    return {};
+  if (text.empty() || (text[0] != '1' && text[0] != '2') || text.find_first_not_of(text[0]) != std::string::npos) return {};
+  return std::to_string(text.size() + (text[0] == '2' ? 6 : 0));
+}
+
 std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   std::string text = label->plainText();
+  if (std::string stars = StarCount(label, text); !stars.empty()) text = stars;
   // A sweep row's gold and experience amounts stand beside their markers' pictures.
   if (const auto* row = label->gameObject()->GetComponentInParent<QVSweepItem>(); row && !text.empty()) {
     if (row->m_goldLabel.Get() == label) return ItemName(kGoldItem) + " " + text;
