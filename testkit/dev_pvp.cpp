@@ -230,6 +230,7 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
       result.level = season.level;
       result.score = season.score;
       standingAfter = season;
+      standingAfter.ranking = DevLiveSeasonPlace(acc);  // her board place where no record gives one
       result.medal = won ? acc.pvp.medalPerWin : 0;
       if (won) {
         protocol::ItemMsg medal;

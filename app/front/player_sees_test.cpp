@@ -3900,6 +3900,42 @@ TEST_F(PlayerSeesTest, ALiveBattlesResultNamesTheRankItsBadgeShows) {
         << whose << Dump(result);
 }
 
+// A trainer the season records give no place keeps the place her score
+// gives her on the board when her first win brings her a season record.
+TEST_F(PlayerSeesTest, TheLiveLobbyKeepsHerPlaceAfterAWin) {
+  testkit::MoveDevClockTo(*server_, 20 * 60 + 30);  // in the live battle hours
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) {
+    a.pvp.season.ranking = 0;
+    a.pvp.season.score = 1000;
+  });
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto standing = [&] {
+    const ScreenModel m = See();
+    for (const std::string& t : m.top ? m.top->texts : std::vector<std::string>{})
+      if (t.starts_with("Server ")) return t;
+    return std::string("no standing: ") + Dump(m);
+  };
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Battles")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Live Battles")) << Dump(See());
+  Answered();
+  if (Press("Confirm", 1)) Answered();  // an out-of-season notice
+  EXPECT_EQ(standing(), "Server Mossgate, score 1000, rank 13, wins 21");  // twelve of the board's players score above
+  ASSERT_TRUE(Press("Find a match")) << Dump(See());
+  Answered();
+  server_->AdvanceClock(testkit::kHouseSeatWaitMs);  // nobody else comes
+  ASSERT_TRUE(FightToTheResult(600)) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Reads(See(), "Score: 1020 (+20)")) << Dump(See());
+  ASSERT_TRUE(Press("Back")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Live battles"; }, 20)) << Dump(See());
+  EXPECT_EQ(standing(), "Server Mossgate, score 1020, rank 13, wins 22");
+}
+
 // The battle modes' list, scrolled to its end, names its last cards by
 // their modes, and its Arena card opens the arena.
 TEST_F(PlayerSeesTest, TheBattleModesListNamesEveryCardAndItsArenaOpens) {
