@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 
 #include "client/config/creature_rules.h"
@@ -148,7 +149,8 @@ void AddStones(const LocalDataProto::QVLocalItemList& items, const protocol::Car
 
 float RateOf(const Bonus& b, int stat) { return b.rate[stat] == 0 ? 0.0f : 1.0f + b.rate[stat]; }
 
-int32_t Flat(int32_t worn, const Bonus& b, int stat) { return worn + static_cast<int32_t>(b.flat[stat]); }
+// Rounded: a float share such as 200 x 1.05 lands a hair under its whole number.
+int32_t Flat(int32_t worn, const Bonus& b, int stat) { return worn + static_cast<int32_t>(std::lround(b.flat[stat])); }
 
 }  // namespace
 

@@ -2008,6 +2008,30 @@ TEST_F(PlayerSeesTest, TheStonePickerIsLeftByItsCloseAndASmeltingNamesWhatItMade
       << Dump(See());
 }
 
+// The picker marks the stone tapped, and a super stone's ability, met by two
+// red stones, reads its number apart from its count and raises the HP by the
+// whole five per cent the stones window totals.
+TEST_F(PlayerSeesTest, ThePickerMarksItsStoneAndASuperStoneRaisesHpByItsWholeShare) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Stones", "Stone groove 1", "Red Stone ×1#2"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const std::vector<Tappable> cells = Buttons(See());
+  EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](const Tappable& t) { return t.text == "Red Stone ×1 (chosen)"; }), 1)
+      << Dump(See());
+  for (const char* tap : {"Confirm", "Stone groove 2", "Red Stone", "Confirm", "Super stone groove", "Ruby Core", "Confirm"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  engine::Engine::RunFor(5);  // the power change popup goes by itself
+  EXPECT_TRUE(AnyWindowReads(See(), "1. 2 red stones")) << Dump(See());
+  EXPECT_FALSE(AnyWindowReads(See(), "1.2 red stones")) << Dump(See());
+  // 267 of its own, 2 × 50 from the red stones, five per cent of those 100.
+  EXPECT_TRUE(Offers("Lv.57 Improved: +0 Emberkit HP:372/372")) << Dump(See());
+}
+
 // The rune window opened from the creature window is the picked creature's:
 // the long-time player's runes are worn by his first creature alone.
 TEST_F(PlayerSeesTest, TheRuneWindowShowsThePickedCreaturesRunes) {

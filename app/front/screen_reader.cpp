@@ -26,6 +26,7 @@
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/growth/qv_pet_stone_panel.h"
 #include "client/creatures/growth/qv_ui_character_break_panel.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/guild/qv_guild_common.h"
@@ -501,6 +502,10 @@ std::string StateOf(const engine::GameObject* go) {
   // buttons show theirs when picked.
   if (const engine::GameObject* cell = go->parent(); cell && cell->GetComponent<UIEndeavorItem>())
     if (const engine::GameObject* mark = cell->Find("Select"); mark && mark->activeSelf()) return " (chosen)";
+  // The stone picker's cell shows its mark on the stone a Confirm sets.
+  for (const engine::GameObject* cell : {go, static_cast<const engine::GameObject*>(go->parent())})
+    if (const auto* slot = cell ? cell->GetComponent<QVPetStoneAddItemSlot>() : nullptr)
+      return slot->m_checkBg && slot->m_checkBg->activeSelf() ? " (chosen)" : "";
   // A chapter's level entry shows its mark on the level a Challenge fights.
   if (go->GetComponent<QVPveEnemySlot>())
     if (const engine::GameObject* mark = go->FindChild("CheckState")) return mark->activeSelf() ? " (chosen)" : "";

@@ -510,7 +510,7 @@ void QVPetStonePropertyPanel::SetSuperPStoneConditionEffect(const protocol::Card
     go->SetActive(true);
     m_effectLines.emplace_back(go);
     const Condition* c = QVItemDataMgr::GetSuperPetStoneCondition(a->m_petCondittionSys);
-    std::string text = std::to_string(i++) + ".";
+    std::string text = std::to_string(i++) + ". ";
     // An ability whose condition row is missing reads without its condition part.
     if (c)
       text += uikit::Localization::Format("PET_STONE_EFFECT" + std::to_string(c->m_needColorType), c->m_needPetStoneNum) + " ";
@@ -877,7 +877,7 @@ void QVPetStoneStrengthenPanel::SetSuperPStoneConditionEffect(const PStoneItemIn
     go->transform().localScale = engine::Vector3::one();
     go->SetActive(true);
     m_effectLines.emplace_back(go);
-    std::string text = std::to_string(i + 1) + ".";
+    std::string text = std::to_string(i + 1) + ". ";
     // An ability whose condition row is missing reads without its condition part.
     if (const Condition* c = QVItemDataMgr::GetSuperPetStoneCondition(a.m_petCondittionSys))
       text += uikit::Localization::Format("PET_STONE_EFFECT" + std::to_string(c->m_needColorType), c->m_needPetStoneNum);

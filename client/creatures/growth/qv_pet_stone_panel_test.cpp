@@ -176,12 +176,12 @@ TEST_F(PetStoneTest, NormalStonesAddUpAndActiveAbilitiesScaleAndAddToThem) {
        {Stone(0, kSuper, 1), Stone(1, kRed), Stone(2, kRed), Stone(3, kBlue)},
        {"252", "40", "0", "0", "0", "0"},
        "2 red (met),3 red of quality 3",
-       {"<1.2 red: HP+5% >", "2.3 red: Atk+7 ", "3.Atk+50 "}},
+       {"<1. 2 red: HP+5% >", "2. 3 red: Atk+7 ", "3. Atk+50 "}},
       {"three red: the flat ability is on too",
        {Stone(0, kSuper, 1), Stone(1, kRed), Stone(2, kRed), Stone(4, kRed)},
        {"315", "67", "0", "0", "0", "0"},
        "2 red (met),3 red (met) of quality 3",
-       {"<1.2 red: HP+5% >", "<2.3 red: Atk+7 >", "3.Atk+50 "}},
+       {"<1. 2 red: HP+5% >", "<2. 3 red: Atk+7 >", "3. Atk+50 "}},
   };
   LogIn({}, {});
   for (const auto& c : cases) {
@@ -417,7 +417,7 @@ TEST_F(PetStoneTest, AStrengthenedStoneMovesByItsNewLevelStaysChosenAndReachesIt
   EXPECT_EQ(st->m_beforeStrengthenSlot->m_strengthenLabel->text(), "+1");
   EXPECT_EQ(st->m_afterStrengthenSlot->m_strengthenLabel->text(), "+2");
   EXPECT_EQ(costText(), "[fffed0]3/2[-]");
-  EXPECT_EQ(st->EffectLines(), (std::vector<std::string>{"1.2 red:HP+5% (+3%)", "2.3 red:Atk+7 (+3)", "3.Atk+50"}))
+  EXPECT_EQ(st->EffectLines(), (std::vector<std::string>{"1. 2 red:HP+5% (+3%)", "2. 3 red:Atk+7 (+3)", "3. Atk+50"}))
       << "a 2.5-point gain reads 3%; an ability the next level lacks shows no gain";
 
   Tap(st->Cells().at(1)->gameObject());
@@ -442,7 +442,7 @@ TEST_F(PetStoneTest, AStrengthenedStoneMovesByItsNewLevelStaysChosenAndReachesIt
   EXPECT_FALSE(st->m_canStrengthenState->activeSelf());
   EXPECT_TRUE(st->m_maxStrengthenState->activeSelf());
   EXPECT_EQ(st->m_maxStrengthenSlot->m_strengthenLabel->text(), "+2");
-  EXPECT_EQ(st->EffectLines(), (std::vector<std::string>{"1.2 red:HP+7.5%", "2.3 red:Atk+10"}));
+  EXPECT_EQ(st->EffectLines(), (std::vector<std::string>{"1. 2 red:HP+7.5%", "2. 3 red:Atk+10"}));
   EXPECT_EQ(dev_.Account(kAccount)->game.Count(kGem), 0);
   Tap(st->m_strengthenBtn.Get());
   engine::Engine::RunFor(0.1);
