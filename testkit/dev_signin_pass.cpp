@@ -83,8 +83,19 @@ void DevGiftResume(DevSignInPassState& s, int64_t nowMs) {
 
 namespace {
 
+// Every reward of a level reached opens (a collected one stays collected);
+// the pass track's open only once the pass is bought.
+void OpenReachedRewards(protocol::BattlePassInfo& info) {
+  auto open = [&info](std::vector<protocol::BattlePassReward>& track) {
+    for (protocol::BattlePassReward& r : track)
+      if (r.level <= info.level && r.state != 1 && r.state != 2 && r.item && r.item->itemId != 0) r.state = 1;
+  };
+  open(info.rewards);
+  if (info.isBuyPass) open(info.passRewards);
+}
+
 // Experience-shop goods bring the pass levels their drop names (the item
-// the card shows); each level reached opens its rewards on both tracks.
+// the card shows).
 void RaisePassLevels(const DevServer& server, protocol::BattlePassInfoSC& pass, int32_t dropId) {
   if (!pass.info) return;
   int32_t levels = 0;
@@ -94,9 +105,7 @@ void RaisePassLevels(const DevServer& server, protocol::BattlePassInfoSC& pass, 
   protocol::BattlePassInfo& info = *pass.info;
   info.level += levels;
   if (pass.maxLevel > 0) info.level = std::min(info.level, pass.maxLevel);
-  for (auto* track : {&info.rewards, &info.passRewards})
-    for (protocol::BattlePassReward& r : *track)
-      if (r.level <= info.level && r.state != 1 && r.state != 2 && r.item && r.item->itemId != 0) r.state = 1;
+  OpenReachedRewards(info);
 }
 
 // Credits an unpaid pass order of the account: queues 252073 (a pass-shop
@@ -108,7 +117,10 @@ bool CreditPassOrderLocked(DevServer& server, DevAccount& acc, int64_t orderId) 
   if (order.paid || !goods) return false;
   order.paid = true;
   protocol::BattlePassStateSC state;
-  if (goods->costType == 9 && acc.signInPass.pass.info) acc.signInPass.pass.info->isBuyPass = true;
+  if (goods->costType == 9 && acc.signInPass.pass.info) {
+    acc.signInPass.pass.info->isBuyPass = true;
+    OpenReachedRewards(*acc.signInPass.pass.info);
+  }
   if (goods->costType == 10) RaisePassLevels(server, acc.signInPass.pass, goods->dropId);
   state.isBuyPass = acc.signInPass.pass.info && acc.signInPass.pass.info->isBuyPass;
   server.QueuePush(acc.account, Frame(kPassState, state));
@@ -200,10 +212,16 @@ void InstallDevSignInPass(DevServer& server) {
     claim(pass.info->rewards);
     if (pass.info->isBuyPass) claim(pass.info->passRewards);
     if (due.empty()) return Refuse(req.id, "Nothing to claim yet.");
+    // One change entry per item, its rewards summed (two levels' potions are
+    // one gain of four).
     std::vector<protocol::ItemMsg> items;
     for (protocol::BattlePassReward* r : due) {
       r->state = 2;
-      if (r->item) items.push_back(*r->item);
+      if (!r->item) continue;
+      auto same = std::find_if(items.begin(), items.end(),
+                               [r](const protocol::ItemMsg& i) { return i.itemId == r->item->itemId; });
+      if (same == items.end()) items.push_back(*r->item);
+      else same->itemCount += r->item->itemCount;
     }
     // The rewards come as a backpack change, which the client tells as gains.
     if (items.empty()) return One(ScriptFrame::Ok(req.id));

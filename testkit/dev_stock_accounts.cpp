@@ -235,8 +235,9 @@ protocol::MallPageModel DevSamplePassGoods(int32_t id, int32_t order, int32_t co
 }
 
 // Fifteen levels; the free track: item 40001 on each level but 4 (an empty
-// slot), levels 1 and 2 claimable, 3 claimed; the pass track: a creature card
-// claimable on level 1 and item 80001 (not owned) on level 2. Stages 1, hidden, 2 and 3.
+// slot), levels 1 and 2 claimable, 3 claimed; the pass track (not bought, so
+// none of it open yet): a creature card on level 1 and item 80001 (not owned)
+// on level 2. Stages 1, hidden, 2 and 3.
 protocol::BattlePassInfoSC DevSamplePass() {
   protocol::BattlePassInfoSC pass;
   pass.missionDate = 1;
@@ -250,7 +251,7 @@ protocol::BattlePassInfoSC DevSamplePass() {
   info.exp = 50;
   for (int lv = 1; lv <= 15; ++lv)
     info.rewards.push_back(DevSamplePassReward(lv, lv == 4 ? 0 : kDevPotion, lv <= 2 ? 1 : lv == 3 ? 2 : 0, lv));
-  info.passRewards = {DevSamplePassReward(1, 101001, 1, 1), DevSamplePassReward(2, 80001, 0, 2)};
+  info.passRewards = {DevSamplePassReward(1, 101001, 0, 1), DevSamplePassReward(2, 80001, 0, 2)};
   // Every later level but the fourth (empty on both tracks) has a pass reward too.
   constexpr int32_t kPassTrackItems[] = {110001, 100001, 100000002};
   for (int lv = 3; lv <= 15; ++lv)

@@ -2619,8 +2619,8 @@ TEST_F(PlayerSeesTest, TheTurntablesTimeGoesOnBetweenOpenings) {
   EXPECT_TRUE(Reads(See(), "Gold \u00d7300")) << Dump(See());
 }
 
-// The pass's Claim all takes what is due and tells it; pressed again with
-// nothing left it says so, not Claimed.
+// The pass's Claim all takes what is due and tells it, all it gave of an
+// item in one line; pressed again with nothing left it says so, not Claimed.
 TEST_F(PlayerSeesTest, ThePassClaimsWhatIsDueAndThenSaysNothingIsLeft) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -2629,6 +2629,7 @@ TEST_F(PlayerSeesTest, ThePassClaimsWhatIsDueAndThenSaysNothingIsLeft) {
   ASSERT_TRUE(Press("Claim all")) << Dump(See());
   Answered();
   EXPECT_EQ(See().toast, "Claimed.") << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Potion x4")) << "two levels' potions: " << Dump(See());
   engine::Engine::RunFor(5);  // the toast and the gains go by
   ASSERT_TRUE(Press("Claim all")) << Dump(See());
   Answered();
@@ -2646,7 +2647,7 @@ TEST_F(PlayerSeesTest, ThePassReadsItsRulesAndIsBoughtOnce) {
   Answered();
   std::vector<std::string> rows;
   for (const Tappable& t : Buttons(See())) rows.push_back(t.text);
-  for (const char* row : {"Potion \u00d72 Lv.1 Ready to collect", "Potion \u00d72 Lv.3 Collected", "Upgrade Stone \u00d72 Lv.3 Locked",
+  for (const char* row : {"Potion \u00d72 Lv.1 Ready to collect", "Potion \u00d72 Lv.3 Collected", "Upgrade Stone \u00d72 Lv.3 Needs the pass",
                           "Potion \u00d72 Lv.5 Locked"})
     EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row << ": " << Dump(See());
   EXPECT_FALSE(Reads(See(), "-")) << Dump(See());
@@ -2660,7 +2661,14 @@ TEST_F(PlayerSeesTest, ThePassReadsItsRulesAndIsBoughtOnce) {
   EXPECT_TRUE(Reads(See(), "(Not activated)")) << Dump(See());
   ASSERT_TRUE(Press("Pass shop")) << Dump(See());
   Answered();
-  EXPECT_TRUE(Reads(See(), "Pass shop")) << Dump(See());
+  // The shop is titled by itself, with the one Close that leads back to the pass.
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, "Pass shop") << Dump(See());
+  const auto closes = [](const ScreenModel& seen) {
+    return std::count_if(seen.top->tappables.begin(), seen.top->tappables.end(),
+                         [](const Tappable& t) { return t.text.starts_with("Close"); });
+  };
+  EXPECT_EQ(closes(See()), 1) << Dump(See());
   EXPECT_TRUE(Reads(See(), "Buy for $12")) << Dump(See());
   ASSERT_TRUE(Press("Buy")) << Dump(See());
   Answered();
@@ -2668,8 +2676,9 @@ TEST_F(PlayerSeesTest, ThePassReadsItsRulesAndIsBoughtOnce) {
     Press("Confirm", 1);
     Answered();
   }
-  ASSERT_TRUE(Press("Close#2")) << Dump(See());  // the shop's own, after the window's
+  ASSERT_TRUE(Press("Close")) << Dump(See());
   Answered();
+  EXPECT_EQ(See().top->name, "Pass") << Dump(See());
   EXPECT_TRUE(Reads(See(), "(Activated)")) << Dump(See());
   ASSERT_TRUE(Press("Pass shop")) << Dump(See());
   engine::Engine::RunFor(0.3);

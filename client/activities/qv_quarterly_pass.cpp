@@ -20,6 +20,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_android_sdk_mgr.h"
+#include "client/player/qv_player.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/pve/qv_animal_trial.h"
@@ -405,6 +406,8 @@ void QVQuarterlyPass::BuildRewardPages() {
   for (auto& h : m_showItemList) {
     GO* column = h.Get();
     const int level = QVUtils::ParseInt(column->name());
+    // A level without rewards still reads its level over its empty marks.
+    SetLabel(column, "Lv", uikit::Localization::Format("LEVEL", level));
     qvui::Show(column, "NoLvTip", info->level < level);
     auto* page = column->GetComponent<QVQuarterlyPageItem>();
     if (!page) page = column->AddComponent<QVQuarterlyPageItem>();
@@ -427,9 +430,15 @@ void QVQuarterlyPassItem::InitData(int itemId, int count, bool claimed) {
 
 namespace {
 // The words under a reward cell: its level and whether it is collected,
-// ready to collect or not yet open (the tick alone says only the first).
-void ShowCellState(GO* cell, int level, int state) {
-  const char* key = state == 2 ? "HAD_RECEIVED" : state == 1 ? "PASS_REWARD_READY" : "PASS_REWARD_LOCKED";
+// ready to collect or not yet open (the tick alone says only the first); a
+// pass-track reward not open while the pass is not bought waits for the pass.
+void ShowCellState(GO* cell, int level, int track, int state) {
+  const protocol::BattlePassInfo* info = Info();
+  const bool needsPass = track != 0 && info && !info->isBuyPass;
+  const char* key = state == 2   ? "HAD_RECEIVED"
+                    : state == 1 ? "PASS_REWARD_READY"
+                    : needsPass  ? "PASS_REWARD_NEEDS_PASS"
+                                 : "PASS_REWARD_LOCKED";
   SetLabel(cell, "State", uikit::Localization::Format("LEVEL", level) + " " + uikit::Localization::Get(key));
 }
 }  // namespace
@@ -442,7 +451,7 @@ GO* QVQuarterlyPageItem::AddCell(const protocol::BattlePassReward& r, int track)
   GO* parent = qvui::At(column, track == 0 ? "NoPassTran" : "PassTran");
   if (!cellAsset || !parent) return nullptr;
   GO* cell = QVUISystem::InstantiateObject(cellAsset, parent);
-  SetLabel(column, "Lv", std::to_string(r.level));
+  SetLabel(column, "Lv", uikit::Localization::Format("LEVEL", r.level));
   cell->SetActive(true);
   cell->transform().localScale = engine::Vector3{0.55f, 0.55f, 1};
   // Cells of one track stack downwards.
@@ -451,7 +460,7 @@ GO* QVQuarterlyPageItem::AddCell(const protocol::BattlePassReward& r, int track)
   cell->set_name(QVPassCellKey(itemId, r.level, track, r.state, r.index));
   auto* item = cell->GetComponent<QVQuarterlyPassItem>();
   (item ? item : cell->AddComponent<QVQuarterlyPassItem>())->InitData(itemId, r.item->itemCount, r.state == 2);
-  ShowCellState(cell, r.level, r.state);
+  ShowCellState(cell, r.level, track, r.state);
   m_itemObj.emplace_back(cell);
   return cell;
 }
@@ -466,7 +475,7 @@ void QVQuarterlyPass::RefreshRewardPages() {
     const auto [itemId, level, track, state, index] = *key;
     if (const protocol::BattlePassReward* r = FindReward(*info, track, level, itemId)) {
       cell->set_name(QVPassCellKey(itemId, level, track, r->state, index));
-      ShowCellState(cell, level, r->state);
+      ShowCellState(cell, level, track, r->state);
     }
   }
   for (auto& h : m_showItemList)
@@ -486,7 +495,7 @@ void QVQuarterlyPass::MarkClaimed() {
     if (!r) continue;
     r->state = 2;
     cell->set_name(QVPassCellKey(itemId, level, track, 2, index));
-    ShowCellState(cell, level, 2);
+    ShowCellState(cell, level, track, 2);
   }
 }
 
@@ -562,6 +571,9 @@ void QVQuarterlyPass::SetAllUIShow() {
   GO* root = gameObject();
   const auto style = m_quarterlyPassStyle;
   qvui::Show(root, "Main", style == QuarterlyPassStyle::PASS_MAIN);
+  // A shop panel reads its own title, and its Close leads back to the pass.
+  qvui::Show(root, "Title", style == QuarterlyPassStyle::PASS_MAIN);
+  qvui::Show(root, "CloseBtn", style == QuarterlyPassStyle::PASS_MAIN);
   qvui::Show(root, "PassShop", style == QuarterlyPassStyle::PASS_SHOP);
   qvui::Show(root, "ExpShop", style != QuarterlyPassStyle::PASS_MAIN && style != QuarterlyPassStyle::PASS_SHOP);
   if (style == QuarterlyPassStyle::PASS_SHOP) {
@@ -722,6 +734,9 @@ void QVTreasureItemShow::InitData(int itemId) {
 }
 
 void QVTreasureItemShow::UpItemData() {
+  // A currency is a counter of the trainer's, not a backpack stack.
+  if (QVPlayer::IsPlayerResource(m_itemId))
+    return SetLabel(gameObject(), "Num", std::to_string(QVPlayer::sharedInstance()->GetResource(m_itemId)));
   auto owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(m_itemId);
   SetLabel(gameObject(), "Num", std::to_string(owned ? owned->itemCount : 0));
 }

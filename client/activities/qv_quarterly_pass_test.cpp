@@ -13,9 +13,11 @@
 #include "client/protocol/codec.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/shop/qv_shop_money.h"
+#include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_controls.h"
 #include "testkit/dev_stock_accounts.h"
@@ -102,6 +104,8 @@ TEST_F(QuarterlyPassTest, TheTrackComesInPagesOfSevenWithItsLevelExperienceAndCo
   EXPECT_EQ(CellOf(0, 4), nullptr);
   GO* column4 = Pass()->m_showItemList[3].Get();
   EXPECT_TRUE(column4->Find("NoPassNullTip")->activeSelf());
+  EXPECT_TRUE(column4->Find("PassNullTip")->activeSelf());
+  EXPECT_EQ(Text(column4, "Lv"), "Lv.4") << "an empty level still reads its level";
   EXPECT_TRUE(column4->Find("NoLvTip")->activeSelf()) << "level 4 is above the player's 3";
   EXPECT_FALSE(Pass()->m_showItemList[2]->Find("NoLvTip")->activeSelf());
   EXPECT_EQ(CellOf(1, 2)->name(), "80001+2+1+0+2");
@@ -167,18 +171,87 @@ TEST_F(QuarterlyPassTest, ClaimAllTicksExactlyTheCellsThatWereClaimableAndRecoun
     const auto key = QVPassParseKey(h->name());
     ASSERT_TRUE(key);
     const auto [item, level, track, state, index] = *key;
-    const bool wasDue = track == 0 ? level <= 2 : level == 1;
+    const bool wasDue = track == 0 && level <= 2;  // the pass track waits for the pass
     EXPECT_EQ(h->Find("HasRewardTip")->activeSelf(), wasDue || (track == 0 && level == 3)) << h->name();
     EXPECT_EQ(state, wasDue || (track == 0 && level == 3) ? 2 : 0) << h->name();
   }
   EXPECT_EQ(Stored().rewards[0].state, 2);
-  EXPECT_EQ(Stored().passRewards[0].state, 2);
-  EXPECT_EQ(Stored().passRewards[1].state, 0);
+  EXPECT_EQ(Stored().passRewards[0].state, 0);
   EXPECT_FALSE(At("Main/Rewards/GetAllBtn/Yes")->activeSelf());
   EXPECT_TRUE(At("Main/Rewards/GetAllBtn/No")->activeSelf());
   // Recounted at once: task 11 is still claimable.
   ASSERT_GT(reds.size(), redsBefore);
   EXPECT_TRUE(reds.back());
+}
+
+// Each reward reads what the server holds of it: a pass reward waits for the
+// pass through claims and bought levels, a collected one stays collected,
+// and once the pass is bought the levels reached open on its track. A claim
+// tells each item it gave once, with all it gave of it.
+TEST_F(QuarterlyPassTest, APassRewardWaitsForThePassAndACollectedOneStaysCollected) {
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
+  LogInAt(20, [](testkit::DevAccount& acc) {
+    acc.signInPass.pass = SamplePass();
+    acc.signInPass.passGoods = {Goods(7001, 1, 9, 1200, 0), Goods(7101, 1, 10, 300, testkit::kDevPassLevelDrop)};
+  });
+  OpenPass();
+  const auto reads = [](int track, int level) { return CellOf(track, level) ? Text(CellOf(track, level), "State") : ""; };
+  // The gains rising among the tips that read the text.
+  const auto told = [](const std::string& text) {
+    QVComeResourceWindow* tips = QVComeResourceWindow::GetInstance();
+    return tips ? std::count_if(tips->m_tipsList.begin(), tips->m_tipsList.end(),
+                                [&](const auto& tip) { return tip && uikit::ShowsText(tip.Get(), text); })
+                : 0;
+  };
+  const std::string potion = *QVItemDataMgr::GetItemName(40001);
+  const int potions = QVItemDataMgr::SharedInstance()->GetPbItemCount(40001);
+  EXPECT_EQ(reads(1, 1), "Lv.1 Needs the pass");
+  ASSERT_TRUE(Tap(At("Main/Rewards/GetAllBtn")));
+  ASSERT_TRUE(Replied(252071));
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(40001), potions + 4);
+  EXPECT_TRUE(FramesUntil([&] { return told(potion + " x4") == 1; }));
+  EXPECT_EQ(told(potion + " x2"), 0);
+  EXPECT_EQ(reads(0, 1), "Lv.1 Collected");
+  EXPECT_EQ(reads(1, 1), "Lv.1 Needs the pass");
+
+  // A level bought opens nothing on the pass track, and what is collected stays so.
+  auto buy = [&](const char* shopBtn, GO* (*button)()) {
+    ASSERT_TRUE(Tap(At(shopBtn)));
+    ASSERT_TRUE(Tap(button()));
+    ASSERT_TRUE(FramesUntil([] { return Pass()->PaymentAwaitingCredit(); }));
+    ASSERT_TRUE(DismissPaymentNote());
+    ASSERT_TRUE(testkit::CompletePassOrder(dev, dev.Orders(pve_test::kAccount).back()));
+    const size_t from = seen.size();
+    ASSERT_TRUE(Tap(At(std::string(shopBtn) == "Main/Rewards/ExpShopBtn" ? "ExpShop/CloseBtn" : "PassShop/CloseBtn")));
+    ASSERT_TRUE(RepliedSince(from, {252070}));
+  };
+  buy("Main/Rewards/ExpShopBtn", [] {
+    return Pass()->gameObject()->Find("ExpShop")->GetComponent<QVQuarterlyExpShop>()->m_shopDic.at(0)->Find("Grid/1/7101");
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(Label("Main/Rewards/NowLv"), "4");
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(reads(0, level), "Lv." + std::to_string(level) + " Collected");
+    EXPECT_EQ(reads(1, level), "Lv." + std::to_string(level) + " Needs the pass");
+  }
+  ASSERT_TRUE(Tap(At("Main/Rewards/GetAllBtn")));
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(Popup(), "Nothing to claim yet.");
+
+  // The pass bought: the pass track's levels reached open, and once claimed stay collected.
+  buy("Main/Rewards/PassShopBtn", [] { return At("PassShop/BuyBtn"); });
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(reads(1, 1), "Lv.1 Ready to collect");
+  EXPECT_EQ(reads(1, 3), "Lv.3 Ready to collect");
+  EXPECT_EQ(reads(1, 5), "Lv.5 Locked");
+  ASSERT_TRUE(Tap(At("Main/Rewards/GetAllBtn")));
+  ASSERT_TRUE(Replied(252071));
+  ASSERT_TRUE(Tap(At("CloseBtn")));
+  ASSERT_TRUE(FramesUntil([] { return Win() == nullptr; }));
+  OpenPass();
+  for (int level : {1, 2, 3}) EXPECT_EQ(reads(1, level), "Lv." + std::to_string(level) + " Collected") << level;
+  EXPECT_EQ(reads(0, 1), "Lv.1 Collected");
 }
 
 TEST_F(QuarterlyPassTest, TaskPagesFollowTheStagesAndAClaimRebuildsThem) {
@@ -337,6 +410,10 @@ TEST_F(QuarterlyPassTest, ACreatureRewardIsPreviewedAsItsCreatureAndAnItemAsTheI
   ASSERT_TRUE(Tap(CellOf(0, 5)));
   EXPECT_EQ(Label("Main/Rewards/ItemShow/Num"), "3") << "the backpack's count";
   EXPECT_EQ(Label("Main/Rewards/ItemShow/Name1"), *QVItemDataMgr::GetItemName(40001) + ":");
+  // A currency reads the trainer's figure (level 5's pass reward is crystals).
+  ASSERT_TRUE(Tap(CellOf(1, 5)));
+  EXPECT_EQ(Pass()->m_getRewardItemId, 100000002);
+  EXPECT_EQ(Label("Main/Rewards/ItemShow/Num"), "100");
 }
 
 // Every go target of a pass task, by its task kind: the gate it asks, whether
