@@ -2659,15 +2659,22 @@ TEST_F(PlayerSeesTest, ThePassReadsItsRulesAndIsBoughtOnce) {
   ASSERT_TRUE(Press("Close")) << Dump(See());
   Answered();
   EXPECT_TRUE(Reads(See(), "(Not activated)")) << Dump(See());
-  ASSERT_TRUE(Press("Pass shop")) << Dump(See());
-  Answered();
-  // The shop is titled by itself, with the one Close that leads back to the pass.
-  ASSERT_TRUE(See().top) << Dump(See());
-  EXPECT_EQ(See().top->name, "Pass shop") << Dump(See());
+  // Each shop is titled by itself, with the one Close that leads back to the pass.
   const auto closes = [](const ScreenModel& seen) {
     return std::count_if(seen.top->tappables.begin(), seen.top->tappables.end(),
                          [](const Tappable& t) { return t.text.starts_with("Close"); });
   };
+  ASSERT_TRUE(Press("Buy levels")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, "Buy levels") << Dump(See());
+  EXPECT_EQ(closes(See()), 1) << Dump(See());
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Pass shop")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, "Pass shop") << Dump(See());
   EXPECT_EQ(closes(See()), 1) << Dump(See());
   EXPECT_TRUE(Reads(See(), "Buy for $12")) << Dump(See());
   ASSERT_TRUE(Press("Buy")) << Dump(See());
