@@ -2790,6 +2790,32 @@ TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
   }
 }
 
+// The crystal loop counts in rounds of its top threshold (600): a $30 card
+// takes 750 to 1050, past 900, so the 300 row has a claim to collect while
+// the 600 row has none until 1200, and 450 into the round its next target is
+// 600. It reads under the events window's own title.
+TEST_F(PlayerSeesTest, TheCrystalLoopCountsItsRoundsUnderTheEventsTitle) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(Recharge("$30"));
+  ASSERT_TRUE(Press("Events")) << Dump(See());
+  Answered();
+  std::string why;
+  ASSERT_TRUE(See().top && eyes_->ScrollList(true, &why)) << why;
+  ASSERT_TRUE(Press("Crystal Loop")) << Dump(See());
+  Answered();
+  const ScreenModel model = See();
+  ASSERT_TRUE(model.top) << Dump(model);
+  EXPECT_EQ(model.top->name, "Events") << Dump(model);
+  EXPECT_EQ(std::count(model.top->texts.begin(), model.top->texts.end(), "Events"), 0) << Dump(model);
+  EXPECT_TRUE(Reads(model, "Recharged: 1050")) << Dump(model);
+  EXPECT_TRUE(Reads(model, "Next target: 600")) << Dump(model);
+  std::vector<std::string> counts;
+  for (const std::string& text : model.top->texts)
+    if (text.starts_with("Times to collect: ")) counts.push_back(text.substr(18));
+  EXPECT_EQ(counts, (std::vector<std::string>{"1", "1", "0"})) << Dump(model);
+}
+
 // A repeat event's tiers read what is left of their limits.
 TEST_F(PlayerSeesTest, ARepeatEventsTiersReadWhatIsLeftOfTheirLimits) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);

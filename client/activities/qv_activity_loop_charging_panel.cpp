@@ -39,7 +39,7 @@ void QVActivityLoopCharingRewardItem::Awake() {
   m_receiveBtn = At(go, "ReceiveBtn");
   m_slotsGrid = qvui::Part<uikit::UIGrid>(go, "SlotsGrid");
   m_totalReceiveLabel = qvui::Part<uikit::UILabel>(go, "TotalReceive");
-  m_titleLabel = qvui::Part<uikit::UILabel>(go, "Title");
+  m_titleLabel = qvui::Part<uikit::UILabel>(go, "Need");
 }
 
 void QVActivityLoopCharingRewardItem::Start() {
@@ -144,7 +144,8 @@ QVActivityLoopChargingPanel* QVActivityLoopChargingPanel::Create() {
 
 void QVActivityLoopChargingPanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_titleLabel = qvui::Part<uikit::UILabel>(go, "Title");
+  // Named apart from a title: the events window's own names the screen.
+  m_titleLabel = qvui::Part<uikit::UILabel>(go, "Name");
   m_timeLabel = qvui::Part<uikit::UILabel>(go, "Time");
   m_descLabel = qvui::Part<uikit::UILabel>(go, "Desc");
   m_tipLabel = qvui::Part<uikit::UILabel>(go, "Tip");
