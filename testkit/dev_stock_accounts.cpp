@@ -659,6 +659,8 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
   a.offers.giftPacks = offers.giftPacks;
   a.offers.giftPacks.rechargeCount = 0;  // the days and today's money: the ledger's
   a.offers.giftPacks.tdRechargeNum = 0;
+  // His two days took the first day's pack; the three days' opens on a third.
+  a.offers.giftPacks.packInfo[1].collectState = 0;
 
   // The arena: a good score among the sample rivals and boards.
   a.arena.score = 2360;

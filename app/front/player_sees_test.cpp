@@ -2769,7 +2769,7 @@ TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
     std::vector<const char*> texts;
     const char* live;
   } rows[] = {
-      {{"Daily packs"}, {"Collected", "Collect (greyed)"}, "Collect"},
+      {{"Daily packs"}, {"Collected", "Collect (greyed)"}, "Recharge"},
       {{"Events", "]", "Crystal Loop"}, {"Recharged: 750", "Next target: 300", "Times to collect: 0", "Collect (greyed)"}, "Collect"},
       {{"Events", "Climb the Ladder"}, {"Recharged: 250", "Next target: 300"}, "Collect Training Candy ×1 Emberkit Card ×1"},
       {{"Events", "Daily Top-up"},
@@ -2814,6 +2814,37 @@ TEST_F(PlayerSeesTest, TheCrystalLoopCountsItsRoundsUnderTheEventsTitle) {
   for (const std::string& text : model.top->texts)
     if (text.starts_with("Times to collect: ")) counts.push_back(text.substr(18));
   EXPECT_EQ(counts, (std::vector<std::string>{"1", "1", "0"})) << Dump(model);
+}
+
+// The daily packs' three days' gift waits for a third day that reaches the
+// minimum, in money: two days leave it greyed, a $6 card the next day opens
+// it; the window's Recharge opens the shop on its crystals.
+TEST_F(PlayerSeesTest, TheDailyPacksThreeDaysGiftWaitsForTheThirdDay) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Daily packs")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Days recharged: 2")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Recharge at least $6 a day")) << Dump(See());
+  const ScreenModel twoDays = See();
+  ASSERT_TRUE(twoDays.top) << Dump(twoDays);
+  EXPECT_FALSE(Offers("Collect")) << Dump(twoDays);
+  EXPECT_EQ(std::count(twoDays.top->texts.begin(), twoDays.top->texts.end(), "Collect (greyed)"), 2) << Dump(twoDays);
+  // Its Recharge leads to the shop's crystals.
+  ASSERT_TRUE(Press("Recharge")) << Dump(See());
+  Answered();
+  engine::Engine::RunFor(2);
+  EXPECT_TRUE(See().top && See().top->name == "Shop") << Dump(See());
+  EXPECT_TRUE(Offers("Crystals (on)")) << Dump(See());
+  BackToTheCity();
+  server_->AdvanceClock(testkit::DevLedger::UntilNextDayMs(server_->DateMs()) + 60000);
+  ASSERT_NO_FATAL_FAILURE(Recharge("$6"));
+  ASSERT_TRUE(Press("Daily packs")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Days recharged: 3")) << Dump(See());
+  ASSERT_TRUE(Press("Collect")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Potion x1"); }, 5)) << Dump(See());
 }
 
 // A repeat event's tiers read what is left of their limits.
