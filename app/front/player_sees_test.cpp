@@ -645,6 +645,25 @@ TEST_F(PlayerSeesTest, TheServerPickersRecommendedRowReadsAsSuch) {
   EXPECT_EQ(std::count(read.begin(), read.end(), "1\u00b7 Mossgate"), 1) << Dump(See());
 }
 
+// A server that cannot be played as usual shows its state on its entry, as
+// the login label names it once chosen; an open one reads its name alone.
+TEST_F(PlayerSeesTest, TheServerPickersEntriesReadTheirState) {
+  SignIn(testkit::kLongTimeAccount, testkit::kLongTimePassword, false);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Choose a server")) << Dump(See());
+  Answered();
+  const auto reads = [this](const char* words) {
+    const std::vector<Tappable> buttons = Buttons(See());
+    return std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text == words; });
+  };
+  for (const auto& [section, entry] : {std::pair{"Southreach", "2\u00b7 Brassholm (full)"},
+                                       {"Northreach", "1\u00b7 Flintmere (maintenance)"}, {"Northreach", "1\u00b7 Mossgate"}}) {
+    ASSERT_TRUE(Press(section)) << Dump(See());
+    Answered();
+    EXPECT_TRUE(reads(entry)) << entry << ": " << Dump(See());
+  }
+}
+
 // The HUD's NPC list is the chapters' list of the trainers to beat: it opens
 // the chapter window, not the map.
 TEST_F(PlayerSeesTest, TheHudsNpcListOpensTheChapters) {

@@ -33,6 +33,7 @@
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/qv_guild_science_run.h"
 #include "client/login/qv_login_paths.h"
+#include "client/login/qv_server_select.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
@@ -511,6 +512,16 @@ std::string StateOf(const engine::GameObject* go) {
     if (const engine::GameObject* mark = go->FindChild("CheckState")) return mark->activeSelf() ? " (chosen)" : "";
   if (go->GetComponentInParent<UISelectPanel>())
     if (const engine::GameObject* mark = go->Find("selected")) return mark->activeSelf() ? " (on)" : " (off)";
+  // A server entry's icon shows a state that is not open, as the login
+  // label's words name it.
+  if (go->GetComponentInParent<qvServerSelect>())
+    if (const engine::GameObject* icon = go->FindChild("Icon"); icon && icon->activeSelf())
+      if (const auto* sprite = icon->GetComponent<uikit::UISprite>()) {
+        static constexpr std::pair<std::string_view, const char*> kStates[] = {
+            {"16", "MAINTAINING_1"}, {"15", "BUSY_1"}, {"12", "HOT_1"}};
+        for (const auto& [picture, key] : kStates)
+          if (sprite->spriteName() == picture) return uikit::Localization::Get(key);
+      }
   return "";
 }
 
