@@ -2794,6 +2794,8 @@ TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
       {{"Events", "Daily Top-up"},
        {"Collect each reward here once you reach it; ranking rewards come when the event ends."},
        "Collect Left 3/3 Training Candy ×1"},
+      // The fund's price names the crystals it charges.
+      {{"Events", "]", "Growth Fund"}, {}, "Buy The fund pays out as you grow. 1000 Crystal"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.taps.back());
