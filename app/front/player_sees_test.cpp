@@ -2503,6 +2503,37 @@ TEST_F(PlayerSeesTest, TheSignInsClaimTipNamesWhatCameWithItsCount) {
   }
 }
 
+// Each day of the sign-in reads its state: the days before today and today,
+// once claimed, read their signed mark; the days to come read none.
+TEST_F(PlayerSeesTest, EachSignInDayReadsWhetherItIsSigned) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Sign-in")) << Dump(See());
+  Answered();
+  // The words a day reads, from its number to the next day's.
+  const auto day = [this](int d) {
+    std::string read;
+    bool in = false;
+    const std::string from = "Day: " + std::to_string(d), to = "Day: " + std::to_string(d + 1);
+    for (const std::string& t : See().top ? See().top->texts : std::vector<std::string>{}) {
+      if (t.starts_with(to)) break;
+      in = in || t.starts_with(from);
+      if (in) read += t + " ";
+    }
+    for (const Tappable& t : Buttons(See()))
+      if (t.text.starts_with(from + " ")) read += t.text;
+    return read;
+  };
+  for (int d : {1, 3}) EXPECT_NE(day(d).find("Signed"), std::string::npos) << d << ": " << Dump(See());
+  for (int d : {4, 5}) EXPECT_EQ(day(d).find("Signed"), std::string::npos) << d << ": " << Dump(See());
+  ASSERT_TRUE(Press("Day: 4")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Small Growth Drop: 3"); }, 10)) << Dump(See());
+  ASSERT_TRUE(Press("Confirm")) << Dump(See());
+  Answered();
+  EXPECT_NE(day(4).find("Signed"), std::string::npos) << Dump(See());
+}
+
 // A recharge or spending ranking and the online gift offer one Close, and
 // their second way out reads Back; it leaves them too.
 TEST_F(PlayerSeesTest, EventWindowsOfferOneCloseAndABack) {
