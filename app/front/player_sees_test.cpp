@@ -2113,6 +2113,24 @@ TEST_F(PlayerSeesTest, CreatureFiguresAndStorageTagsReadAsTheGamesWords) {
   EXPECT_FALSE(Shows(See(), "In team")) << Dump(See());
 }
 
+// A creature's page says what its yes-or-no figure tells: whether it is a
+// shining one.
+TEST_F(PlayerSeesTest, ACreaturesPageSaysWhetherItShines) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel page = See();
+  ASSERT_TRUE(page.top) << Dump(page);
+  const std::vector<std::string>& texts = page.top->texts;
+  const auto no = std::find(texts.begin(), texts.end(), "No");
+  ASSERT_NE(no, texts.end()) << Dump(page);
+  ASSERT_NE(no, texts.begin()) << Dump(page);
+  EXPECT_EQ(*std::prev(no), "Shining:") << Dump(page);
+}
+
 // Fatigue bought from the city's plus reads as fatigue in the notice of its gain.
 TEST_F(PlayerSeesTest, BoughtFatigueIsNamedInItsNotice) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
