@@ -293,6 +293,36 @@ TEST_F(StockAptitudeTest, HisSecondCreaturesAptitudesShowAndTheClosedOneOpensFor
   EXPECT_NE(panel->m_smlieTzSanObj.at(2)->m_lockRightShow->text(), "") << "a free one shows its refined value";
 }
 
+// Without the lock tokens the shown price names, an opening and a locked
+// refine are refused and take nothing; an unlocked refine, whose price names
+// gold alone, goes through.
+TEST_F(StockAptitudeTest, WithoutTheShownLockTokensOpeningAndALockedRefineAreRefused) {
+  dev_.EditAccount("morwick", [](testkit::DevAccount& a) {
+    std::erase_if(a.game.backpack, [](const protocol::ItemMsg& i) { return i.itemId == kLockToken; });
+  });
+  QVTianziPanel* panel = OpenOnSecond();
+  ASSERT_NE(panel, nullptr);
+  const int32_t gold = dev_.Account("morwick")->game.gold;
+  Tap(panel->m_tzSanObj.at(4)->gameObject());
+  Tap(panel->m_baseTianZiLockBtn.Get());
+  ASSERT_TRUE(Replied(266021));
+  EXPECT_EQ(Popup(), "Not enough items.");
+  EXPECT_TRUE(panel->m_tzSanObj.at(4)->m_unLock->activeSelf());
+
+  Tap(panel->m_slimTianZiBtn.Get());
+  Tap(panel->m_smlieTzSanObj.at(1)->m_unLockBtn.Get());
+  Tap(panel->m_slimTianZiYesBtn.Get());
+  ASSERT_TRUE(Replied(266022));
+  EXPECT_EQ(Popup(), "Not enough items.");
+  EXPECT_EQ(dev_.Account("morwick")->game.gold, gold);
+  EXPECT_EQ(panel->m_smlieTzSanObj.at(2)->m_lockRightShow->text(), "") << "nothing refined";
+
+  Tap(panel->m_smlieTzSanObj.at(1)->m_lockBtn.Get());
+  Tap(panel->m_slimTianZiYesBtn.Get());
+  ASSERT_TRUE(Replied(266020));
+  EXPECT_EQ(dev_.Account("morwick")->game.gold, gold - 1000);
+}
+
 // A position locked for a refine keeps the aptitude it holds: the roll an
 // earlier free refine left on it goes, and the replace leaves it alone.
 TEST_F(StockAptitudeTest, ALockedAptitudeOutlivesAnOlderRollAndTheReplace) {
