@@ -1716,6 +1716,8 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsWhatIsChosenAndWhatItCosts) {
   ASSERT_TRUE(Press("Strengthen")) << Dump(See());
   Answered();
   EXPECT_TRUE(Reads(See(), "Gold needed: 0")) << Dump(See());
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, "Strengthen a rune") << Dump(See());
   ASSERT_TRUE(tap("Flame Rune II")) << Dump(See());
   EXPECT_TRUE(Reads(See(), "Gold needed: 100")) << Dump(See());
   const std::vector<Tappable> cells = Buttons(See());
@@ -1760,10 +1762,16 @@ TEST_F(PlayerSeesTest, TheRuneWindowLeftForTheCreatureWindowDoesNotComeBack) {
 TEST_F(PlayerSeesTest, TheFuseOffersItsTargetsByTheirStarsAndCountsTheRunesNeeded) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* tap : {"Menu", "Creatures", "Runes", "Fuse", "Add target"}) {
+  for (const char* tap : {"Menu", "Creatures", "Runes", "Fuse", "Quick select"}) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
   }
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, "Fuse runes") << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Choose the rune to fuse for first."; }, 5))
+      << "a quick select before a target says why: " << Dump(See());
+  ASSERT_TRUE(Press("Add target")) << Dump(See());
+  Answered();
   const ScreenModel picker = See();
   ASSERT_TRUE(picker.top) << Dump(picker);
   EXPECT_EQ(picker.top->name, "Choose a target") << Dump(picker);

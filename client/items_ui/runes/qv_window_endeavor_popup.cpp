@@ -84,6 +84,7 @@ void QVWindowEndeavorPopUp::Awake() {
     m_RightPanel = rp->GetComponent<UIEndeavorPopUpRightPanel>();
     if (!m_RightPanel) m_RightPanel = rp->AddComponent<UIEndeavorPopUpRightPanel>();
   }
+  if (auto title = qvui::Part<uikit::UILabel>(r, "Title")) m_normalTitle = title->text();
   qvui::OnClick(qvui::At(r, "btn_close"), [this] { F_Close(); });
   qvui::OnClick(qvui::At(r, "EndeavorPopUpRightPanel/Wear/EndeavorEquiped/OneKeyEquip"), [this] { OnClickOneKey(); });
   DeclareReplies();
@@ -119,6 +120,17 @@ void QVWindowEndeavorPopUp::SetMode() {
   mode.v_WearList = m_Data->v_WearList;
   mode.v_OnOpenItemInfoPanel = [this](const EndeavorItemModePtr& m) { OnOpenItemInfoPanel(m); };
   m_RightPanel->F_SetWearPanel(mode);
+  ShowTitle();
+}
+
+void QVWindowEndeavorPopUp::ShowTitle() {
+  auto title = qvui::Part<uikit::UILabel>(gameObject(), "Title");
+  if (!title) return;
+  switch (m_PanelState) {
+    case PanelState::Strength: title->set_text(Localization::Get("RUNE_TITLE_STRENGTHEN")); break;
+    case PanelState::Fuse: title->set_text(Localization::Get("RUNE_TITLE_FUSE")); break;
+    default: title->set_text(m_normalTitle);
+  }
 }
 
 void QVWindowEndeavorPopUp::SetFuseMode() {
@@ -126,6 +138,7 @@ void QVWindowEndeavorPopUp::SetFuseMode() {
   m_LeftPanel->F_SetFuseMode(m_Data->v_List, 0);
   m_RightPanel->F_SetFusePanel([this](int32_t star) { OnSelectFuseTargetBack(star); },
                                [this](int32_t star) { OnFuseBtnBack(star); });
+  ShowTitle();
 }
 
 void QVWindowEndeavorPopUp::OnOpenItemInfoPanel(const EndeavorItemModePtr& rune) {
@@ -190,6 +203,7 @@ void QVWindowEndeavorPopUp::OnClickStrengthen(const EndeavorItemModePtr& rune) {
   for (const auto& m : m_Data->v_List) m->v_SelectStrength = false;
   StrengthenLists(rune);
   m_RightPanel->F_SetSrengthenPanel(rune);
+  ShowTitle();
 }
 
 void QVWindowEndeavorPopUp::OnClickSelectStrengthItem(const EndeavorItemModePtr&) {

@@ -6,6 +6,7 @@
 // which the creature list (1401) rewrites before. Main thread only.
 
 #include <memory>
+#include <string>
 
 #include "client/items_ui/runes/endeavor_panels.h"
 #include "client/protocol/codec.h"
@@ -56,6 +57,9 @@ class QVWindowEndeavorPopUp : public WindowPopupBase {
 
  private:
   void DeclareReplies();
+  // The title names the layout shown: the rune window, or its strengthen or fuse panel.
+  void ShowTitle();
+  std::string m_normalTitle;
   void OnRuneList(const protocol::RuneListSC& msg);
   void OnStrengthened(const protocol::StrengthenRuneSC& msg);
   QVReplyTable m_replies{"QVWindowEndeavorPopUp"};
