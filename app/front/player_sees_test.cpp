@@ -1414,6 +1414,7 @@ TEST_F(PlayerSeesTest, ALongListScrollsToItsLastRowsAndBack) {
     return false;
   };
   ASSERT_TRUE(See().top && See().top->listScrolls) << Dump(See());
+  EXPECT_TRUE(See().top->listOn && !See().top->listBack) << "] scrolls on, [ has nothing before";
   ASSERT_TRUE(lists("Hesk Dunmore")) << Dump(See());
   ASSERT_FALSE(lists("Sorrel Quine")) << Dump(See());
   std::string why;
@@ -1423,9 +1424,29 @@ TEST_F(PlayerSeesTest, ALongListScrollsToItsLastRowsAndBack) {
   EXPECT_TRUE(lists("Pell Yarrow")) << Dump(See());
   EXPECT_FALSE(eyes_->ScrollList(true, &why));
   EXPECT_EQ(why, "The list shows its last rows.");
+  EXPECT_TRUE(See().top && !See().top->listOn && See().top->listBack) << "at its end only [ scrolls";
   ASSERT_TRUE(eyes_->ScrollList(false, &why)) << why;
   Answered();
   EXPECT_TRUE(lists("Hesk Dunmore")) << Dump(See());
+}
+
+// The guild's activities each say what their button does: the news row,
+// last in the list, opens the news where the others walk there.
+TEST_F(PlayerSeesTest, TheGuildsNewsRowNamesItsButton) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  if (!Press("Guild", 1)) ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  if (See().top && See().top->name != "Guild") ASSERT_TRUE(Press("Guild")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Activities")) << Dump(See());
+  Answered();
+  std::string why;
+  for (int i = 0; i < 5 && eyes_->ScrollList(true, &why); ++i) Answered();
+  const std::vector<Tappable> all = Buttons(See());
+  EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const Tappable& t) { return t.text == "Go"; })) << Dump(See());
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const Tappable& t) { return t.text.starts_with("Open"); }))
+      << Dump(See());
 }
 
 // The black market, a window with a camera of its own, is listed once: on

@@ -25,6 +25,7 @@ struct Window {
   std::vector<std::string> texts;
   std::vector<Tappable> tappables;
   bool listScrolls = false;  // a list of it holds rows its clip cuts away
+  bool listOn = false, listBack = false;  // rows cut away past its end, before its start
   friend bool operator==(const Window&, const Window&) = default;
 };
 

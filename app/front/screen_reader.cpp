@@ -1252,7 +1252,21 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     if (const engine::GameObject* go = reading_[static_cast<size_t>(t.number - 1)].Get(); go && !t.input && Greyed(go))
       t.text += " (greyed)";
   // Only the window on top is scrolled (ScrollList), so only its lists are looked for.
-  w.listScrolls = top && !ScrollingLists(camera).empty();
+  const std::vector<uikit::UIScrollView*> lists = top ? ScrollingLists(camera) : std::vector<uikit::UIScrollView*>{};
+  w.listScrolls = !lists.empty();
+  if (w.listScrolls) {
+    // Which way the first list (the one ] and [ move) has rows its clip cuts away.
+    const uikit::UIScrollView* list = lists.front();
+    const uikit::Bounds content = list->contentBounds(), clip = list->clipBounds();
+    constexpr float kSlack = 0.5f;
+    if (list->movement == uikit::UIScrollView::Movement::Horizontal) {
+      w.listOn = content.right > clip.right + kSlack;
+      w.listBack = content.left < clip.left - kSlack;
+    } else {
+      w.listOn = content.bottom < clip.bottom - kSlack;
+      w.listBack = content.top > clip.top + kSlack;
+    }
+  }
   return w;
 }
 

@@ -169,7 +169,12 @@ Drawn Render(const ScreenModel& model, const ViewState& view, int width, int hei
     for (const std::string& t : w.texts)
       for (const std::string& line : Lines(t))
         for (const std::string& part : Wrapped(OneLine(line), width - 2)) body.push_back({"  " + part, Style::Plain, {}});
-    if (w.listScrolls) body.push_back({"  (the list holds more rows: ] scrolls on, [ back)", Style::Dim, {}});
+    if (w.listScrolls) {
+      const char* hint = w.listOn && w.listBack ? "  (the list holds more rows: ] scrolls on, [ back)"
+                         : w.listOn             ? "  (the list holds more rows: ] scrolls on)"
+                                                : "  (the list shows its last rows: [ scrolls back)";
+      body.push_back({hint, Style::Dim, {}});
+    }
     BodyLine row{"", Style::Plain, {}};
     for (const Tappable& t : w.tappables) {
       const std::string text = Fit(TappableText(t), width - 2);
