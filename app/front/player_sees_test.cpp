@@ -1778,6 +1778,27 @@ TEST_F(PlayerSeesTest, TheRuneWindowLeftForTheCreatureWindowDoesNotComeBack) {
   EXPECT_EQ(See().top->name, "Champion Road") << Dump(See());
 }
 
+// The bag opened over the rune window's strengthen layout hands back to it
+// when closed, as any window does to the one it covered.
+TEST_F(PlayerSeesTest, TheBagClosedOverTheRuneWindowReturnsToIt) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Runes"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  for (const char* tap : {"Flame Rune I", "Strengthen", "Bag"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, "Bag") << Dump(See());
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, "Strengthen a rune") << Dump(See());
+}
+
 // The fuse's target picker is headed by what it asks, offers each target by
 // its stars, and the fuse panel counts the runes the chosen one takes.
 TEST_F(PlayerSeesTest, TheFuseOffersItsTargetsByTheirStarsAndCountsTheRunesNeeded) {

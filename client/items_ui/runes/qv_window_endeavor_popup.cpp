@@ -8,7 +8,6 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/runes/endeavor_rules.h"
-#include "client/items_ui/runes/qv_endeavor_rune_acquire_popup.h"
 #include "client/protocol/codec.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -34,14 +33,18 @@ QVWindowEndeavorPopUp* QVWindowEndeavorPopUp::m_self = nullptr;
 namespace {
 constexpr int32_t kGetList = 1701, kWear = 1702, kDown = 1703, kStrong = 1704, kOneKey = 1705, kFuse = 1706;
 
-// Another window opened over the rune window leaves it: it goes off the
-// stack then, so closing that window does not bring it back over the next.
-// Its own acquisition popup (made before it is stacked) is no such window.
+// A window opened over the rune window hides it, and closing that window
+// brings it back. But when the window it was opened from (the creature
+// window) has gone off the stack, as a new creature window replaces it, the
+// rune window leaves too, so it does not come back over the next.
 class EndeavorStackWindow : public QVUIWindow {
  public:
+  int m_openedFrom = -1;  // the id of the window below it when it was stacked; -1 for none
+
   void MsgProc(int msgID, void*) override {
     if (msgID != kMsgHidden || m_wndID != static_cast<int>(QVWindowID::E_WINDOW_ID_Endeavor)) return;
-    if (!engine::FindObjectsOfType<QVEndeavorRuneAcquirePopUp>(true).empty()) return;
+    const QVUIWindowMgr* stack = QVUIWindowMgr::SharedInstance();
+    if (m_openedFrom < 0 || !stack || stack->_IsExist(m_openedFrom)) return;
     QVUIWindowMgr::DestroyWindowOnly(QVWindowID::E_WINDOW_ID_Endeavor);
   }
 };
@@ -56,7 +59,10 @@ QVWindowEndeavorPopUp* QVWindowEndeavorPopUp::CreateWindow(const protocol::Card&
   QVCharacterGrowthKinds::Register();  // the fuse cost cells are the creature screens' material cells
   engine::GameObject* go = Spawn(kAsset, nullptr);
   if (!go) return nullptr;
-  if (!go->GetComponent<EndeavorStackWindow>()) go->AddComponent<EndeavorStackWindow>();
+  auto* stacked = go->GetComponent<EndeavorStackWindow>();
+  if (!stacked) stacked = go->AddComponent<EndeavorStackWindow>();
+  if (const QVUIWindowMgr* stack = QVUIWindowMgr::SharedInstance())
+    if (const QVUIWindow* below = stack->GetTop()) stacked->m_openedFrom = below->m_wndID;
   if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_Endeavor, go)) {
     engine::Destroy(go);
     return nullptr;
