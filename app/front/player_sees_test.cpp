@@ -4015,6 +4015,55 @@ TEST_F(PlayerSeesTest, ARoyalMoveIsAimedAtWhicheverFoeThePlayerTaps) {
   for (const std::string& line : after.battle->lines) EXPECT_EQ(line.find("used Drowse Dust!"), std::string::npos) << line;
 }
 
+// Each turn's play-out reads under the turn's own number, and a line is
+// told once in it.
+TEST_F(PlayerSeesTest, ARoyalTurnPlaysOutUnderItsOwnNumber) {
+  ASSERT_NO_FATAL_FAILURE(IntoARoyalBattle("quenra", "not-a-real-pw-2"));
+  std::vector<std::string> phases;
+  std::vector<std::vector<std::string>> told(1);
+  std::vector<std::string> seen;
+  const bool ended = engine::Engine::RunUntil(
+      [&] {
+        if (engine::Time::timeScale() > 0 && engine::Time::timeScale() < 8) engine::Time::set_timeScale(12);
+        ChooseRoyalMove();
+        const ScreenModel now = See();
+        if (!now.battle) return !phases.empty();
+        if (phases.empty() || phases.back() != now.battle->turn) {
+          phases.push_back(now.battle->turn);
+          if (now.battle->turn.find("choose your move") != std::string::npos) told.emplace_back();
+        }
+        // The lines kept are the last ones told: those after the overlap with the last look are new.
+        const std::vector<std::string>& lines = now.battle->lines;
+        size_t kept = std::min(seen.size(), lines.size());
+        while (kept > 0 && !std::equal(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(kept),
+                                       seen.end() - static_cast<std::ptrdiff_t>(kept)))
+          --kept;
+        told.back().insert(told.back().end(), lines.begin() + static_cast<std::ptrdiff_t>(kept), lines.end());
+        seen = lines;
+        return false;
+      },
+      1800);
+  engine::Time::set_timeScale(1);
+  ASSERT_TRUE(ended) << ::testing::PrintToString(phases);
+  // After "turn N: choose …" the moves play out under turn N.
+  std::string asked;
+  int playOuts = 0;
+  for (const std::string& phase : phases) {
+    const size_t colon = phase.find(':');
+    if (phase.find("choose your move") != std::string::npos) asked = phase.substr(0, colon);
+    if (phase.ends_with("the moves play out") && !asked.empty()) {
+      EXPECT_EQ(phase.substr(0, colon), asked) << ::testing::PrintToString(phases);
+      asked.clear();
+      ++playOuts;
+    }
+  }
+  EXPECT_GT(playOuts, 1) << ::testing::PrintToString(phases);
+  for (const std::vector<std::string>& turn : told)
+    for (const std::string& line : turn)
+      if (line.starts_with("Mine: ") && (line.find(" used ") != std::string::npos || line.find("What will") != std::string::npos))
+        EXPECT_EQ(std::count(turn.begin(), turn.end(), line), 1) << line << " in " << ::testing::PrintToString(turn);
+}
+
 // The four seats' bars, two of which may show the same creature, read
 // with their trainers' names.
 TEST_F(PlayerSeesTest, ARoyalBattlesBarsNameTheirTrainers) {

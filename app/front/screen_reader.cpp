@@ -1009,7 +1009,8 @@ std::optional<BattleView> RoyalBattleOf(const QVRoyalPvpEntityMgr* royal) {
   else if (royal->IsHaveOperation()) phase = "your move is sent; waiting for the others";
   else if (royal->IsQueuePlaying()) phase = "the moves play out";
   else phase = "choose your move (the count-down picks one when it runs out)";
-  b.turn = fmt::format("Royal battle, turn {}: {}", QVBattleDataMgr::m_staTurnCount, phase);
+  const std::int32_t turn = royal->IsQueuePlaying() ? royal->QueueTurn() : QVBattleDataMgr::m_staTurnCount;
+  b.turn = fmt::format("Royal battle, turn {}: {}", turn, phase);
   return b;
 }
 

@@ -66,6 +66,8 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   // checks it and hands it to the Script* calls below.
   void PlayScript(const protocol::PVPRoundActionsSC& script);
   bool IsQueuePlaying() const { return m_queuePlaying; }
+  // The turn the attack queue plays (the battle's count moves on as it starts).
+  std::int32_t QueueTurn() const { return m_queueTurn; }
   size_t HeldMessages() const { return m_heldMessages.size(); }
   void ScriptUseSkill(QVBattlePlayerEntity* player, const QVBattleDecision& action, QVCharacterEntity* actor);
   void ScriptChangeVX(QVBattlePlayerEntity* player, const QVBattleDecision& action, QVCharacterEntity* incoming);
@@ -200,5 +202,6 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   bool m_offlineHandled = false;
   std::vector<std::int32_t> m_departedSeats;
   bool m_queuePlaying = false;
+  std::int32_t m_queueTurn = 1;
   std::deque<std::function<void()>> m_heldMessages;
 };

@@ -88,6 +88,7 @@ engine::Routine QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
   // Cut short, the queue's play would leave this client's creatures unlike
   // the others': what the server sends meanwhile waits for its end.
   m_queuePlaying = true;
+  m_queueTurn = QVBattleDataMgr::m_staTurnCount;
   // The script's order by the battle rules; the sort's draws come from the
   // shared generator, so every client sorts alike.
   m_model->SortAttacksQueue();
