@@ -23,6 +23,14 @@ void QVLocalActivityDataMgr::InstallLoader(QVInstallRecord& record) {
   QVConfigLoad::SetLoader(record, kLoadStep, [] { Instance()->LoadLoaclActivityData(); });
 }
 
+void QVLocalActivityDataMgr::ClearServerReplies() {
+  m_activitySwitchInfo.reset();
+  m_activityListData.reset();
+  m_activityStateDatas.reset();
+  m_zqflDisposerInfoSC.reset();
+  m_battlePassInfo.reset();
+}
+
 void QVLocalActivityDataMgr::LoadLoaclActivityData() {
   m_localActivityData = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalActiviyInfo>(kTableFile);
 }

@@ -42,6 +42,9 @@ class QVLocalActivityDataMgr {
   // Makes LoadLoaclActivityData the config load's step 16.
   static void InstallLoader(QVInstallRecord& record);
 
+  // Forgets every reply of the account logged out; the table stays.
+  void ClearServerReplies();
+
   // Reads the table file into a fresh table; throws QVConfigLoadError, the
   // table in use then staying as it was.
   void LoadLoaclActivityData();

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "client/activities/qv_every_package_window.h"
+#include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/activities/qv_preferential_market_window.h"
+#include "client/core/qv_client_events.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_reply_table.h"
@@ -25,9 +27,24 @@ QVReplyTable& GiftPackReplies() {
   return *table;
 }
 
+// The market, the gift packs and the activity replies are the last
+// account's: the next account sees only what its own server sends.
+struct OffersEvents : QVClientEvents {
+  void ReleasePlayerData() override {
+    QVLocalActivityDataMgr::Instance()->ClearServerReplies();
+    QVActivityPreferentialMarketWindow::m_activityData.reset();
+    QVEveryPackageWindow::LastReply().reset();
+  }
+};
+OffersEvents& Events() {
+  static OffersEvents listener;
+  return listener;
+}
+
 }  // namespace
 
 void QVOffersPart::Install() {
+  QVClientEvents::Add(&Events());
   QVReplyRoutes::Add(kMarket, &kOwner, [](const QVReplyFrame& frame) {
     auto msg = std::make_shared<protocol::DiscountMallSC>();
     if (QVReplyRoutes::Decode(frame, *msg, "QVActivityPreferentialMarketWindow", "market offers")) {
@@ -43,6 +60,7 @@ void QVOffersPart::Install() {
 }
 
 void QVOffersPart::Uninstall() {
+  QVClientEvents::Remove(&Events());
   QVReplyRoutes::Remove(kMarket, &kOwner);
   GiftPackReplies().Clear();
   QVEveryPackageWindow::LastReply().reset();

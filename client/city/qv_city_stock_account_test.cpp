@@ -11,6 +11,7 @@
 #include "client/activities/qv_flicker_theme_window.h"
 #include "client/activities/qv_preferential_market_window.h"
 #include "client/activities/qv_send_task.h"
+#include "client/core/qv_client_events.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/qv_learning_machine.h"
 #include "client/creatures/growth/qv_character_window.h"
@@ -1386,6 +1387,28 @@ TEST_F(StockAccountTest, EachMonthCardSaysWhatItIsAndPaysItsOwnCrystals) {
   dev.AdvanceClock(kDay - dev.DateMs() % kDay + 60000);
   exchange();
   EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 400) << "each card pays its own day";
+}
+
+// A log-out leaves nothing of his market: the new player, whose server
+// sends no market, sees no market button and none of his spending figures.
+TEST_F(StockAccountTest, TheNextAccountAfterALogOutSeesNoneOfHisMarket) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(city->m_marketBtn->activeSelf()) << "his market is on";
+  // The log-out: the city goes and the login screen empties the session.
+  engine::DestroyImmediate(engine::GameObject::FindInScene("CityUIRoot"));
+  QVClientEvents::RaiseSessionEnded();
+  LogInAs("tavik", "not-a-real-pw-1", [](testkit::DevAccount& acc) { acc.level = 6; });
+  if (HasFatalFailure()) return;
+  QVPlayer::sharedInstance()->SetLv(6);  // past the market's level
+  city = MakeCity();
+  ASSERT_NE(city, nullptr);
+  engine::Engine::RunFor(1.0);
+  EXPECT_FALSE(city->m_marketBtn->activeSelf());
+  EXPECT_FALSE(Shows(Visible(), "Spent 300/300 crystals"));
+  // Logged out again: the later tests' trainer meets none of hers.
+  engine::DestroyImmediate(engine::GameObject::FindInScene("CityUIRoot"));
+  QVClientEvents::RaiseSessionEnded();
 }
 
 // Crystals spent anywhere go on the spending figures in the same reply:
