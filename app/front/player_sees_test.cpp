@@ -35,6 +35,7 @@
 #include "client/app/qv_app_manager.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
+#include "client/pve/qv_sweep.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -936,6 +937,40 @@ class NewPlayerSees : public PlayerSeesTest {
   std::vector<std::string> read_;
 };
 
+// Each of the guide's Go buttons says at what level its feature opens, a
+// folded-out one too, and folding it up again leaves the city's buttons
+// behind the window as they were.
+TEST_F(NewPlayerSees, TheGuidesGoButtonsSayWhenTheirFeaturesOpen) {
+  server_->EditAccount("tavik", [](testkit::DevAccount& a) { a.level = 6; });
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Where to go")) << Dump(See());
+  Answered();
+  struct Go {
+    const char* button;
+    const char* more;  // the entry's fold-out to open first
+    const char* toast;
+  };
+  for (const Go& go : {Go{"Go (Creature Training)", nullptr, "Opens at level 12."}, Go{"Go (Daily Tasks)", nullptr, "Opens at level 8."},
+                       Go{"Go (Effort Points)", nullptr, "Opens at level 28."},
+                       Go{"Go (Characteristic Fusion)", "More#2", "Opens at level 30."}}) {
+    SCOPED_TRACE(go.button);
+    if (go.more) {
+      ASSERT_TRUE(Press(go.more)) << Dump(See());  // the window's, after its "More to Do" tab
+      engine::Engine::RunFor(1);
+    }
+    ASSERT_TRUE(Press(go.button)) << Dump(See());
+    engine::Engine::RunFor(0.3);
+    EXPECT_EQ(See().toast, go.toast) << Dump(See());
+  }
+  ASSERT_TRUE(Press("Up")) << Dump(See());
+  engine::Engine::RunFor(1);
+  const auto buttons = Buttons(See());
+  for (const char* city : {"Back to town", "NPC list"})
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text == city; }))
+        << city << ": " << Dump(See());
+}
+
 // The handed-in task's reward window names itself and each reward with its
 // amount, as the task's row showed them.
 TEST_F(NewPlayerSees, TheTaskRewardWindowReadsEachRewardWithItsAmount) {
@@ -1136,10 +1171,18 @@ TEST_F(PlayerSeesTest, ASweepsRowNamesItsGoldAndExperience) {
   ASSERT_TRUE(Press("Sweep")) << Dump(See());
   Answered();
   engine::Engine::RunFor(2);  // the row's reveal
-  EXPECT_TRUE(Reads(See(), "Gold X 120")) << Dump(See());
-  EXPECT_TRUE(Reads(See(), "Trainer Experience X 60")) << Dump(See());
-  for (const Tappable& t : Buttons(See())) EXPECT_NE(t.text, "Cover") << Dump(See());
-  EXPECT_TRUE(Press("Close#2")) << Dump(See());  // the cover, after the level's own Close
+  EXPECT_TRUE(Reads(See(), "Gold \u00d7120")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Trainer Experience \u00d760")) << Dump(See());
+  // The level's own Close and the results' cover, each read once.
+  int closes = 0;
+  for (const Tappable& t : Buttons(See())) {
+    EXPECT_NE(t.text, "Cover") << Dump(See());
+    closes += t.text == "Close";
+  }
+  EXPECT_EQ(closes, 1) << Dump(See());
+  EXPECT_TRUE(Press("Close (Sweep)")) << Dump(See());
+  Answered();
+  EXPECT_FALSE(QVSweep::GetInstance()) << Dump(See());
 }
 
 // The chapter's level row marks the level a Challenge fights; a tapped open

@@ -365,9 +365,13 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   std::string text = label->plainText();
   if (std::string stars = StarCount(label, text); !stars.empty()) text = stars;
   // A sweep row's gold and experience amounts stand beside their markers' pictures.
+  // Their "X 120" reads as every other amount ("Gold \u00d7120").
   if (const auto* row = label->gameObject()->GetComponentInParent<QVSweepItem>(); row && !text.empty()) {
-    if (row->m_goldLabel.Get() == label) return ItemName(kGoldItem) + " " + text;
-    if (row->m_expLabel.Get() == label) return ItemName(kTrainerExpItem) + " " + text;
+    std::string amount = text;
+    if (amount.size() > 2 && (amount[0] == 'X' || amount[0] == 'x') && amount[1] == ' ' && IsBareFigure(amount.substr(2)))
+      amount = "\u00d7" + amount.substr(2);
+    if (row->m_goldLabel.Get() == label) return ItemName(kGoldItem) + " " + amount;
+    if (row->m_expLabel.Get() == label) return ItemName(kTrainerExpItem) + " " + amount;
   }
   // A result page's rank is a badge beside its caption.
   if (IsRankCaption(label))
@@ -589,7 +593,9 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
   // The sweep results' cover: a tap shows every row at once while they are
   // still coming, and closes the window once they are all shown.
   if (const QVSweep* sweep = QVSweep::GetInstance(); sweep && sweep->m_coverSprite.Get() == go)
-    return sweep->stopAnimation ? uikit::Localization::Get("CLOSE") : std::string("Show all");
+    // It names what it closes: the level's window behind has a Close of its own.
+    return sweep->stopAnimation ? uikit::Localization::Get("CLOSE") + " (" + uikit::Localization::Get("SWEEP") + ")"
+                                : std::string("Show all");
   // The settings window's portrait and frame choices: pictures no table names, numbered as they are sent.
   if (const auto* portrait = go->GetComponent<QVModifyPortrait>()) return fmt::format("Portrait {}", portrait->m_portraitNum);
   if (const QVSystemSettingWindow* settings = QVSystemSettingWindow::GetInstance())
