@@ -1,11 +1,45 @@
 #include "client/net/http_worker.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "platform/engine/log.h"
 #include "platform/engine/work_signal.h"
 
 namespace QVNetworkProtocol {
+
+namespace {
+
+// The requests whose worker is yet to be joined. Never destroyed, so a
+// request that outlives the exit's join can still leave the list.
+struct Unjoined {
+  std::mutex mutex;
+  std::vector<Http*> list;
+};
+Unjoined& Workers() {
+  static auto* workers = new Unjoined();
+  return *workers;
+}
+
+// Made before the first worker starts, so it goes before the statics made
+// after: a worker still out at exit is stopped and joined before what it
+// reports through is gone. Stopping does not wait for the reply.
+struct JoinAtExit {
+  ~JoinAtExit() {
+    std::vector<Http*> out;
+    {
+      std::lock_guard lock(Workers().mutex);
+      out = Workers().list;
+    }
+    for (Http* h : out) h->Cancel();
+    for (Http* h : out) h->ExitThread();
+  }
+};
+
+}  // namespace
 
 Http::Http(http::HttpOptions options)
     : options_(std::move(options)), client(std::make_unique<http::HttpClient>()) {}
@@ -33,10 +67,22 @@ void Http::httpPostRetry() { Start(true); }
 void Http::Start(bool post) {
   if (state() == E_HTTP_STATE_DOWNLOADING) return;
   // The previous attempt has reported its end; its thread is finishing.
-  if (m_thread.joinable()) m_thread.join();
+  Join();
   if (client->Cancelled()) return;
+  static JoinAtExit joinAtExit;
   SetState(E_HTTP_STATE_DOWNLOADING);
+  {
+    std::lock_guard lock(Workers().mutex);
+    Workers().list.push_back(this);
+  }
   m_thread = std::thread(&Http::Run, this, post);
+}
+
+void Http::Join() {
+  if (!m_thread.joinable()) return;
+  m_thread.join();
+  std::lock_guard lock(Workers().mutex);
+  std::erase(Workers().list, this);
 }
 
 void Http::SetState(HttpState state) {
@@ -60,7 +106,7 @@ void Http::Run(bool post) {
 
 void Http::ExitThread() {
   client->Cancel();
-  if (m_thread.joinable()) m_thread.join();
+  Join();
 }
 
 HttpInterface::HttpInterface(http::HttpOptions options) : m_http(std::make_unique<Http>(std::move(options))) {}

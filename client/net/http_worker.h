@@ -1,7 +1,8 @@
 #pragma once
 // One HTTP request and its worker. Each attempt runs on a thread of its own;
 // the worker reports its state to the request, which the main thread polls.
-// The reply bytes are stored before the state that announces them.
+// The reply bytes are stored before the state that announces them. A worker
+// still out when the process exits is stopped and joined on the way out.
 
 #include <atomic>
 #include <cstdint>
@@ -56,6 +57,7 @@ class Http {
  private:
   void Start(bool post);
   void Run(bool post);
+  void Join();
   void SetState(HttpState state);
 
   http::HttpOptions options_;

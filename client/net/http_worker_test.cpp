@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 #include "testkit/loopback_http_server.h"
 #include "testkit/poll.h"
 
@@ -57,6 +60,36 @@ TEST(HttpInterface, EmptyPostDataFetchesAndDestructionStopsASlowAttempt) {
   const auto start = std::chrono::steady_clock::now();
   slow.reset();  // cancels and joins
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// A request still out when the game closes, as one left to a manager that is
+// never torn down: its worker is stopped and joined on the way out, before
+// what it reports through goes (a thread left running or unjoined then races
+// the process's teardown). The check runs as one of the last exit steps.
+HttpInterface* g_leftOut = nullptr;
+
+void ExitUnlessLeftOutEnded() {
+  if (!g_leftOut || !g_leftOut->CheckIfFinished()) _exit(3);
+}
+
+TEST(HttpInterfaceDeathTest, ARequestStillOutAtExitEndsBeforeTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atexit(ExitUnlessLeftOutEnded);
+        auto* server = new testkit::LoopbackHttpServer();  // still answering at exit
+        if (!server->Start()) _exit(2);
+        server->OnAny([](const testkit::ReceivedRequest&) {
+          ScriptReply late;
+          late.delay = std::chrono::seconds(30);
+          return late;
+        });
+        g_leftOut = new HttpInterface();
+        g_leftOut->Request(server->Url(), "frame", 2001);
+        if (!server->WaitForRequests(1)) _exit(2);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

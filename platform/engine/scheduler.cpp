@@ -1488,9 +1488,10 @@ struct WorkState {
 // Read as every frame begins: there from the start, with no first-use check.
 constinit std::atomic<std::uint64_t> g_workMark{0};
 
+// Never destroyed: a worker still out at exit may signal it.
 WorkState& Work() {
-  static WorkState state;
-  return state;
+  static auto* state = new WorkState();
+  return *state;
 }
 
 }  // namespace
