@@ -4118,7 +4118,7 @@ TEST_F(PlayerSeesTest, ARoyalBattlesBarsNameTheirTrainers) {
   for (const std::string& seat : seats) EXPECT_TRUE(Reads(fight, seat)) << seat << ": " << Dump(fight);
 }
 
-// A move live battles do not allow is refused with its reason and offers
+// A move real-time battles do not allow is refused in words naming them and offers
 // no target; the move then chosen is the one played, and the server's own
 // players keep to the allowed moves as well.
 TEST_F(PlayerSeesTest, ARoyalMoveLiveBattlesBarIsRefusedAndTheMoveChosenIsPlayed) {
@@ -4134,7 +4134,7 @@ TEST_F(PlayerSeesTest, ARoyalMoveLiveBattlesBarIsRefusedAndTheMoveChosenIsPlayed
   ASSERT_TRUE(Press("Drowse Dust"));
   engine::Engine::RunFor(0.5);
   const ScreenModel refused = See();
-  EXPECT_EQ(refused.toast, "This move is not allowed in live battles.") << Dump(refused);
+  EXPECT_EQ(refused.toast, "This move is not allowed in real-time battles.") << Dump(refused);
   for (const Tappable& t : Buttons(refused)) EXPECT_FALSE(t.text.starts_with("Target ")) << Dump(refused);
 
   const std::string chosen = moves.back();
