@@ -4058,19 +4058,22 @@ TEST_F(PlayerSeesTest, ARoyalMoveIsAimedAtWhicheverFoeThePlayerTaps) {
   for (const std::string& line : after.battle->lines) EXPECT_EQ(line.find("used Drowse Dust!"), std::string::npos) << line;
 }
 
-// Each turn's play-out reads under the turn's own number, and a line is
-// told once in it.
+// Each turn's play-out reads under the turn's own number, a line is told
+// once in it, and no seat shows a fainted creature.
 TEST_F(PlayerSeesTest, ARoyalTurnPlaysOutUnderItsOwnNumber) {
   ASSERT_NO_FATAL_FAILURE(IntoARoyalBattle("quenra", "not-a-real-pw-2"));
   std::vector<std::string> phases;
   std::vector<std::vector<std::string>> told(1);
   std::vector<std::string> seen;
+  std::set<std::string> beaten;
   const bool ended = engine::Engine::RunUntil(
       [&] {
         if (engine::Time::timeScale() > 0 && engine::Time::timeScale() < 8) engine::Time::set_timeScale(12);
         ChooseRoyalMove();
         const ScreenModel now = See();
         if (!now.battle) return !phases.empty();
+        for (const Fighter& f : now.battle->rivals)
+          if (f.hp <= 0) beaten.insert(f.trainer + "'s " + f.name + " in " + now.battle->turn);
         if (phases.empty() || phases.back() != now.battle->turn) {
           phases.push_back(now.battle->turn);
           if (now.battle->turn.find("choose your move") != std::string::npos) told.emplace_back();
@@ -4101,6 +4104,8 @@ TEST_F(PlayerSeesTest, ARoyalTurnPlaysOutUnderItsOwnNumber) {
     }
   }
   EXPECT_GT(playOuts, 1) << ::testing::PrintToString(phases);
+  // A fainted creature leaves its seat's panel at once.
+  EXPECT_TRUE(beaten.empty()) << ::testing::PrintToString(beaten);
   for (const std::vector<std::string>& turn : told)
     for (const std::string& line : turn)
       if (line.starts_with("Mine: ") && (line.find(" used ") != std::string::npos || line.find("What will") != std::string::npos))
