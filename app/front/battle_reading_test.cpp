@@ -584,7 +584,8 @@ TEST_F(BattleReadingFaint, TheSwitchWindowOffersTheStandingCreatures) {
 }
 
 // In that window the fainted lead's row reads as fainted, the standing ones'
-// do not, and a tap on the fainted row says why it cannot come out.
+// do not, each row names its creature once, and a tap on the fainted row
+// says why it cannot come out.
 TEST_F(BattleReadingFaint, TheFaintedRowReadsAsFaintedAndATapSaysWhy) {
   ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
   QVBattleEntityManager::GetCurrPlayerEntity()->SetCurrHp(1);
@@ -601,6 +602,8 @@ TEST_F(BattleReadingFaint, TheFaintedRowReadsAsFaintedAndATapSaysWhy) {
   }
   ASSERT_NE(fainted, nullptr) << ::testing::PrintToString(Taps());
   EXPECT_TRUE(fainted->text.ends_with("(Fainted)")) << fainted->text;
+  // Its portrait, whose name is hidden, is not read as a second name.
+  EXPECT_EQ(fainted->text.find("Emberkit", 1), std::string::npos) << fainted->text;
   std::string why;
   ASSERT_TRUE(reader_->TapNumber(fainted->number, &why)) << why;
   engine::Engine::RunFor(0.3);

@@ -1167,7 +1167,16 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     std::vector<Piece> inside;
     Pieces(go, inner, input != nullptr, inside);
     std::string texts;
+    // A row names its creature once: its portrait read by name goes first,
+    // the row's own label naming it again is passed over.
+    std::vector<std::string> portraits;
     for (const Piece& piece : inside) {
+      if (piece.from && piece.from->GetComponent<QVUICharacterBaseSlot>()) {
+        portraits.push_back(piece.text);
+      } else if (piece.from && piece.from->GetComponent<uikit::UILabel>() &&
+                 std::find(portraits.begin(), portraits.end(), piece.text) != portraits.end()) {
+        continue;
+      }
       if (piece.fallback) Note(*piece.fallback, w.name, piece.text, piece.from);
       texts += (texts.empty() ? "" : " ") + piece.text;
     }
