@@ -1508,6 +1508,23 @@ TEST_F(PlayerSeesTest, TheBlackMarketIsListedOnceWithItsRowsFigures) {
   for (const Tappable& t : market.top->tappables) EXPECT_EQ(t.text.find("(Amount)"), std::string::npos) << t.text;
 }
 
+// A goods bought out reads its sold-out mark and, tapped, says it is sold out.
+TEST_F(PlayerSeesTest, ABlackMarketGoodsBoughtOutReadsSoldOut) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Black market")) << Dump(See());
+  Answered();
+  EXPECT_FALSE(Reads(See(), "Sold out")) << Dump(See());
+  ASSERT_TRUE(Press("Potion \u00d75")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Yes")) << Dump(See());
+  Answered();
+  // The gain's notice goes by.
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Sold out"); }, 10)) << Dump(See());
+  ASSERT_TRUE(Press("Potion \u00d70")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Sold out."; }, 3)) << Dump(See());
+}
+
 // The task window's daily and achievement panels say what their figures
 // count (they read as their objects' names, "Day Panel: 0/3").
 TEST_F(PlayerSeesTest, TheTaskPanelsNameTheirFigures) {
