@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/front/screen_reader.h"
@@ -192,6 +194,21 @@ std::vector<std::string> ShownTexts(ScreenReader& reader) {
   return model.top ? model.top->texts : std::vector<std::string>{};
 }
 
+// Reads the battle's lines until one ends with `ending` or the wait is over;
+// `lines` keeps the last reading for a failure's message.
+std::optional<std::string> LineEndingWith(ScreenReader& reader, std::string_view ending, std::vector<std::string>& lines) {
+  std::optional<std::string> found;
+  engine::Engine::RunUntil(
+      [&] {
+        if (const ScreenModel model = reader.Read("test"); model.battle) lines = model.battle->lines;
+        const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(ending); });
+        if (it != lines.end()) found = *it;
+        return found.has_value();
+      },
+      60);
+  return found;
+}
+
 // Taps the player's move button at `index` when it is up for a command.
 bool TapMoveWhenAsked(int index) {
   QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
@@ -266,17 +283,9 @@ TEST_F(BattleReading, TheFoesAlikeCreatureFaintingIsTheFoes) {
   foe->SetCurrHp(1, false, false);
   ASSERT_TRUE(TapMoveWhenAsked(0));
   std::vector<std::string> lines;
-  const auto fainted = [&lines] {
-    return std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with("Emberkit fainted!"); });
-  };
-  engine::Engine::RunUntil(
-      [&] {
-        if (const ScreenModel model = reader_->Read("test"); model.battle) lines = model.battle->lines;
-        return fainted() != lines.end();
-      },
-      60);
-  ASSERT_NE(fainted(), lines.end()) << ::testing::PrintToString(lines);
-  EXPECT_EQ(*fainted(), "Foe: Emberkit fainted!") << ::testing::PrintToString(lines);
+  const std::optional<std::string> fainted = LineEndingWith(*reader_, "Emberkit fainted!", lines);
+  ASSERT_TRUE(fainted) << ::testing::PrintToString(lines);
+  EXPECT_EQ(*fainted, "Foe: Emberkit fainted!") << ::testing::PrintToString(lines);
 }
 
 // The player's Emberkit whose ability strengthens its resisted hits, using
@@ -290,19 +299,11 @@ class BattleReadingTintedLens : public BattleReading {
 
 TEST_F(BattleReadingTintedLens, TheAbilitysLineOnTheHitIsThePlayers) {
   ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
-  std::vector<std::string> lines;
-  const auto told = [&lines] {
-    return std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with("weak hit strikes harder!"); });
-  };
   ASSERT_TRUE(TapMoveWhenAsked(0));
-  engine::Engine::RunUntil(
-      [&] {
-        if (const ScreenModel model = reader_->Read("test"); model.battle) lines = model.battle->lines;
-        return told() != lines.end();
-      },
-      60);
-  ASSERT_NE(told(), lines.end()) << ::testing::PrintToString(lines);
-  EXPECT_EQ(*told(), "Mine: Emberkit's weak hit strikes harder!") << ::testing::PrintToString(lines);
+  std::vector<std::string> lines;
+  const std::optional<std::string> told = LineEndingWith(*reader_, "weak hit strikes harder!", lines);
+  ASSERT_TRUE(told) << ::testing::PrintToString(lines);
+  EXPECT_EQ(*told, "Mine: Emberkit's weak hit strikes harder!") << ::testing::PrintToString(lines);
 }
 
 // A creature put to sleep is told so once, when it falls asleep.
