@@ -66,7 +66,7 @@ ScriptReply Start(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   return Bare(s, acc, req);
 }
 
-ScriptReply End(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+ScriptReply End(DevServer& /*server*/, DevAccount& acc, const ReceivedRequest& req) {
   protocol::EndChallengeCS end;
   if (!protocol::Decode(req.body, end)) return Bad(req);
   DevArenaState& a = acc.arena;
