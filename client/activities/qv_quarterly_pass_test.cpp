@@ -281,8 +281,12 @@ TEST_F(QuarterlyPassTest, TaskPagesFollowTheStagesAndAClaimRebuildsThem) {
   EXPECT_EQ(Text(TaskRow(21), "Progress"), "(3/1)");
 
   const size_t from = seen.size();
+  engine::LogCapture log;
   ASSERT_TRUE(Tap(TaskRow(11)->Find("GetBtn")));
   ASSERT_TRUE(RepliedSince(from, {8002, 252070}));
+  // The claim's answer is the pass's: the task list's hand-in takes no part.
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << log.Dump();
+  EXPECT_EQ(Popup(), "Claimed.");
   EXPECT_TRUE(TaskRow(11)->Find("NoRewardBtn")->activeSelf());
   EXPECT_FALSE(TaskRow(11)->Find("GetBtn")->activeSelf());
   EXPECT_EQ(Label("Main/Tasks/TaskNowExp"), "80");

@@ -465,12 +465,10 @@ std::shared_ptr<QVTaskController::HandIn> QVTaskController::TakeHandIn() {
 }
 
 void QVTaskController::OnCompleteTesk() {
+  // Other windows (the pass's task claims) send 8002 too and read their own
+  // answer: one with no hand-in of ours waiting is theirs.
   std::shared_ptr<HandIn> handIn = TakeHandIn();
-  if (!handIn) {
-    engine::Debug::LogWarning("QVTaskController: a hand-in reply nobody asked for; ignored");
-    return;
-  }
-  FinishTaskItem(handIn);
+  if (handIn) FinishTaskItem(handIn);
 }
 
 void QVTaskController::FinishTaskItem(std::shared_ptr<HandIn> handIn) {
