@@ -1265,6 +1265,29 @@ TEST_F(NewPlayerSees, TheTaskStripOffersNoDetailsItHasNowhereToShow) {
   for (const Tappable& t : strip->tappables) EXPECT_NE(t.text, "Details") << Dump(city);
 }
 
+// The strip's button on a catch not yet made takes him towards its grass,
+// asking first, and hands nothing in: the task stays where it was.
+TEST_F(NewPlayerSees, TheStripsButtonOnAnUnfinishedCatchAsksToTravelAndHandsNothingIn) {
+  server_->EditAccount("tavik", [](testkit::DevAccount& a) {
+    a.level = 6;
+    std::erase_if(a.tasks.tasks, [](const protocol::TaskData& t) { return t.type == 1; });
+    a.tasks.tasks.push_back(testkit::DevTask(1001, 1, 1, 1, 1, 1));
+    a.tasks.tasks.push_back(testkit::DevTask(1002, 1, 2, 1, 1, 1));
+    a.tasks.tasks.push_back(testkit::DevTask(1003, 1, 3, 1, 3, 0));
+  });
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("In progress")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "That is in another area. Teleport there?")) << Dump(See());
+  EXPECT_FALSE(See().top && See().top->name == "Rewards") << Dump(See());
+  ASSERT_TRUE(Press("Cancel")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(TasksTab("Main"), "Catch 3 wild creatures. (1 / 3)")) << Dump(See());
+  for (const protocol::TaskData& t : server_->Account("tavik")->tasks.tasks)
+    if (t.id == 1003) EXPECT_EQ(t.state, 0) << "not handed in";
+}
+
 // With the story handed in to its end the main tab says so, and offers no
 // hand-in.
 TEST_F(NewPlayerSees, AtTheStorysEndTheMainTabOffersNoHandIn) {
