@@ -1496,6 +1496,38 @@ TEST_F(PlayerSeesTest, ALongListScrollsToItsLastRowsAndBack) {
   EXPECT_TRUE(lists("Hesk Dunmore")) << Dump(See());
 }
 
+// At either end of a list the key that has nothing more that way says so
+// and leaves the rows where they stand.
+TEST_F(PlayerSeesTest, AListsEndKeySaysSoAndLeavesItsRowsInPlace) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  if (!Press("Guild", 1)) ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  if (See().top && See().top->name != "Guild") ASSERT_TRUE(Press("Guild")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(See().top && See().top->listScrolls) << Dump(See());
+  // What the guild window itself offers, the rows in their order.
+  const auto rows = [&] {
+    const ScreenModel model = See();
+    std::vector<std::string> texts;
+    for (const Tappable& t : model.top->tappables) texts.push_back(t.text);
+    return texts;
+  };
+  std::string why;
+  const std::vector<std::string> first = rows();
+  EXPECT_FALSE(eyes_->ScrollList(false, &why));
+  EXPECT_EQ(why, "The list shows its first rows.");
+  Answered();
+  EXPECT_EQ(rows(), first) << Dump(See());
+  ASSERT_TRUE(eyes_->ScrollList(true, &why)) << why;
+  Answered();
+  const std::vector<std::string> last = rows();
+  EXPECT_FALSE(eyes_->ScrollList(true, &why));
+  EXPECT_EQ(why, "The list shows its last rows.");
+  Answered();
+  EXPECT_EQ(rows(), last) << Dump(See());
+}
+
 // The guild's activities each say what their button does: the news row,
 // last in the list, opens the news where the others walk there.
 TEST_F(PlayerSeesTest, TheGuildsNewsRowNamesItsButton) {

@@ -1102,6 +1102,16 @@ std::vector<uikit::UIScrollView*> ScrollingLists(engine::GameObject* root) {
   return lists;
 }
 
+// Whether the list's clip cuts rows away on the side a scroll `forward`
+// (down, or right) or back would bring in.
+bool HasRowsBeyond(const uikit::UIScrollView* list, bool forward) {
+  const uikit::Bounds content = list->contentBounds(), clip = list->clipBounds();
+  constexpr float kSlack = 0.5f;
+  if (list->movement == uikit::UIScrollView::Movement::Horizontal)
+    return forward ? content.right > clip.right + kSlack : content.left < clip.left - kSlack;
+  return forward ? content.bottom < clip.bottom - kSlack : content.top > clip.top + kSlack;
+}
+
 }  // namespace
 
 Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
@@ -1272,16 +1282,8 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   w.listScrolls = !lists.empty();
   if (w.listScrolls) {
     // Which way the first list (the one ] and [ move) has rows its clip cuts away.
-    const uikit::UIScrollView* list = lists.front();
-    const uikit::Bounds content = list->contentBounds(), clip = list->clipBounds();
-    constexpr float kSlack = 0.5f;
-    if (list->movement == uikit::UIScrollView::Movement::Horizontal) {
-      w.listOn = content.right > clip.right + kSlack;
-      w.listBack = content.left < clip.left - kSlack;
-    } else {
-      w.listOn = content.bottom < clip.bottom - kSlack;
-      w.listBack = content.top > clip.top + kSlack;
-    }
+    w.listOn = HasRowsBeyond(lists.front(), true);
+    w.listBack = HasRowsBeyond(lists.front(), false);
   }
   return w;
 }
@@ -1488,6 +1490,11 @@ bool ScreenReader::ScrollList(bool forward, std::string* why) {
     return false;
   }
   uikit::UIScrollView* list = lists.front();
+  // Nothing that way: no drag, which would pull the rows off their place.
+  if (!HasRowsBeyond(list, forward)) {
+    if (why) *why = forward ? "The list shows its last rows." : "The list shows its first rows.";
+    return false;
+  }
   const uikit::Bounds clip = list->clipBounds();
   // Most of a clip, so the row at its edge stays in sight: the finger moves
   // up to bring the rows below, left for those to the right.
