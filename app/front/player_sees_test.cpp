@@ -1873,6 +1873,21 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsWhatIsChosenAndWhatItCosts) {
         << stars << ": " << Dump(filter);
 }
 
+// A rune shown beside the one worn in its place: each panel's Strengthen
+// says which of the two runes it strengthens.
+TEST_F(PlayerSeesTest, TheRuneComparisonsStrengthenButtonsSayWhichRune) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Runes", "Places", "Flame Rune I"}) {  // one in the bag
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  std::vector<std::string> strengthen;
+  for (const Tappable& t : Buttons(See()))
+    if (t.text.starts_with("Strengthen")) strengthen.push_back(t.text);
+  EXPECT_EQ(strengthen, (std::vector<std::string>{"Strengthen (Flame Rune I(3))", "Strengthen (Flame Rune I(5))"})) << Dump(See());
+}
+
 // The rune window left for the creature window does not come back:
 // not when that window closes, nor over the champion road opened next.
 TEST_F(PlayerSeesTest, TheRuneWindowLeftForTheCreatureWindowDoesNotComeBack) {

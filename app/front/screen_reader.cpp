@@ -1243,20 +1243,39 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   // popup's): a figure there ("Prayers left: 3") names no button.
   std::vector<bool> holdsTwin(read.size(), false);
   const auto at = [&](size_t i) { return reading_[static_cast<size_t>(w.tappables[i].number - 1)].Get(); };
+  // Words another button reads are its own, not the row's (a list's next row, a close).
+  auto aButtons = [&read](const std::string& words) {
+    return std::any_of(read.begin(), read.end(), [&](const std::string& other) { return other.find(words) != std::string::npos; });
+  };
   for (size_t i = 0; i < read.size(); ++i)
     if (alike(i)) {
       const engine::GameObject* go = at(i);
       const engine::GameObject* row = go ? go->parent() : nullptr;
       if (!row) continue;
-      for (size_t j = 0; j < read.size() && !holdsTwin[i]; ++j)
-        holdsTwin[i] = j != i && read[j] == read[i] && at(j) && screen::Within(at(j), row);
-      for (const uikit::UILabel* label : uikit::VisibleLabels(row))
+      const auto twinWithin = [&](const engine::GameObject* r) {
+        for (size_t j = 0; j < read.size(); ++j)
+          if (j != i && read[j] == read[i] && at(j) && screen::Within(at(j), r)) return true;
+        return false;
+      };
+      const auto ownWords = [&](const engine::GameObject* r) {
+        for (const uikit::UILabel* label : uikit::VisibleLabels(r))
+          if (!IsCaption(label) && !aButtons(label->plainText())) return true;
+        return false;
+      };
+      // A row of buttons alone (a panel's Strengthen beside its Wear) names
+      // nothing: the panel holding it, and not its twin, does, by its heading first.
+      const bool climb = !ownWords(row);
+      if (climb)
+        while (row->parent() && !twinWithin(row->parent())) row = row->parent();
+      std::vector<const uikit::UILabel*> labels = uikit::VisibleLabels(row);
+      if (climb)
+        std::stable_sort(labels.begin(), labels.end(), [](const uikit::UILabel* a, const uikit::UILabel* b) {
+          return a->worldBounds().center().y > b->worldBounds().center().y;
+        });
+      holdsTwin[i] = twinWithin(row);
+      for (const uikit::UILabel* label : labels)
         if (!IsCaption(label)) rows[i].push_back(label->plainText());  // a caption names no row
     }
-  // Words another button reads are its own, not the row's (a list's next row, a close).
-  auto aButtons = [&read](const std::string& words) {
-    return std::any_of(read.begin(), read.end(), [&](const std::string& other) { return other.find(words) != std::string::npos; });
-  };
   for (size_t i = 0; i < w.tappables.size(); ++i) {
     Tappable& t = w.tappables[i];
     if (t.input || !alike(i)) continue;
