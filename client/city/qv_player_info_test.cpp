@@ -516,7 +516,7 @@ TEST_F(SkinTest, ThePassiveSkillRowShowsOnlyForASkinThatHasOne) {
     EXPECT_EQ(screen->m_skillDes->gameObject()->activeInHierarchy(), shown);
     if (shown) {
       EXPECT_EQ(Text(screen->m_skillName), "Stride");
-      EXPECT_TRUE(Text(screen->m_skillDes).ends_with("Walks a little faster.")) << Text(screen->m_skillDes);
+      EXPECT_EQ(Text(screen->m_skillDes), "Passive skill: Walks a little faster.");
     }
   }
 }
