@@ -503,6 +503,8 @@ TEST_F(LoginSdkTest, NewPlayerLogsInThroughTheSdkAndGetsTheStarterTable) {
   // Slot 2 opens first: the second row of the starter table.
   EXPECT_EQ(scene->chosenCard(), 1004);
   EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des2/Title")), "Tidepup");
+  EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des2/Des")),
+            "It splashes along the shore and blows bubbles to greet newcomers.");
   Tap("Camera/PlayerCreatorPanel/Root/Pet1");  // slot 3
   engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
   EXPECT_EQ(scene->chosenCard(), 1005);
