@@ -13,6 +13,7 @@ namespace testkit {
 int32_t DevOwned(const DevGameState& game, int32_t itemId) {
   if (itemId == kDevGold) return game.gold;
   if (itemId == kDevCrystal) return game.crystal;
+  if (itemId == kDevTired) return game.tired;
   return game.Count(itemId);
 }
 

@@ -777,10 +777,9 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
     protocol::Enemy& e = a.worldMap.incenseDraws.emplace_back();
     e.id = id;
     e.enemyId = 100100001;
-    e.petId = id == 2 ? 1004 : 1001;
+    e.petId = id == 2 ? 1002 : 1001;  // a Blazefang among Emberkits
     e.level = 40 + id;
   }
-  a.worldMap.rareIds = {2};
   a.worldMap.incense = a.worldMap.incenseDraws;  // one burns already
 
   // What the champion road's first two chests give on a server without the chest table.

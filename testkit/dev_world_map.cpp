@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/config/creature_lookup.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
@@ -43,14 +44,24 @@ ScriptReply UseIncense(DevServer& server, DevAccount& acc, const ReceivedRequest
   return reply;
 }
 
+// Rare as the window reads it: the species' rarity above 2 in the same table.
+bool Rare(const DevServer& server, const protocol::Enemy& e) {
+  const auto& species = server.creatureTables().species;
+  const LocalDataProto::QVLocalCharacterInfo* row = species ? ConfigLookup::FindSpecies(*species, e.petId) : nullptr;
+  return row && row->m_rare > 2;
+}
+
 // Every free creature (or every free rare one) takes the new state, for
-// the crystals the window shows.
+// the prices the window shows: crystals, and fatigue for the catch.
 ScriptReply DealWithAll(DevServer& server, DevAccount& acc, const ReceivedRequest& req, int32_t newState, bool rareOnly) {
-  const int32_t price = rareOnly ? acc.worldMap.catchAllCostCrystal : acc.worldMap.killAllCostCrystal;
-  std::optional<ScriptFrame> paid = DevPay(acc.game, {{kDevCrystal, price}});
+  const DevWorldMapState& s = acc.worldMap;
+  std::vector<std::pair<int32_t, int32_t>> price{{kDevCrystal, rareOnly ? s.catchAllCostCrystal : s.killAllCostCrystal}};
+  if (rareOnly) price.emplace_back(kDevTired, s.catchAllCostSp);
+  if (rareOnly && DevOwned(acc.game, kDevTired) < s.catchAllCostSp) return Refuse(req, "Not enough fatigue.");
+  std::optional<ScriptFrame> paid = DevPay(acc.game, price);
   if (!paid) return Refuse(req, DevShortOf(kDevCrystal));
   for (protocol::Enemy& e : acc.worldMap.incense)
-    if (e.state == 0 && (!rareOnly || acc.worldMap.rareIds.count(e.id))) e.state = newState;
+    if (e.state == 0 && (!rareOnly || Rare(server, e))) e.state = newState;
   ScriptReply reply = server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*paid)});
   reply.frames.push_back(State(acc, 2));
   return reply;

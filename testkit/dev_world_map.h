@@ -1,14 +1,13 @@
 #pragma once
 // What the dev server keeps of one trainer's incense: the creatures the
 // next incense draws, the current list with their states (0 free, 1
-// defeated, 2 caught), which of them are rare, the one-key prices and how
-// often the window was closed. Incense requests (1461 to 1466) answer with
+// defeated, 2 caught; rare by their species' table row), the one-key
+// prices and how often the window was closed. Incense requests (1461 to 1466) answer with
 // the state (1461): a new list after an incense, changed states after a
 // one-key kill or catch. Statues, likes, the guild's guardians and the
 // hunting zone's detectors and battles too.
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,6 @@ inline constexpr const char* kDevLikedTodayText = "You have liked this player on
 struct DevWorldMapState {
   std::vector<protocol::Enemy> incenseDraws;
   std::vector<protocol::Enemy> incense;
-  std::set<int32_t> rareIds;
   int32_t catchAllCostSp = 5;
   int32_t catchAllCostCrystal = 20;
   int32_t killAllCostCrystal = 10;

@@ -572,6 +572,26 @@ TEST_F(PlayerSeesTest, TheIncenseWindowReadsInWordsAndTellsEachCreaturesState) {
   EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.crystal, crystal - 10);
 }
 
+// Catching the rare ones catches the drawn creature whose species is rare
+// and takes the crystals and the fatigue its button shows, both read at once.
+TEST_F(PlayerSeesTest, CatchingTheRareOnesTakesTheCrystalsAndFatigueItsButtonShows) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(TeleportToTheVale());
+  ASSERT_TRUE(Press("Incense", 20)) << Dump(See());
+  Answered();
+  const int32_t crystal = server_->Account(testkit::kLongTimeAccount)->game.crystal;
+  ASSERT_TRUE(Press("Catch the rare ones")) << Dump(See());
+  Answered();
+  engine::Engine::RunFor(2);
+  const ScreenModel after = See();
+  const std::vector<Tappable> cells = Buttons(after);
+  EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](const Tappable& t) { return t.text.starts_with("Caught Lv.4"); }), 1)
+      << Dump(after);
+  EXPECT_TRUE(Reads(after, "Fatigue: x 45")) << Dump(after);
+  EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.crystal, crystal - 20);
+}
+
 // A row of tabs reads as one choice: after each tap exactly one tab is on,
 // the one tapped, whose page shows.
 class TabsReadOneOn : public PlayerSeesTest {

@@ -22,12 +22,13 @@ namespace map_hud_test {
 namespace {
 
 constexpr int32_t kIncense = 550001;
+constexpr int32_t kRareSpecies = 1002;  // rarity 3 in the species table
 
-protocol::Enemy Wild(int32_t id, int32_t state = 0) {
+protocol::Enemy Wild(int32_t id, int32_t state = 0, int32_t species = 1001) {
   protocol::Enemy e;
   e.id = id;
   e.enemyId = 100100001;
-  e.petId = 1001;
+  e.petId = species;
   e.level = 4;
   e.state = state;
   return e;
@@ -58,7 +59,6 @@ class InscenseTest : public MapHudServerTest {
   QVInscenseWin* Open(std::vector<protocol::Enemy> drawn, const std::function<void(testkit::DevAccount&)>& edit = {}) {
     LogIn({1001}, "1001,0,0,0,0,0", [&](testkit::DevAccount& acc) {
       acc.worldMap.incense = drawn;
-      acc.worldMap.rareIds = {2};
       acc.game.backpack.push_back(testkit::DevItem(kIncense, 2));
       if (edit) edit(acc);
     });
@@ -92,7 +92,7 @@ class InscenseTest : public MapHudServerTest {
 };
 
 TEST_F(InscenseTest, TheStateBuildsTheListAndALaterOneUpdatesOnlyTheCellsThereAre) {
-  QVInscenseWin* win = Open({Wild(1), Wild(2)});
+  QVInscenseWin* win = Open({Wild(1), Wild(2, 0, kRareSpecies)});
   ASSERT_NE(win, nullptr);
   ASSERT_EQ(win->curPetList.size(), 2u);
   EXPECT_EQ(win->curPetList[0]->gameObject()->name(), "insPet0");
@@ -105,8 +105,8 @@ TEST_F(InscenseTest, TheStateBuildsTheListAndALaterOneUpdatesOnlyTheCellsThereAr
   EXPECT_EQ(cell->LbNum->text(), "2");
 
   // A creature the server adds later gets no cell; the states change in place.
-  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.worldMap.incense.push_back(Wild(3)); });
-  win->curPetList[1]->isXiyouUp = true;
+  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.worldMap.incense.push_back(Wild(3, 0, kRareSpecies)); });
+  win->curPetList[1]->isXiyouUp = true;  // as the sample table, which the server reads, marks its species
   engine::LogCapture quiet;
   ASSERT_EQ(uikit::TouchDriver::Press(win->OneCatchBtn), win->OneCatchBtn);
   win->OneCatchBtnClick();  // a second tap that gets past the waiting window
