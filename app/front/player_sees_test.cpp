@@ -2271,6 +2271,32 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsThePickedCreaturesRunes) {
   }
 }
 
+// The themed event's creature not open yet reads so; the claim's question
+// names the money the event's creatures come with as money; the stats page
+// has one Close.
+TEST_F(PlayerSeesTest, TheThemedEventReadsItsStatesAndItsMoney) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Themed event")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Tidepup")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Not yet")) << Dump(See());
+  EXPECT_FALSE(Shows(See(), "claimed")) << Dump(See());
+  for (const char* tap : {"Emberkit", "Collect"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  EXPECT_TRUE(Shows(See(), "Claim Emberkit? It is creature 1 of the event, whose creatures come with $64.8 recharged in all."))
+      << Dump(See());
+  ASSERT_TRUE(Press("Cancel")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Abilities")) << Dump(See());
+  Answered();
+  const std::vector<Tappable> taps = Buttons(See());
+  EXPECT_EQ(std::count_if(taps.begin(), taps.end(), [](const Tappable& t) { return t.text == "Close"; }), 1) << Dump(See());
+}
+
 // The creature windows spell a stat as the localisation does, a move's
 // row the level it comes at, and the centre's storage tells in words which
 // creatures are busy or in a bond.
@@ -2540,6 +2566,28 @@ TEST_F(PlayerSeesTest, EventCountDownsGoOnBetweenOpenings) {
   }
 }
 
+// The market's spending reward, once collected, reads collected at once and
+// after a new login, and offers no Collect again.
+TEST_F(PlayerSeesTest, TheMarketsSpendingRewardReadsCollectedOnceCollected) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Discount market")) << Dump(See());
+  Answered();
+  EXPECT_FALSE(Reads(See(), "Collected")) << Dump(See());
+  ASSERT_TRUE(Press("Collect")) << Dump(See());
+  Answered();
+  // The gain's notice goes by.
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Collected"); }, 10)) << Dump(See());
+  EXPECT_FALSE(Offers("Collect")) << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Discount market")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Collected")) << Dump(See());
+  EXPECT_FALSE(Offers("Collect")) << Dump(See());
+}
+
 // A win's notice names the winner and the prize by its words, one space
 // between them; the announcement of the trainer's own win names him.
 TEST_F(PlayerSeesTest, AWheelsWinNoticeNamesThePrize) {
@@ -2663,6 +2711,23 @@ TEST_F(PlayerSeesTest, TheLaddersCreatureTierShowsItsCreature) {
   Answered();
   EXPECT_TRUE(Shows(See(), "Emberkit Card \u00d71")) << Dump(See());
   EXPECT_TRUE(Shows(See(), "Collect Training Candy \u00d71")) << Dump(See());
+}
+
+// Every tier of the ladder is within reach: with the first collected and
+// the ladder picked again, no tier is brought into view for the player, and
+// his list scrolls on to the third, whose Collect says it is not reached yet.
+TEST_F(PlayerSeesTest, EveryLadderTierIsReachedByScrollingItsList) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Events", "Collect Training Candy \u00d71", "Keep", "Climb the Ladder"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const std::string third = "Collect Training Candy \u00d73 (greyed)";
+  std::string why;
+  for (int i = 0; i < 4 && !Offers(third) && eyes_->ScrollList(true, &why); ++i) Answered();
+  ASSERT_TRUE(Press(third)) << why << ": " << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Not reached yet."; }, 3)) << Dump(See());
 }
 
 // The HUD's VIP packs open the shop on its VIP packs, whose tab alone reads

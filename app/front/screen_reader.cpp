@@ -649,6 +649,16 @@ std::string StatusBadgeWords(std::string_view picture) {
   return uikit::Localization::Exists(key) ? uikit::StripMarkup(uikit::Localization::Get(key)) : std::string();
 }
 
+// The words a state mark's picture draws over an offer (the market's
+// collected and sold-out stamps); "" for any other picture.
+std::string StampWords(std::string_view picture) {
+  static constexpr std::pair<std::string_view, const char*> kStamps[] = {
+      {"preferential_mark_received", "HAD_RECEIVED"}, {"preferential_mark_sold", "SHOP_SOLD_OUT_MARK"}};
+  for (const auto& [stamp, key] : kStamps)
+    if (picture == stamp) return uikit::Localization::Get(key);
+  return {};
+}
+
 // One thing a window shows, as read: a label, or an item cell whole.
 struct Piece {
   std::string text;
@@ -732,8 +742,11 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
       if (std::find(beside.begin(), beside.end(), name) == beside.end()) out.push_back({std::move(name), go, std::nullopt});
     }
   if (const auto* badge = go->GetComponent<uikit::UISprite>(); badge && InView(go) && Opaque(go))
+  {
     if (std::string words = StatusBadgeWords(badge->spriteName()); !words.empty())
       out.push_back({"(" + words + ")", go, std::nullopt});
+    if (std::string words = StampWords(badge->spriteName()); !words.empty()) out.push_back({std::move(words), go, std::nullopt});
+  }
   // A caption is read with its figure, and not at all without one.
   if (const auto* label = go->GetComponent<uikit::UILabel>();
       label && Shown(label) && (asTyped || (!CaptionsAFigure(label) && !IsCaption(label) && !RepeatsTheBadge(label)))) {
@@ -1299,10 +1312,10 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   // Only the window on top is scrolled (ScrollList), so only its lists are looked for.
   const std::vector<uikit::UIScrollView*> lists = top ? ScrollingLists(camera) : std::vector<uikit::UIScrollView*>{};
   w.listScrolls = !lists.empty();
-  if (w.listScrolls) {
-    // Which way the first list (the one ] and [ move) has rows its clip cuts away.
-    w.listOn = HasRowsBeyond(lists.front(), true);
-    w.listBack = HasRowsBeyond(lists.front(), false);
+  // Which way any list (] and [ move the first that can go) has rows its clip cuts away.
+  for (const uikit::UIScrollView* list : lists) {
+    w.listOn = w.listOn || HasRowsBeyond(list, true);
+    w.listBack = w.listBack || HasRowsBeyond(list, false);
   }
   return w;
 }
@@ -1508,32 +1521,31 @@ bool ScreenReader::ScrollList(bool forward, std::string* why) {
     if (why) *why = "No list here scrolls.";
     return false;
   }
-  uikit::UIScrollView* list = lists.front();
-  // Nothing that way: no drag, which would pull the rows off their place.
-  if (!HasRowsBeyond(list, forward)) {
-    if (why) *why = forward ? "The list shows its last rows." : "The list shows its first rows.";
-    return false;
+  // The first list with rows that way moves: a window's second list (an
+  // event's tiers beside the events) once the first shows its end. A list
+  // with nothing that way is not dragged, which would pull its rows off
+  // their place.
+  for (uikit::UIScrollView* list : lists) {
+    if (!HasRowsBeyond(list, forward)) continue;
+    const uikit::Bounds clip = list->clipBounds();
+    // Most of a clip, so the row at its edge stays in sight: the finger moves
+    // up to bring the rows below, left for those to the right.
+    const bool vertical = list->movement != uikit::UIScrollView::Movement::Horizontal;
+    const float step = 0.8f * (vertical ? clip.height() : clip.width()) * (forward ? 1.0f : -1.0f);
+    const uikit::Vector2 along = vertical ? uikit::Vector2{0, step} : uikit::Vector2{-step, 0};
+    const engine::Vector3 before = list->gameObject()->transform().localPosition;
+    // Dragged as a finger would, from a row of it; a list whose rows do not
+    // pass the drag on is moved by the same amount.
+    const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(list->gameObject());
+    uikit::TouchDriver::Drag(from, {from.x + along.x, from.y + along.y}, 8);
+    if (list->gameObject()->transform().localPosition == before) {
+      list->MoveRelative(along);
+      list->RestrictWithinBounds();
+    }
+    if (list->gameObject()->transform().localPosition != before) return true;
   }
-  const uikit::Bounds clip = list->clipBounds();
-  // Most of a clip, so the row at its edge stays in sight: the finger moves
-  // up to bring the rows below, left for those to the right.
-  const bool vertical = list->movement != uikit::UIScrollView::Movement::Horizontal;
-  const float step = 0.8f * (vertical ? clip.height() : clip.width()) * (forward ? 1.0f : -1.0f);
-  const uikit::Vector2 along = vertical ? uikit::Vector2{0, step} : uikit::Vector2{-step, 0};
-  const engine::Vector3 before = list->gameObject()->transform().localPosition;
-  // Dragged as a finger would, from a row of it; a list whose rows do not
-  // pass the drag on is moved by the same amount.
-  const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(list->gameObject());
-  uikit::TouchDriver::Drag(from, {from.x + along.x, from.y + along.y}, 8);
-  if (list->gameObject()->transform().localPosition == before) {
-    list->MoveRelative(along);
-    list->RestrictWithinBounds();
-  }
-  if (list->gameObject()->transform().localPosition == before) {
-    if (why) *why = forward ? "The list shows its last rows." : "The list shows its first rows.";
-    return false;
-  }
-  return true;
+  if (why) *why = forward ? "The list shows its last rows." : "The list shows its first rows.";
+  return false;
 }
 
 bool ScreenReader::TapNumber(int number, std::string* why) {

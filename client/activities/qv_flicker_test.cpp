@@ -127,8 +127,8 @@ TEST_F(FlickerTest, TheConfirmationIsWordedByTheEventTypeAndTheCreaturesReceived
     int actType, received;
     std::optional<std::string> text;
   } cases[] = {
-      {2, 0, "Take Emberkit: 1 for 6480?"}, {2, 1, "Take Emberkit?"}, {2, 2, ""},
-      {3, 2, std::nullopt},                 {3, 1, "Take Emberkit for 6480?"},
+      {2, 0, "Take Emberkit: 1 for 64.8?"}, {2, 1, "Take Emberkit?"}, {2, 2, ""},
+      {3, 2, std::nullopt},                 {3, 1, "Take Emberkit for 64.8?"},
       {1, 5, "Take Emberkit?"},             {7, 0, ""},
   };
   for (const Case& c : cases)
@@ -145,7 +145,7 @@ TEST_F(FlickerTest, ThemedClaimAsksFirstWithNothingReceivedAndNotWithTwoOfTypeTh
   EXPECT_EQ(Claim(win), "Collect");
   ASSERT_TRUE(Tap(win->receiveRewardBtn.Get()));
   ASSERT_TRUE(FramesUntil([] { return !QueryText().empty(); }));
-  EXPECT_EQ(QueryText(), "Take Emberkit: 1 for 6480?");
+  EXPECT_EQ(QueryText(), "Take Emberkit: 1 for 64.8?");
   ASSERT_TRUE(TapQuery(true));
   ASSERT_TRUE(Replied(7421));
   EXPECT_EQ(Claim(win), "Collected");

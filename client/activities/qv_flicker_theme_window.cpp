@@ -50,8 +50,6 @@ bool PlainName(const std::string& name) {
   return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
 }
 
-std::string Decimal(double v) { return shopui::Decimal(v); }
-
 }  // namespace
 
 QVFlickerThemeWindow* QVFlickerThemeWindow::Create() {
@@ -66,7 +64,8 @@ QVFlickerThemeWindow* QVFlickerThemeWindow::Create() {
 
 std::optional<std::string> QVFlickerThemeWindow::ConfirmText(int actType, int received, const std::string& name,
                                                              float totalNeedNum) {
-  const std::string total = Decimal(totalNeedNum);
+  // The whole amount comes in the same unit as the amount still to pay.
+  const std::string total = shopui::Money(static_cast<double>(totalNeedNum));
   switch (actType) {
     case 3:
       if (received >= 2) return std::nullopt;
