@@ -3108,8 +3108,8 @@ TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
       {{"Events", "Daily Top-up"},
        {"Collect each reward here once you reach it; ranking rewards come when the event ends."},
        "Collect Left 3/3 Training Candy ×1"},
-      // The fund's price names the crystals it charges.
-      {{"Events", "]", "Growth Fund"}, {}, "Buy The fund pays out as you grow. 1000 Crystal"},
+      // The fund's price names the crystals it charges, before its note.
+      {{"Events", "]", "Growth Fund"}, {}, "Buy 1000 Crystal The fund pays out as you grow."},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.taps.back());
@@ -3123,6 +3123,25 @@ TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
     EXPECT_TRUE(Offers(row.live)) << row.live << ": " << Dump(See());
     BackToTheCity();
   }
+}
+
+// The growth fund's rows, scrolled into view, each read their level, their
+// reward and their state: before the fund is bought neither pays out.
+TEST_F(PlayerSeesTest, TheGrowthFundsRowsReadTheirLevelRewardAndState) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Events")) << Dump(See());
+  Answered();
+  std::string why;
+  ASSERT_TRUE(See().top && eyes_->ScrollList(true, &why)) << why;
+  ASSERT_TRUE(Press("Growth Fund")) << Dump(See());
+  Answered();
+  const std::string last = "Collect Training Candy \u00d72 (greyed)";
+  for (int i = 0; i < 4 && !Offers(last) && eyes_->ScrollList(true, &why); ++i) Answered();
+  EXPECT_TRUE(Offers(last)) << why << ": " << Dump(See());
+  EXPECT_TRUE(Offers("Collect Training Candy \u00d71 (greyed)")) << Dump(See());
+  EXPECT_TRUE(Offers("Buy 1000 Crystal The fund pays out as you grow.")) << Dump(See());
+  for (const char* level : {"Reach level 10", "Reach level 20"}) EXPECT_TRUE(Reads(See(), level)) << level << ": " << Dump(See());
 }
 
 // The crystal loop counts in rounds of its top threshold (600): a $30 card
