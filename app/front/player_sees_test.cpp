@@ -4123,6 +4123,25 @@ TEST_F(PlayerSeesTest, TheGymsTeamAndRewardsReadInWords) {
   for (const char* title : {"Vale Champion", "Gym Challenger"}) EXPECT_TRUE(Reads(rewards, title)) << title << ": " << Dump(rewards);
 }
 
+// The gym board's first three places show badges where the others show
+// their figures: each row reads its place alike.
+TEST_F(PlayerSeesTest, TheGymBoardReadsEachRowsPlace) {
+  testkit::MoveDevClockTo(*server_, 20 * 60 + 30);  // in the gym's hours
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Battles", "Gym Battles", "Rankings"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel board = See();
+  ASSERT_TRUE(board.top);
+  std::vector<std::string> places;
+  for (const Tappable& t : board.top->tappables)
+    if (t.text.starts_with("Ranking: ")) places.push_back(t.text.substr(0, t.text.find(' ', 9)));
+  EXPECT_GE(places.size(), 4u) << Dump(board);
+  for (size_t i = 0; i < std::min<size_t>(places.size(), 4); ++i) EXPECT_EQ(places[i], "Ranking: " + std::to_string(i + 1)) << Dump(board);
+}
+
 // The prices and gains the windows show, each taken as a player takes it
 // from his city: what the words before the last tap name is what goes and
 // comes, the status line shows the server's figures at once, and the window
@@ -4250,7 +4269,8 @@ TEST_F(PlayerSeesTest, ARoyalMoveIsAimedAtWhicheverFoeThePlayerTaps) {
 }
 
 // Each turn's play-out reads under the turn's own number, a line is told
-// once in it, and no seat shows a fainted creature.
+// once in it, no move reads as sent before it is chosen, and no seat shows
+// a fainted creature.
 TEST_F(PlayerSeesTest, ARoyalTurnPlaysOutUnderItsOwnNumber) {
   ASSERT_NO_FATAL_FAILURE(IntoARoyalBattle("quenra", "not-a-real-pw-2"));
   std::vector<std::string> phases;
@@ -4260,6 +4280,8 @@ TEST_F(PlayerSeesTest, ARoyalTurnPlaysOutUnderItsOwnNumber) {
   const bool ended = engine::Engine::RunUntil(
       [&] {
         if (engine::Time::timeScale() > 0 && engine::Time::timeScale() < 8) engine::Time::set_timeScale(12);
+        // A fainted creature's switch window is her choice, closed at once.
+        if (QVUICharacterChangeWindow::Current() && (phases.empty() || phases.back() != "switch window")) phases.push_back("switch window");
         ChooseRoyalMove();
         const ScreenModel now = See();
         if (!now.battle) return !phases.empty();
@@ -4295,6 +4317,10 @@ TEST_F(PlayerSeesTest, ARoyalTurnPlaysOutUnderItsOwnNumber) {
     }
   }
   EXPECT_GT(playOuts, 1) << ::testing::PrintToString(phases);
+  // A play-out's end sends no move: the next one waits for the next turn's choice.
+  for (size_t i = 1; i < phases.size(); ++i)
+    if (phases[i - 1].ends_with("the moves play out"))
+      EXPECT_EQ(phases[i].find("your move is sent"), std::string::npos) << phases[i - 1] << " then " << phases[i];
   // A fainted creature leaves its seat's panel at once.
   EXPECT_TRUE(beaten.empty()) << ::testing::PrintToString(beaten);
   for (const std::vector<std::string>& turn : told)

@@ -37,6 +37,7 @@
 #include "client/shop/qv_risker_shop.h"
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
+#include "client/pvp/realtime/gym/qv_road_museum_chart_window.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
@@ -741,11 +742,18 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
       const std::vector<std::string> beside = uikit::VisibleTexts(row ? row : go);
       if (std::find(beside.begin(), beside.end(), name) == beside.end()) out.push_back({std::move(name), go, std::nullopt});
     }
-  if (const auto* badge = go->GetComponent<uikit::UISprite>(); badge && InView(go) && Opaque(go))
-  {
+  if (const auto* badge = go->GetComponent<uikit::UISprite>(); badge && InView(go) && Opaque(go)) {
     if (std::string words = StatusBadgeWords(badge->spriteName()); !words.empty())
       out.push_back({"(" + words + ")", go, std::nullopt});
     if (std::string words = StampWords(badge->spriteName()); !words.empty()) out.push_back({std::move(words), go, std::nullopt});
+    // A gym board's first three places show a badge where the others show their figure.
+    // Its pictures "40", "41" and "42" stand for the places 1 to 3.
+    if (const auto* row = go->GetComponentInParent<QVChartItem>(); row && row->rankingSprite.Get() == badge) {
+      const std::string& picture = badge->spriteName();
+      std::int32_t n = 0;
+      if (std::from_chars(picture.data(), picture.data() + picture.size(), n).ptr == picture.data() + picture.size() && n >= 40 && n <= 42)
+        out.push_back({fmt::format("Ranking: {}", n - 39), go, std::nullopt});
+    }
   }
   // A caption is read with its figure, and not at all without one.
   if (const auto* label = go->GetComponent<uikit::UILabel>();
@@ -1025,6 +1033,8 @@ std::optional<BattleView> RoyalBattleOf(const QVRoyalPvpEntityMgr* royal) {
   std::string phase;
   if (royal->IsEntering()) phase = "the trainers send out their creatures";
   else if (self && QVRoyalPvpEntityMgr::CheckPlayerDead(self)) phase = "your team is out";
+  // The round's end is sent after a play-out too: no move is chosen until the next turn opens.
+  else if (royal->IsHaveOperation() && royal->IsRoundOver()) phase = "waiting for every trainer to finish the last turn";
   else if (royal->IsHaveOperation()) phase = "your move is sent; waiting for the others";
   else if (royal->IsQueuePlaying()) phase = "the moves play out";
   else phase = "choose your move (the count-down picks one when it runs out)";
