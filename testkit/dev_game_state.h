@@ -80,6 +80,12 @@ protocol::Card DevCreatureCard(int32_t speciesId, int32_t level);
 // use at full PP (beside any it knows but gave up), and its full health.
 // Without a species table it keeps what it has.
 void DevBornCreature(const DevCreatureTables& tables, protocol::Card& card);
+// Individual values as the server rolls them, different per creature and
+// stat and each within its reset stage's range (the sample table's first
+// stage tops at 10, the second runs from 10 to 20).
+void DevRollIndividualValues(protocol::Card& card, bool secondStage);
+// Every stat's effort value at its first tier, no point trained yet.
+void DevFirstEffortTiers(protocol::Card& card);
 // A new level-1 creature of the species, stored on the trainer; the copy sent.
 protocol::Card DevGiveCreature(DevGameState& game, int32_t speciesId, const DevCreatureTables& tables);
 // The creature a starter choice gives: serial 1, level 5, born by the tables.

@@ -21,12 +21,16 @@ constexpr int32_t kFirstPlayerId = 990001;
 constexpr int64_t kFirstCardId = 9'900'000'000;
 
 // A creature of the species at the level, with the skills its species
-// knows by then, at full health and with its power by the creature rules.
+// knows by then, raised as a trainer's of that level is (its stars,
+// quality, rolled individual values and effort tiers), at full health and
+// with its stats and power by the creature rules.
 protocol::Card HouseCard(const DevServer& server, int64_t id, int32_t species, int32_t level) {
   protocol::Card card = DevCreatureCard(species, std::max(1, level));
   card.id = id;
   card.star = 1 + card.level / 20;
   card.quality = 1 + card.level / 15;
+  DevRollIndividualValues(card, id % 2 == 1);
+  DevFirstEffortTiers(card);
   const DevCreatureTables& t = server.creatureTables();
   DevBornCreature(t, card);
   const int32_t full = card.hp;

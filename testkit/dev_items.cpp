@@ -211,6 +211,23 @@ void DevBornCreature(const DevCreatureTables& tables, protocol::Card& card) {
   if (const int32_t full = DevFullHp(tables, card); full > 0) card.hp = full;
 }
 
+void DevRollIndividualValues(protocol::Card& c, bool secondStage) {
+  for (int32_t type = 1; type <= 6; ++type) {
+    protocol::Ability& v = c.individualAbility.emplace_back();
+    v.type = type;
+    const int32_t spread = static_cast<int32_t>((c.id * 7 + type * 11) % (secondStage ? 11 : 8));
+    v.value = secondStage ? 10 + spread : 3 + spread;
+  }
+}
+
+void DevFirstEffortTiers(protocol::Card& c) {
+  for (int32_t type = 1; type <= 6; ++type) {
+    protocol::Ability& e = c.hardAbility.emplace_back();
+    e.type = type;
+    e.baseStatId = type * 100 + 1;
+  }
+}
+
 protocol::Card DevGiveCreature(DevGameState& game, int32_t speciesId, const DevCreatureTables& tables) {
   protocol::Card card = DevCreatureCard(speciesId, 1);
   card.id = game.nextInstanceId++;

@@ -43,18 +43,6 @@ protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   return card;
 }
 
-// Individual values as the server rolled them, different per creature and
-// stat and each within its reset stage's range (the sample table's first
-// stage tops at 10, the second runs from 10 to 20).
-void RollIndividualValues(protocol::Card& c, bool secondStage) {
-  for (int32_t type = 1; type <= 6; ++type) {
-    protocol::Ability& v = c.individualAbility.emplace_back();
-    v.type = type;
-    const int32_t spread = static_cast<int32_t>((c.id * 7 + type * 11) % (secondStage ? 11 : 8));
-    v.value = secondStage ? 10 + spread : 3 + spread;
-  }
-}
-
 // The sample main chain handed in up to quest `last`, the quest after it
 // running (none past the chain's end, quest 7), each with its row's count.
 void StoryHandedInTo(DevAccount& a, int32_t last) {
@@ -475,17 +463,12 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
   g.nextInstanceId = serial + 1000;
   // His leader and every other creature in the first reset stage, the rest
   // in the second; reset tokens for rerolls.
-  for (size_t i = 0; i < g.creatures.size(); ++i) RollIndividualValues(g.creatures[i], i % 2 == 1);
+  for (size_t i = 0; i < g.creatures.size(); ++i) DevRollIndividualValues(g.creatures[i], i % 2 == 1);
   g.backpack.push_back(DevItem(140001, 6));
   // Effort values: every creature at the first tier of each stat, the leader
   // trained to the top of his first HP tier and some way into attack; points
   // for every stat and for any stat, crystals to unlock a tier, a reset feather.
-  for (protocol::Card& c : g.creatures)
-    for (int32_t type = 1; type <= 6; ++type) {
-      protocol::Ability& e = c.hardAbility.emplace_back();
-      e.type = type;
-      e.baseStatId = type * 100 + 1;
-    }
+  for (protocol::Card& c : g.creatures) DevFirstEffortTiers(c);
   g.creatures.front().hardAbility[0].value = 100;
   g.creatures.front().hardAbility[1].value = 40;
   for (int32_t points : {100000021, 100000022, 100000023, 100000024, 100000025, 100000020})
@@ -896,7 +879,7 @@ void AddDevStockAccounts(DevServer& server) {
   brannoch.pvp.season.winTimes = 7;
   // Others see their creatures' individual values in the creature detail.
   for (DevAccount* a : {&ysolde, &brannoch})
-    for (protocol::Card& c : a->game.creatures) RollIndividualValues(c, false);
+    for (protocol::Card& c : a->game.creatures) DevRollIndividualValues(c, false);
   server.AddAccount(std::move(ysolde));
   server.AddAccount(std::move(brannoch));
 

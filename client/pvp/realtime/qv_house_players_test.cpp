@@ -478,8 +478,21 @@ TEST_F(HousePlayersTest, TheGymMemberJoinsFromTheGymWindowAndFightsAGymMatchToIt
   EXPECT_EQ(wnd->m_pvpOpenLabel ? wnd->m_pvpOpenLabel->text() : "", uikit::Localization::Format("PVP_TIME", "20:00-22:00"))
       << "the contest's hours as the gym table gives them";
   std::string opponentInfo;
+  // The two creatures first facing each other, at full health, as their bars show them.
+  std::optional<std::pair<int32_t, int32_t>> fullHps;
+  Messenger::AddListener<std::string, QVCharacterEntity*>(
+      QVMacro::CST_BATTLE_UPDATE_DIALOG, &fullHps, [&](const std::string&, QVCharacterEntity*) {
+        const QVBattleHpBar* mine = QVBattleScreen::PlayerBar();
+        const QVBattleHpBar* foe = QVBattleScreen::EnemyBar();
+        if (!fullHps && mine && foe && mine->owner() && foe->owner())
+          fullHps.emplace(mine->owner()->GetDefaultHp(), foe->owner()->GetDefaultHp());
+      });
   const auto [result, opponent] = MatchAlone(wnd, 1722, nullptr, &opponentInfo);
+  Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, &fullHps);
   ASSERT_TRUE(result);
+  // Her creature is raised as his of its level: the fight is a match.
+  ASSERT_TRUE(fullHps);
+  EXPECT_GE(fullHps->second * 3, fullHps->first * 2) << "his " << fullHps->first << " HP against her " << fullHps->second;
   EXPECT_EQ(opponent, uikit::EscapeMarkup("Corla Fenwright"));
   EXPECT_NE(opponentInfo.find("|1900|1|"), std::string::npos)
       << opponentInfo << ": the score and place the gym's board gives her";
