@@ -21,16 +21,18 @@ constexpr int32_t kFirstPlayerId = 990001;
 constexpr int64_t kFirstCardId = 9'900'000'000;
 
 // A creature of the species at the level, with the skills its species
-// knows by then, raised as a trainer's of that level is (its stars,
-// quality, rolled individual values and effort tiers), at full health and
-// with its stats and power by the creature rules.
-protocol::Card HouseCard(const DevServer& server, int64_t id, int32_t species, int32_t level) {
+// knows by then, at full health and with its stats and power by the
+// creature rules; `raised`, with the individual values and effort tiers a
+// trainer's creature of that level has.
+protocol::Card HouseCard(const DevServer& server, int64_t id, int32_t species, int32_t level, bool raised) {
   protocol::Card card = DevCreatureCard(species, std::max(1, level));
   card.id = id;
   card.star = 1 + card.level / 20;
   card.quality = 1 + card.level / 15;
-  DevRollIndividualValues(card, id % 2 == 1);
-  DevFirstEffortTiers(card);
+  if (raised) {
+    DevRollIndividualValues(card, id % 2 == 1);
+    DevFirstEffortTiers(card);
+  }
   const DevCreatureTables& t = server.creatureTables();
   DevBornCreature(t, card);
   const int32_t full = card.hp;
@@ -57,7 +59,7 @@ int32_t DevHousePlayerId(int n) { return kFirstPlayerId + n; }
 const char* DevHousePlayerName(int n) { return kNames[static_cast<size_t>(std::max(n, 0)) % kNames.size()]; }
 
 protocol::PVPPlayer DevHouseRival(const DevServer& server, int n, const DevAccount& like,
-                                  const std::vector<protocol::Card>& likeTeam, int32_t battleIndex) {
+                                  const std::vector<protocol::Card>& likeTeam, int32_t battleIndex, bool raised) {
   const size_t k = static_cast<size_t>(std::max(n, 0));
   protocol::PVPPlayer p;
   p.serverId = DevServer::kServerId;
@@ -75,7 +77,7 @@ protocol::PVPPlayer DevHouseRival(const DevServer& server, int n, const DevAccou
   if (levels.empty()) levels.assign(3, like.level);
   for (size_t i = 0; i < levels.size(); ++i)
     p.defCards.push_back(HouseCard(server, kFirstCardId + static_cast<int64_t>(k) * 10 + static_cast<int64_t>(i),
-                                   kSpecies[(k + i) % kSpecies.size()], levels[i]));
+                                   kSpecies[(k + i) % kSpecies.size()], levels[i], raised));
   return p;
 }
 

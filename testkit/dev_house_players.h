@@ -29,10 +29,11 @@ bool DevHouseSeatDue(const DevServer& server, const std::string& waiting, int64_
 // The n-th player of the server, met by `like`: the same level, and one
 // creature of a sample species for each of `likeTeam`'s at its level (three
 // at the trainer's level without a team), at full HP by the species table,
-// with the skills its species has grown by then.
+// with the skills its species has grown by then; `raised`: its creatures
+// raised as a trainer's of their level are (a gym's seasoned members).
 // Needs the server's lock.
 protocol::PVPPlayer DevHouseRival(const DevServer& server, int n, const DevAccount& like,
-                                  const std::vector<protocol::Card>& likeTeam, int32_t battleIndex);
+                                  const std::vector<protocol::Card>& likeTeam, int32_t battleIndex, bool raised = false);
 // The skills real-time battles do not allow, by the player table, which the
 // server's players keep off as a player's client refuses them.
 std::set<int32_t> DevHouseBarredSkills(const DevServer& server);

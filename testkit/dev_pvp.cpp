@@ -299,7 +299,7 @@ void PairWithHouse(DevServer& server, Matchmaker& mm, std::deque<std::string>& q
   Side house;
   const int n = mm.houseMatches++;
   house.player = DevHouseRival(server, gym ? n % kDevGymHouseOnBoard : n, first, CardsOf(first, fights),
-                               kFirstBattleIndex + 1);
+                               kFirstBattleIndex + 1, gym);
   if (gym) DevGymHouseStanding(server, first, *house.player);
   house.housePlayed = true;
   Match(server, mm, PlayerSide(a, fights), std::move(house), roomBattle, settle, standing);
