@@ -832,7 +832,7 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
        {"Ranking: " + std::to_string(gym.ranking) + " Lv." + std::to_string(trainer.level) + " " + trainer.playerName +
         " Score: " + std::to_string(gym.score)}},
       // A ranked player's profile: its places are buttons of their own.
-      {{"Battles", "Gym Battles", "Rankings", "Lv.30 Corla Fenwright"},
+      {{"Battles", "Gym Battles", "Rankings", "Ranking: 1 Lv.30 Corla Fenwright"},
        "Gym rankings",
        {},
        {"Level: 30 VIP: 0 Corla Fenwright Power: # Score: 1900 Rank: 1 Close", "Empty place"}},
