@@ -4,6 +4,7 @@
 // rankings and the rebate wheel.
 #include <algorithm>
 #include <optional>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -276,6 +277,18 @@ ScriptReply BuyTired(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   return ScriptReply::Frames({std::move(change), Frame(ProtocolId::E_BUY_TIRED_INFO_9104, msg)});
 }
 
+// The rebate wheel's winning place (1 to 8) by the places' weights; each
+// account's draws follow a sequence of their own.
+int32_t DrawRebatePlace(DevShopState& s, int32_t playerId) {
+  std::seed_seq seed{static_cast<uint32_t>(playerId), s.rebateDraws++};
+  std::mt19937 draw(seed);
+  std::vector<int32_t> weights = s.rebateWeights;
+  for (int32_t& w : weights) w = std::max(0, w);
+  if (std::all_of(weights.begin(), weights.end(), [](int32_t w) { return w == 0; })) return 1;
+  std::discrete_distribution<int32_t> place(weights.begin(), weights.end());
+  return place(draw) + 1;
+}
+
 }  // namespace
 
 protocol::GetVipInfoSC DevVipInfo(const DevServer& server, DevAccount& acc) {
@@ -501,13 +514,16 @@ bool DevServer::CreditOrderLocked(const std::string& name, DevAccount& acc, int6
     if (s.rebateWheel) {
       protocol::RebatingRotaryTableSC wheel = *s.rebateWheel;
       wheel.recharge = static_cast<float>(goods->costCount);  // in cents, as the price
-      // The winning place is chosen with the offer: its rate of the crystals
-      // recharged (the amount the wheel shows, not a double offer's bonus)
+      // The winning place is drawn with the offer: the whole percent its
+      // place reads, of the crystals recharged (not a double offer's bonus),
       // is what the spin's grant pays.
+      if (!s.rebateWeights.empty()) wheel.getIndex = DrawRebatePlace(s, acc.playerId);
       s.rebateDue = 0;
       for (const protocol::RatioInfo& r : wheel.ratios)
-        if (r.index == wheel.getIndex && r.rate > 1)
-          s.rebateDue = static_cast<int32_t>(static_cast<float>(bought) * (r.rate - 1));
+        if (r.index == wheel.getIndex && r.rate > 1) {
+          const int32_t percent = static_cast<int32_t>((r.rate - 1.0f) * 100.0f);
+          s.rebateDue = bought * percent / 100;
+        }
       queue.push_back(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, wheel));
     }
   } else {

@@ -89,6 +89,10 @@ struct DevShopState {
   // The rebate wheel a crystal recharge brings (7156, its `recharge` the
   // price paid in cents), when the account has one.
   std::optional<protocol::RebatingRotaryTableSC> rebateWheel;
+  // Each place's weight in the draw of the winning place, in index order;
+  // empty: the wheel's own `getIndex` wins every time.
+  std::vector<int32_t> rebateWeights;
+  uint32_t rebateDraws = 0;
   static protocol::RebatingRotaryTableSC SampleRebateWheel(int32_t getIndex);
 
   // Item shops. Goods of n slots from item 40001 on, ids from `firstId`.

@@ -399,6 +399,7 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
   DevSampleVipRewards(a.shop, 4);
   a.city.mysticalOpenSeconds = 2 * 3600;  // the black market is open
   a.shop.rebateWheel = DevShopState::SampleRebateWheel(3);  // a recharge spins the rebate wheel
+  a.shop.rebateWeights = {30, 24, 18, 12, 8, 4, 3, 1};      // the low rebates come up most
   a.guildName = kLongTimeGuild;
   a.world.modelName = "VX_Hero_Male_001";
   // He has been to the field beside the town and down to the pier: the

@@ -2631,6 +2631,7 @@ TEST_F(PlayerSeesTest, AWheelsWinNoticeNamesThePrize) {
 // crystals, though its first purchase brought twice those) and only then
 // offers its Close.
 TEST_F(PlayerSeesTest, TheRebateWheelShowsWhereItStoppedAndTellsTheRebate) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.shop.rebateWeights.clear(); });
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Shop")) << Dump(See());
@@ -2668,6 +2669,62 @@ TEST_F(PlayerSeesTest, TheRebateWheelShowsWhereItStoppedAndTellsTheRebate) {
   ASSERT_TRUE(Press("Close")) << Dump(See());
   Answered();
   EXPECT_FALSE(Shows(See(), "Spin")) << Dump(See());
+}
+
+// Each recharge draws the wheel's place anew, and the spin pays the whole
+// percent the lit place reads of the card's crystals (60 or 300).
+TEST_F(PlayerSeesTest, EachRechargeDrawsTheWheelsPlaceAnewAndPaysTheRateItReads) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char* price;
+    int crystals;
+  } cards[] = {{"$6", 60}, {"$30", 300}, {"$30", 300}, {"$6", 60}};
+  std::set<std::string> places;
+  for (const auto& card : cards) {
+    SCOPED_TRACE(places.size());
+    ASSERT_TRUE(Press("Shop")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press(card.price)) << Dump(See());
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "crystals have arrived."); }, 15)) << Dump(See());
+    for (int i = 0; i < 6 && !(See().top && See().top->name == "Rebate wheel"); ++i) {
+      Press("Confirm", 1);
+      Answered();
+    }
+    ASSERT_TRUE(See().top && See().top->name == "Rebate wheel") << Dump(See());
+    ASSERT_TRUE(Press("Spin")) << Dump(See());
+    std::set<std::string> told;  // the gains told, as toasts or notices
+    engine::Engine::RunUntil(
+        [&] {
+          const ScreenModel now = See();
+          if (now.toast.find("Crystal x") != std::string::npos) told.insert(now.toast);
+          if (now.top)
+            for (const std::string& t : now.top->texts)
+              if (t.find("Crystal x") != std::string::npos) told.insert(t);
+          for (const Tappable& t : Buttons(now))
+            if (t.text.find("Crystal x") != std::string::npos) told.insert(t.text);
+          return !told.empty() && Shows(now, "Close");
+        },
+        30);
+    engine::Engine::RunUntil([&] { return See().top && See().top->name == "Rebate wheel"; }, 10);  // the notice goes by
+    const ScreenModel stopped = See();
+    std::string place;
+    for (const std::string& t : stopped.top->texts)
+      if (t.starts_with("Light on place ")) place = t.substr(15);
+    ASSERT_FALSE(place.empty()) << Dump(stopped);
+    places.insert(place);
+    int percent = -1;
+    for (const std::string& t : stopped.top->texts)
+      if (t.starts_with("Place " + place + " rebate (%): ")) percent = std::stoi(t.substr(t.rfind(' ') + 1));
+    ASSERT_GE(percent, 0) << Dump(stopped);
+    const std::regex rebate(".*Crystal x" + std::to_string(card.crystals * percent / 100) + "(\\D.*)?");
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const std::string& t) { return std::regex_match(t, rebate); }))
+        << percent << "%: " << ::testing::PrintToString(told);
+    ASSERT_TRUE(Press("Close")) << Dump(stopped);
+    Answered();
+    BackToTheCity();
+  }
+  EXPECT_GE(places.size(), 2u);
 }
 
 // A crystal card brings the crystals of the drop its card shows, twice on

@@ -1152,6 +1152,7 @@ TEST_F(StockAccountTest, FatigueBoughtNearItsCapStopsAtTheCap) {
 // has granted the rebate, offers its close button.
 TEST_F(StockAccountTest, ACrystalRechargeSpinsTheRebateWheelOnce) {
   sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
+  dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.shop.rebateWeights.clear(); });
   QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
   OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});
@@ -1197,8 +1198,8 @@ TEST_F(StockAccountTest, ACrystalRechargeSpinsTheRebateWheelOnce) {
   EXPECT_TRUE(wheel->m_Obj[9]->activeSelf());
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.rebateGrants, 1);
   // The light stopped on the third place (rate 1.375, shown as 37): the
-  // grant pays 0.375 of the $6 recharged, its 60 crystals (the first
-  // purchase's doubling is no recharge).
+  // grant pays the 37 % it reads of the $6 recharged, its 60 crystals (the
+  // first purchase's doubling is no recharge).
   EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 22);
   EXPECT_TRUE(told) << "the rebate's crystals were not told";
   ASSERT_TRUE(Tap(wheel->m_Obj[0].Get()));  // spun already
