@@ -3160,7 +3160,7 @@ TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
     const char* live;
   } rows[] = {
       {{"Daily packs"}, {"Collected", "Collect (greyed)"}, "Recharge"},
-      {{"Events", "]", "Crystal Loop"}, {"Recharged: 750", "Next target: 300", "Times to collect: 0", "Collect (greyed)"}, "Collect"},
+      {{"Events", "]", "Crystal Loop"}, {"Recharged: 750", "Next target: 300", "Times to collect: 0", "Collect (greyed)"}, "Collect (Recharge 100 crystals)"},
       {{"Events", "Climb the Ladder"}, {"Recharged: 250", "Next target: 300"}, "Collect Training Candy ×1 Emberkit Card ×1"},
       {{"Events", "Daily Top-up"},
        {"Collect each reward here once you reach it; ranking rewards come when the event ends."},
@@ -3204,7 +3204,8 @@ TEST_F(PlayerSeesTest, TheGrowthFundsRowsReadTheirLevelRewardAndState) {
 // The crystal loop counts in rounds of its top threshold (600): a $30 card
 // takes 750 to 1050, past 900, so the 300 row has a claim to collect while
 // the 600 row has none until 1200, and 450 into the round its next target is
-// 600. It reads under the events window's own title.
+// 600. It reads under the events window's own title, and each row's claim
+// names its threshold.
 TEST_F(PlayerSeesTest, TheCrystalLoopCountsItsRoundsUnderTheEventsTitle) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -3225,6 +3226,11 @@ TEST_F(PlayerSeesTest, TheCrystalLoopCountsItsRoundsUnderTheEventsTitle) {
   for (const std::string& text : model.top->texts)
     if (text.starts_with("Times to collect: ")) counts.push_back(text.substr(18));
   EXPECT_EQ(counts, (std::vector<std::string>{"1", "1", "0"})) << Dump(model);
+  // Each claim names its threshold, also once it is the only one left.
+  ASSERT_TRUE(Press("Collect (Recharge 300 crystals)")) << Dump(model);
+  Answered();
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return !Offers("Collect (Recharge 300 crystals)"); }, 5)) << Dump(See());
+  EXPECT_TRUE(Offers("Collect (Recharge 100 crystals)")) << Dump(See());
 }
 
 // The daily packs' three days' gift waits for a third day that reaches the

@@ -13,6 +13,7 @@
 
 #include "app/screen/screen_reading.h"
 #include "client/activities/qv_activity_ing_mgr.h"
+#include "client/activities/qv_activity_loop_charging_panel.h"
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"
@@ -1253,6 +1254,10 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     if (const auto* row = go->parent() ? go->parent()->GetComponent<QVRiskerItem>() : nullptr; row && go->name() == "BuyBtn")
       if (std::string goods = ItemName(row->m_data.itemId); !goods.empty())
         t.text += " (" + goods + " \u00d7" + std::to_string(row->m_curNum) + ")";
+    // A loop recharge row's claim names its threshold, however many rows are live.
+    if (const auto* row = go->GetComponentInParent<QVActivityLoopCharingRewardItem>();
+        row && row->m_receiveBtn.Get() == go && row->m_titleLabel && Shown(row->m_titleLabel.Get()))
+      t.text += " (" + row->m_titleLabel.Get()->plainText() + ")";
     w.tappables.push_back(std::move(t));
   }
   // Buttons reading alike (a row's "Add a point") say whose row they sit
