@@ -3026,6 +3026,39 @@ TEST_F(PlayerSeesTest, ThePassClaimsWhatIsDueAndThenSaysNothingIsLeft) {
   EXPECT_EQ(See().toast, "Nothing to claim yet.") << Dump(See());
 }
 
+// With the pass bought, Claim all takes both tracks: every reward is told,
+// and the preview's owned count follows at once.
+TEST_F(PlayerSeesTest, ThePassBoughtClaimsBothTracksAndThePreviewCountFollows) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Pass")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Reads(See(), "Owned: 25")) << Dump(See());
+  ASSERT_TRUE(Press("Pass shop")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Buy")) << Dump(See());
+  Answered();
+  for (int i = 0; i < 6 && Shows(See(), "Payment made."); ++i) {
+    Press("Confirm", 1);
+    Answered();
+  }
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Reads(See(), "(Activated)")) << Dump(See());
+  ASSERT_TRUE(Press("Claim all")) << Dump(See());
+  std::set<std::string> told;
+  for (int i = 0; i < 40; ++i) {
+    engine::Engine::RunFor(0.2);
+    if (const ScreenModel seen = See(); seen.top) told.insert(seen.top->texts.begin(), seen.top->texts.end());
+  }
+  for (const char* gain : {"Potion x4", "Emberkit Card x2", "Small Growth Drop x2", "Upgrade Stone x2"})
+    EXPECT_TRUE(told.count(gain)) << gain << ": " << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Owned: 29")) << "the previewed potions: " << Dump(See());
+  ASSERT_TRUE(Press("Upgrade Stone \u00d72 Lv.3 Collected")) << Dump(See());
+  engine::Engine::RunFor(0.3);
+  EXPECT_TRUE(Reads(See(), "Owned: 8")) << "six stones and two: " << Dump(See());
+}
+
 // The pass reads its rules and names an empty track in words; each reward
 // reads its level and state; its shop names itself and sells the pass
 // once: bought and closed, the window reads it activated and the shop's
@@ -3041,7 +3074,9 @@ TEST_F(PlayerSeesTest, ThePassReadsItsRulesAndIsBoughtOnce) {
                           "Potion \u00d72 Lv.5 Locked"})
     EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row << ": " << Dump(See());
   EXPECT_FALSE(Reads(See(), "-")) << Dump(See());
-  EXPECT_TRUE(Reads(See(), "No pass reward")) << Dump(See());
+  // A level with no reward on either track still reads its level.
+  EXPECT_TRUE(Reads(See(), "Lv.4 No free reward")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Lv.4 No pass reward")) << Dump(See());
   EXPECT_TRUE(Shows(See(), "Upgrade Stone \u00d72")) << Dump(See());  // a later level's pass reward
   ASSERT_TRUE(Press("Rules")) << Dump(See());
   Answered();

@@ -248,6 +248,9 @@ void QVQuarterlyPass::DeclareReplies() {
       .OnDone(kClaimAll,
               [this] {
                 MarkClaimed();
+                // The rewards came in the same reply: the preview's owned count reads them now.
+                if (auto* show = qvui::Get<QVTreasureItemShow>(gameObject(), "Main/Rewards/ItemShow"); show && show->m_itemId != 0)
+                  show->UpItemData();
                 getCanGetReard();
                 SetCityMainPassRedShow();
                 QVPopupWindow::ShowPopupWindow(qvui::T("UNION_TIP52"));
@@ -406,8 +409,11 @@ void QVQuarterlyPass::BuildRewardPages() {
   for (auto& h : m_showItemList) {
     GO* column = h.Get();
     const int level = QVUtils::ParseInt(column->name());
-    // A level without rewards still reads its level over its empty marks.
-    SetLabel(column, "Lv", uikit::Localization::Format("LEVEL", level));
+    // A level without rewards still reads its level, and so do its empty
+    // marks, which otherwise read as the window's own words.
+    const std::string lv = uikit::Localization::Format("LEVEL", level);
+    SetLabel(column, "Lv", lv);
+    for (const char* mark : {"NoPassNullTip", "PassNullTip"}) SetLabel(column, mark, lv + " " + qvui::TextAt(column, mark));
     qvui::Show(column, "NoLvTip", info->level < level);
     auto* page = column->GetComponent<QVQuarterlyPageItem>();
     if (!page) page = column->AddComponent<QVQuarterlyPageItem>();
