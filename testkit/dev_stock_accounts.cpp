@@ -252,7 +252,7 @@ protocol::BattlePassInfoSC DevSamplePass() {
   };
   const auto task = DevSamplePassTask;
   pass.taskInfos = {group(1, {task(12, 2, 1, 0, 5, 0, 20), task(11, 1, 2, 2, 0, 0, 30), task(13, 1, 0, 0, 0, 0, 5)}),
-                    group(-1, {task(91, 1, 0, 1, 0, 0, 5)}), group(2, {task(21, 101, 3, 1, 0, 0, 40)}),
+                    group(-1, {task(91, 1, 0, 1, 0, 0, 5)}), group(2, {task(21, 101, 3, 3, 0, 0, 40)}),
                     group(3, {task(31, 101, 0, 1, 0, 0, 40)})};
   return pass;
 }

@@ -3059,6 +3059,33 @@ TEST_F(PlayerSeesTest, ThePassBoughtClaimsBothTracksAndThePreviewCountFollows) {
   EXPECT_TRUE(Reads(See(), "Owned: 8")) << "six stones and two: " << Dump(See());
 }
 
+// A pass page scrolled by hand settles on one page, and its label reads it:
+// the rows are that page's levels; on the task tab the rows stay in sight,
+// a claimed one marked so.
+TEST_F(PlayerSeesTest, ThePassPagesScrolledByHandSettleOnAPageThatTheLabelNames) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Pass")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Reads(See(), "Page: 1/3")) << Dump(See());
+  std::string why;
+  ASSERT_TRUE(eyes_->ScrollList(true, &why)) << why;
+  engine::Engine::RunFor(0.3);
+  EXPECT_TRUE(Reads(See(), "Page: 2/3")) << Dump(See());
+  EXPECT_TRUE(Shows(See(), "Potion \u00d72 Lv.8 Locked")) << Dump(See());
+  EXPECT_FALSE(Shows(See(), "Lv.1 ")) << Dump(See());
+  EXPECT_FALSE(Shows(See(), "Lv.15 ")) << Dump(See());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  engine::Engine::RunFor(0.3);
+  ASSERT_TRUE(Press("Get")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Collected")) << "the claimed task: " << Dump(See());
+  eyes_->ScrollList(true, &why);
+  engine::Engine::RunFor(0.3);
+  EXPECT_TRUE(Shows(See(), "Defeat Moth Chaser Tobin.")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Stage 1")) << Dump(See());
+}
+
 // The pass reads its rules and names an empty track in words; each reward
 // reads its level and state; its shop names itself and sells the pass
 // once: bought and closed, the window reads it activated and the shop's

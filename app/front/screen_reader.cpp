@@ -1556,6 +1556,8 @@ bool ScreenReader::ScrollList(bool forward, std::string* why) {
     if (list->gameObject()->transform().localPosition == before) {
       list->MoveRelative(along);
       list->RestrictWithinBounds();
+      // Ended as a drag ends: a list that settles on a page does so now.
+      list->onDragFinished.Invoke();
     }
     if (list->gameObject()->transform().localPosition != before) return true;
   }

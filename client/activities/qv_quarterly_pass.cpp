@@ -187,8 +187,36 @@ void QVQuarterlyPass::Awake() {
   SetLabel(gameObject(), "Main/Time", uikit::Localization::Format("ACTIVITY_TITLE_1053", "0", "00", "00", "00"));
   qvui::Gray(gameObject(), "Main/Rewards/GetAllBtn/No/Bg");
   if (QVAppManager::IsApCheck()) qvui::Show(gameObject(), "RuleBtn", false);
+  SnapToPages("Main/Rewards/Scroller", false);
+  SnapToPages("Main/Tasks/Scroller", true);
   events::Messenger::AddListener<>(QVMacro::CST_3RD_PARTY_CHARGING_SUCC, this, [this] { OnPaymentReported(); });
   events::Messenger::AddListener<>(QVMacro::CST_3RD_PARTY_CHARGING_FAIL, this, [this] { m_orderStarted = false; });
+}
+
+// A drag of a page scroller ends on the page nearest its centre, and the
+// page label then reads that page, as the arrows would leave it; a task
+// page the arrows cannot reach yet is not stopped at.
+void QVQuarterlyPass::SnapToPages(std::string_view scroller, bool tasks) {
+  auto* view = qvui::Get<uikit::UIScrollView>(gameObject(), scroller);
+  auto* center = qvui::Get<uikit::UICenterOnChild>(gameObject(), std::string(scroller) + "/Pages");
+  if (!view || !center) return;
+  view->onDragFinished.Add([center] { center->Recenter(); });
+  center->onCenter.Add([this, center, tasks](GO* page) {
+    const int n = page ? QVUtils::ParseInt(page->name()) : 0;
+    if (tasks) {
+      if (n < 1 || n > m_maxTaskPage) {
+        if (GO* kept = m_taskCentered.Get(); kept && kept != page) center->CenterOn(kept);
+        return;
+      }
+      m_nowTaskPage = n;
+      m_taskCentered = page;
+      SetLabel(gameObject(), "Main/Tasks/TaskTip", uikit::Localization::Format("ACTIVITY_TITLE_1115", m_nowTaskPage));
+    } else if (n >= 1 && n <= m_maxLvPage) {
+      m_nowPage = n;
+      m_rewardCentered = page;
+      SetLabel(gameObject(), "Main/Rewards/PageLabel", fmt::format("{}/{}", m_nowPage, m_maxLvPage));
+    }
+  });
 }
 
 void QVQuarterlyPass::Start() {

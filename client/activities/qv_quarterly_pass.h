@@ -187,6 +187,7 @@ class QVQuarterlyPass : public engine::Component {
   friend class QVQuarterlyPassShop;
   friend class QVQuarterlyExpShop;
   engine::Routine CountDown();
+  void SnapToPages(std::string_view scroller, bool tasks);
   void BuildRewardPages();
   void ShowRewardPage();
   void RefreshRewardPages();

@@ -278,7 +278,7 @@ TEST_F(QuarterlyPassTest, TaskPagesFollowTheStagesAndAClaimRebuildsThem) {
   EXPECT_EQ(Text(TaskRow(11), "Exp"), "30");
   // A later stage's finished task shows in progress.
   EXPECT_FALSE(TaskRow(21)->Find("GetBtn")->activeSelf());
-  EXPECT_EQ(Text(TaskRow(21), "Progress"), "(3/1)");
+  EXPECT_EQ(Text(TaskRow(21), "Progress"), "(3/3)");
 
   const size_t from = seen.size();
   engine::LogCapture log;
