@@ -225,7 +225,8 @@ protocol::MallPageModel DevSamplePassGoods(int32_t id, int32_t order, int32_t co
 // Fifteen levels; the free track: item 40001 on each level but 4 (an empty
 // slot), levels 1 and 2 claimable, 3 claimed; the pass track (not bought, so
 // none of it open yet): a creature card on level 1 and item 80001 (not owned)
-// on level 2. Stages 1, hidden, 2 and 3.
+// on level 2. Stages 1, hidden, 2 (with a task whose Go leads to the kings'
+// hall) and 3.
 protocol::BattlePassInfoSC DevSamplePass() {
   protocol::BattlePassInfoSC pass;
   pass.missionDate = 1;
@@ -252,7 +253,7 @@ protocol::BattlePassInfoSC DevSamplePass() {
   };
   const auto task = DevSamplePassTask;
   pass.taskInfos = {group(1, {task(12, 2, 1, 0, 5, 0, 20), task(11, 1, 2, 2, 0, 0, 30), task(13, 1, 0, 0, 0, 0, 5)}),
-                    group(-1, {task(91, 1, 0, 1, 0, 0, 5)}), group(2, {task(21, 101, 3, 3, 0, 0, 40)}),
+                    group(-1, {task(91, 1, 0, 1, 0, 0, 5)}), group(2, {task(21, 101, 3, 3, 0, 0, 40), task(22, 102, 0, 1, 0, 0, 15)}),
                     group(3, {task(31, 101, 0, 1, 0, 0, 40)})};
   return pass;
 }

@@ -3086,6 +3086,23 @@ TEST_F(PlayerSeesTest, ThePassPagesScrolledByHandSettleOnAPageThatTheLabelNames)
   EXPECT_TRUE(Reads(See(), "Stage 1")) << Dump(See());
 }
 
+// A pass task's Go leads to where the task is done, and back the pass
+// still lists its tasks.
+TEST_F(PlayerSeesTest, APassTasksGoLeadsToWhereItIsDone) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Pass")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  ASSERT_TRUE(Press("Right")) << Dump(See());
+  engine::Engine::RunFor(0.3);
+  ASSERT_TRUE(Shows(See(), "Challenge the kings' hall once.")) << Dump(See());
+  ASSERT_TRUE(Press("Go#2")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, "Four Kings") << Dump(See());
+}
+
 // The pass reads its rules and names an empty track in words; each reward
 // reads its level and state; its shop names itself and sells the pass
 // once: bought and closed, the window reads it activated and the shop's
