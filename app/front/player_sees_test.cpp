@@ -878,6 +878,41 @@ TEST_F(PlayerSeesTest, TheChosenStarterIsRegisteredInTheHandbook) {
   EXPECT_TRUE(Shows(reward, "Close")) << Dump(reward);
 }
 
+// The starter chosen, the first battle takes the screen: each turn offers
+// the battle's own moves, and the choice's panel and balls are gone from
+// under it, so a number meant for a move never reaches them.
+TEST_F(PlayerSeesTest, TheFirstBattleLeavesNothingOfTheStarterChoiceToTap) {
+  server_->EditAccount("tavik", [](testkit::DevAccount& a) {
+    a.playerName = "Tavik";
+    a.userState = 2;
+  });
+  SignIn("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), "Choose your first partner"); }, 60)) << Dump(See());
+  ASSERT_TRUE(Press("Emberkit")) << Dump(See());
+  engine::Engine::RunFor(1);
+  ASSERT_TRUE(Press("Confirm")) << Dump(See());
+  const auto starterChoice = [](const ScreenModel& model) {
+    for (const Tappable& t : Buttons(model))
+      if (t.text == "Sproutle" || t.text == "Tidepup" || t.text == "Emberkit" || t.text == "Confirm") return true;
+    return AnyWindowReads(model, "Choose your first partner");
+  };
+  std::optional<std::string> underneath;  // the first screen still offering the choice
+  for (int turn = 0; turn < 2; ++turn) {
+    ScreenModel shown;
+    ASSERT_TRUE(engine::Engine::RunUntil(
+        [&] {
+          shown = See();
+          if (!underneath && shown.battle && starterChoice(shown)) underneath = Dump(shown);
+          return shown.battle && shown.battle->foe && Shows(shown, "Shoulder Rush PP:");
+        },
+        60))
+        << "turn " << turn << ": " << Dump(See());
+    ASSERT_TRUE(Press("Shoulder Rush PP:")) << Dump(shown);
+  }
+  EXPECT_FALSE(underneath) << *underneath;
+}
+
 // A new player as his opening leaves him: trainer made, starter chosen,
 // first battle won; his first task is done and waits to be handed in.
 class NewPlayerSees : public PlayerSeesTest {

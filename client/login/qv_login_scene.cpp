@@ -722,6 +722,9 @@ void QVLoginScene::OnGameLogin(const protocol::LoginSC& sc) {
 void QVLoginScene::StartFirstBattle() {
   engine::Debug::Trace("login: the first battle starts");
   QVAppManager::m_staIsFirstBattle = true;
+  // The choice is made: its panel would lie under the battle and still take
+  // taps meant for it.
+  Show(kCreatorPanel, false);
   QVFirstBattleStart battle;
   battle.starterCardId = m_PlayerCardId;
   QVClientEvents::RaiseFirstBattleChosen(battle);
