@@ -2991,7 +2991,7 @@ TEST_F(PlayerSeesTest, AVipRewardNotReachedReadsGreyedAndSaysWhy) {
   ASSERT_TRUE(Press("VIP privileges")) << Dump(See());
   Answered();
   EXPECT_TRUE(Offers("Collect")) << Dump(See());
-  ASSERT_TRUE(Press("VIP7")) << Dump(See());
+  ASSERT_TRUE(Press("VIP 7")) << Dump(See());
   engine::Engine::RunFor(0.5);
   EXPECT_TRUE(Offers("Collect (greyed)")) << Dump(See());
   ASSERT_TRUE(Press("Collect")) << Dump(See());
