@@ -40,6 +40,7 @@
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/startup/process_reset_test_support.h"
 #include "client/startup/qv_client_startup.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -65,6 +66,7 @@ namespace {
 class PlayerSeesTest : public testing::Test {
  protected:
   void SetUp() override {
+    startup_test::ResetClientProcess();
     folder_ = std::filesystem::path(testing::TempDir()) / ("qv-player-sees-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     ASSERT_TRUE(boot::OpenDataFolder(folder_, true, silent_));
@@ -76,28 +78,9 @@ class PlayerSeesTest : public testing::Test {
     eyes_ = std::make_unique<ScreenReader>();
   }
   void TearDown() override {
-    QVServerTime::SetDeviceClock(nullptr);
     eyes_.reset();
     engine::Application::Quit();
-    engine::Engine::Reset();  // the HTTP workers stop before the server goes
-    QVClientStartup::Uninstall();
-    // What a process keeps past its end and the next test's new process
-    // must not find: the platform data's account server (the next test's
-    // server is another), the session and the login's marks, the account
-    // records, the trainer and his bag.
-    QVPlatformDataMgr::DestroyInstance();
-    QVNetworkProtocol::QVProtocol::Reset();
-    QVLoginWindow::ResetLoginState();
-    QVAppManager::ResetAppStateForTests();
-    QVUserAccount::DestroyInstance();
-    QVPlayer::Destroy();
-    QVItemDataMgr::SharedInstance()->ClearPbItemList();
-    // The windows' and the events' records, the VIP tables read.
-    QVUISystem::Instance()->ResetForTests();
-    QVUIDataMgr::Instance()->ResetForTests();
-    QVLocalActivityDataMgr::ResetForTests();
-    QVVipLocalDataMgr::ResetForTests();
-    QVBattleDataMgr::Release();
+    startup_test::ResetClientProcess();
     server_.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);

@@ -37,6 +37,7 @@
 #include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
+#include "client/startup/process_reset_test_support.h"
 #include "client/startup/qv_client_startup.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_ui_data_goto.h"
@@ -64,6 +65,7 @@ using QVNetworkProtocol::HttpMgr;
 class StockWindowsTest : public testing::Test {
  protected:
   void SetUp() override {
+    startup_test::ResetClientProcess();
     data_ = std::filesystem::path(testing::TempDir()) / ("qv-stock-windows-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data_);
     ASSERT_TRUE(boot::OpenDataFolder(data_, true, quiet_));
@@ -72,11 +74,9 @@ class StockWindowsTest : public testing::Test {
     ASSERT_TRUE(boot::BuildPackage(data_, quiet_));
   }
   void TearDown() override {
-    QVServerTime::SetDeviceClock(nullptr);
     reader_.reset();
     engine::Application::Quit();
-    engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
-    QVClientStartup::Uninstall();
+    startup_test::ResetClientProcess();
     dev_.reset();
     std::error_code ec;
     std::filesystem::remove_all(data_, ec);

@@ -22,6 +22,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player.h"
+#include "client/startup/process_reset_test_support.h"
 #include "client/startup/qv_client_startup.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/application.h"
@@ -37,9 +38,7 @@ namespace startup_test {
 class WholeClientTest : public testing::Test {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    events::Messenger::Reset();
-    uikit::TouchDriver::Reset();
+    ResetClientProcess();
     ResetStores();
     QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
     engine::Application::set_streamingAssetsPath(StreamingAssets());
@@ -63,11 +62,9 @@ class WholeClientTest : public testing::Test {
 
   void TearDown() override {
     CloseArea();
-    engine::Engine::Reset();
-    QVClientStartup::Uninstall();
+    ResetClientProcess();
     ResetStores();
     uikit::Localization::Reset();
-    events::Messenger::Reset();
   }
 
   // The client's stores back to empty; before the install and after the uninstall.
