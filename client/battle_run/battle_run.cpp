@@ -254,7 +254,8 @@ void ResetBattleState(bool autoPlay) {
 void ResetForBattle() { ResetBattleState(true); }
 
 bool LoadSampleData(const std::string& dataDir) {
-  if (Data()) return true;
+  // Loaded once, unless an earlier client of the process emptied the tables.
+  if (Data() && QVConfigLoad::LastResult().ok) return true;
   QVAppState::mStaDataPath = dataDir;
   engine::Application::set_streamingAssetsPath(dataDir + "/no-package");
   QVFileUtils::SetTableKeys(QVTableKeys());

@@ -1,13 +1,14 @@
 #pragma once
 // What one process keeps from client to client and a test run in the same
 // process must not find: the engine and its objects, the installed areas,
-// the messenger's listeners, the device clock and the stores the managers
+// the messenger's listeners, the device clock, the tables, the settings and the stores the managers
 // keep for the process. A fixture calls it before it starts a client and
 // after it ends one, so that a test passes whatever ran before it.
 
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/app/qv_app_manager.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/config/qv_config_load.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_server_time.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -24,6 +25,7 @@
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
 #include "platform/uikit/touch.h"
 
 namespace startup_test {
@@ -47,6 +49,10 @@ inline void ResetClientProcess() {
   QVTeamsData::ResetForTests();
   QVItemDataMgr::SharedInstance()->ClearPbItemList();
   QVSceneDataMgr::Release();
+  // The tables read and the settings of the data folder (the folder goes
+  // with the test).
+  QVConfigLoad::ResetForTests();
+  engine::SettingsStore::Shared().Close();
   // The windows' and the events' records, the VIP tables read.
   QVUISystem::Instance()->ResetForTests();
   QVUIDataMgr::Instance()->ResetForTests();
