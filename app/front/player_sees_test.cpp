@@ -1322,7 +1322,9 @@ TEST_F(NewPlayerSees, TheStripsButtonOnAnUnfinishedCatchAsksToTravelAndHandsNoth
   ASSERT_TRUE(Press("Cancel")) << Dump(See());
   Answered();
   EXPECT_TRUE(Shows(TasksTab("Main"), "Catch 3 wild creatures. (1 / 3)")) << Dump(See());
-  for (const protocol::TaskData& t : server_->Account("tavik")->tasks.tasks)
+  const std::optional<testkit::DevAccount> tavik = server_->Account("tavik");
+  ASSERT_TRUE(tavik);
+  for (const protocol::TaskData& t : tavik->tasks.tasks)
     if (t.id == 1003) EXPECT_EQ(t.state, 0) << "not handed in";
 }
 
