@@ -398,6 +398,38 @@ TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksO
   EXPECT_EQ(Refusal(Ask(2006, ball), 2006), "You have no such ball.");
 }
 
+// A creature met in the grass comes with individual values of its own,
+// and the ball keeps them: the caught creature has the six it was met with.
+TEST_F(DevServerHandlersTest, ACaughtCreatureKeepsTheIndividualValuesItWasMetWith) {
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+    a.world.sceneId = 110000001;
+    a.game.backpack.push_back(testkit::DevItem(kBall, 1));
+  });
+  protocol::EnemyAppearedCS ask;
+  ask.appearType = "grass";
+  const auto appeared = Read<protocol::EnemyAppearedSC>(Ask(2007, ask), 2007);
+  ASSERT_TRUE(appeared && appeared->enemy.size() == 1u);
+  const protocol::Enemy& met = appeared->enemy[0];
+  ASSERT_EQ(met.individualAbility.size(), 6u);
+  std::set<int32_t> values;
+  for (const protocol::Ability& a : met.individualAbility) {
+    EXPECT_TRUE(a.value >= 1 && a.value <= 10) << a.type << ": " << a.value;
+    values.insert(a.value);
+  }
+  EXPECT_GT(values.size(), 1u);
+  protocol::CatchPetCS ball;
+  ball.itemId = kBall;
+  ball.petId = met.petId;
+  const auto creatures = Read<protocol::GetCardsSC>(Ask(2006, ball), 1401);
+  ASSERT_TRUE(creatures && creatures->cards.size() == 1u);
+  const auto& caught = creatures->cards[0].individualAbility;
+  ASSERT_EQ(caught.size(), 6u);
+  for (size_t i = 0; i < caught.size(); ++i) {
+    EXPECT_EQ(caught[i].type, met.individualAbility[i].type);
+    EXPECT_EQ(caught[i].value, met.individualAbility[i].value);
+  }
+}
+
 // A caught creature goes into the creature centre's storage while a place
 // of it is free (the team's creatures take none), else to the mailbox.
 TEST_F(DevServerHandlersTest, ACatchGoesToTheMailboxOnlyOnceEveryStoragePlaceIsTaken) {

@@ -212,6 +212,12 @@ std::optional<protocol::EnemyAppearedSC> WildOf(const DevServer& server, DevAcco
   e.quality = 1;
   e.personalityId = 1;
   e.gender = 1;
+  // Its own individual values, within the first reset stage's range.
+  for (int32_t type = 1; type <= 6; ++type) {
+    protocol::Ability& v = e.individualAbility.emplace_back();
+    v.type = type;
+    v.value = 1 + (acc.world.encounters * 7 + type * 5) % 10;
+  }
   acc.world.wild = rsp.enemy;
   return rsp;
 }
@@ -268,6 +274,7 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   card.quality = std::max(1, wild->quality);
   card.personalityId = std::max(1, wild->personalityId);
   card.gender = std::max(1, wild->gender);
+  card.individualAbility = wild->individualAbility;
   DevBornCreature(server.creatureTables(), card);
   acc.world.wild.erase(wild);
   if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks, server.questTable())) data.push_back(*tasks);

@@ -44,6 +44,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_client_session.h"
@@ -547,6 +548,43 @@ TEST_F(GrowthTabsTest, TheNewCreatureWindowKeepsItsCreatureWhenTheReleaseIsRefus
   engine::GameObject* took = Tap(only->m_closeBtn.Get());
   EXPECT_EQ(took, only->m_closeBtn.Get()) << (took ? took->name() : "nothing");
   EXPECT_EQ(kept, 1);
+}
+
+// Each figure of the new-creature window has its words, the individual
+// values are the creature's own, and a move it knows is not offered again
+// as one it will learn.
+TEST_F(GrowthTabsTest, TheNewCreatureWindowNamesItsFiguresAndListsEachMoveOnce) {
+  auto& t = *table_;
+  t.m_characterList[0].m_growSkillReference = 5;
+  for (int32_t lv : {30, 40}) {
+    auto& g = t.m_characterGrowSkillList.emplace_back();
+    g.m_growSkillId = 5;
+    g.m_skillId = 300 + lv;
+    g.m_demandLevel = lv;
+  }
+  UseTable(table_);
+  protocol::Card card = *Mgr().GetPbCard(kPet);
+  protocol::Skill& known = card.skills.emplace_back();
+  known.skillId = 330;  // learnt early
+  known.using_ = true;
+  card.individualAbility.clear();
+  for (int32_t type = 1; type <= 6; ++type) {
+    protocol::Ability& a = card.individualAbility.emplace_back();
+    a.type = type;
+    a.value = type + 2;
+  }
+  QVGetCharacterWindow* w = QVGetCharacterWindow::Create(card, "", [] {}, [] {});
+  ASSERT_NE(w, nullptr);
+  engine::Engine::RunFrame();
+  const std::vector<std::string> texts = uikit::VisibleTexts(w->gameObject());
+  const auto dump = ::testing::PrintToString(texts);
+  std::vector<std::pair<int32_t, bool>> moves;  // skill, locked
+  for (const auto& e : w->m_usingSkillItemList) moves.emplace_back(e.skill.skillId, e.locked);
+  EXPECT_EQ(moves, (std::vector<std::pair<int32_t, bool>>{{330, false}, {340, true}}));
+  for (const char* caption : {"Nature", "Characteristic", "Type", "Individual values", "Handbook No."})
+    EXPECT_TRUE(uikit::ShowsText(w->gameObject(), caption)) << caption << ": " << dump;
+  EXPECT_EQ(w->m_abilityList, (std::vector<int32_t>{3, 6, 7, 8, 5, 4})) << dump;
+  w->OnClose();
 }
 
 // The mega screen on a creature of the team, opened from the show panel.

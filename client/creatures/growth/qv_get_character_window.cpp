@@ -236,6 +236,8 @@ void QVGetCharacterWindow::FillSkills() {
   // Up to four entries: the grow skills still locked at the creature's level fill the rest.
   for (const auto* g : locked) {
     if (static_cast<int>(m_usingSkillItemList.size()) >= kShownSkills) break;
+    // A move it knows already is no move still to learn.
+    if (std::ranges::any_of(m_cardInfo.skills, [&](const protocol::Skill& k) { return k.skillId == g->m_skillId; })) continue;
     protocol::Skill skill;
     skill.skillId = g->m_skillId;
     CreateSkillItem(skill, true, g->m_demandLevel);
