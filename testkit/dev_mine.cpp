@@ -97,6 +97,8 @@ ScriptReply Stop(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   if (!ask.isGetAward) {
     // The reward so far: all of it once finished, the first item while running.
     m->itemMsg = acc.mine.reward;
+    if (m->itemMsg.empty())
+      if (auto it = acc.mine.mineralRewards.find(m->mineralId); it != acc.mine.mineralRewards.end()) m->itemMsg = it->second;
     if (m->state == 1 && m->itemMsg.size() > 1) m->itemMsg.resize(1);
     msg.mine.emplace(*m);
     return Answer(s, acc, req, msg);
@@ -260,6 +262,20 @@ void InstallDevMine(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_DEVICE_ANIMAT_22010), TrialStart);
   server.SetHandler(ToInt(ProtocolId::E_MYTHICAL_ANIMAL_BATTLE_RESULT_22011), TrialEnd);
   server.SetHandler(ToInt(ProtocolId::E_DEVICE_ANIMAT_22012), TrialAward);
+}
+
+void UseDevMineTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVPersonalityInfo> personality,
+                      std::shared_ptr<const LocalDataProto::QVLocalItemList> items) {
+  if (!personality || !items) return;
+  std::map<int32_t, std::vector<protocol::ItemMsg>> rewards;
+  for (const auto& row : personality->m_mineralList)
+    if (!rewards.count(row.mineralId)) rewards.emplace(row.mineralId, DevDropItems(items.get(), row.exploitReward));
+  const int id = ToInt(ProtocolId::E_CRYSTAL_MSG_9605);
+  DevServer::Handler inner = server.HandlerOf(id);
+  server.SetHandler(id, [inner, rewards](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    if (acc.mine.mineralRewards.empty()) acc.mine.mineralRewards = rewards;
+    return inner(s, acc, req);
+  });
 }
 
 void AdvanceMines(DevServer& server, const std::string& account, int64_t seconds) {

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
 namespace testkit {
@@ -28,7 +30,8 @@ struct DevMineState {
   std::vector<int32_t> mineralPool;    // a mineral refresh takes the next of these
   size_t nextMineral = 0;
   int32_t exploitSeconds = 4 * 3600;   // how long an exploitation runs
-  std::vector<protocol::ItemMsg> reward;  // what a finished exploitation gives
+  std::vector<protocol::ItemMsg> reward;  // what a finished exploitation gives; empty: its mineral's
+  std::map<int32_t, std::vector<protocol::ItemMsg>> mineralRewards;  // each mineral's, by the tables
   std::vector<int64_t> lootFights;     // the target ids of the fight reports, in order
   std::vector<bool> lootWins;
 };
@@ -46,6 +49,11 @@ struct DevTrialState {
 };
 
 void InstallDevMine(DevServer& server);
+
+// A finished exploitation gives its mineral's exploitation reward drop, as
+// the mine rows list it, unless the account has a reward of its own.
+void UseDevMineTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVPersonalityInfo> personality,
+                      std::shared_ptr<const LocalDataProto::QVLocalItemList> items);
 // Moves every exploiting mine of the account on by `seconds`; a mine that
 // runs out is finished (state 2).
 void AdvanceMines(DevServer& server, const std::string& account, int64_t seconds);

@@ -203,6 +203,7 @@ DevServer::DevServer(const std::string& dataDir) : economy_(DevEconomy::Of(dataD
   UseDevRuneTables(*this, DevRuneTableOf(dataDir));
   UseDevPeakTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
   UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));
+  UseDevMineTables(*this, DevPersonalityTableOf(dataDir), creatureTables.items);
   UseDevGuildPrayerTable(*this, DevElfCenterTableOf(dataDir).get(), creatureTables.items.get());
   UseDevGuildMakeTable(*this, DevElfCenterTableOf(dataDir).get());
   UseDevTalentTable(*this, DevPropertyTableOf(dataDir));

@@ -629,7 +629,6 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
 
   // The mines: one idle, one exploiting, one finished.
   a.mine.mines = {DevSampleMine(61, 1, 1, 0, 0), DevSampleMine(62, 2, 2, 1, 3 * 3600), DevSampleMine(63, 1, 1, 2, 0)};
-  a.mine.reward = {DevItem(kDevGold, 1500)};
 
   // The seven-day targets: day 2 of the week, its first goal ready to claim,
   // the final gift's first tier reached.

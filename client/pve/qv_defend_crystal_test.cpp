@@ -8,6 +8,9 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/pve/qv_defend_crystal_mgr.h"
 #include "client/pve/qv_defend_crystal_panel.h"
+#include "client/player/qv_player.h"
+#include "platform/uikit/inspect.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace {
@@ -131,6 +134,32 @@ TEST_F(MineTest, AStopAskedRunningShowsTheRewardSoFarAndAFinishedMineItsTotalWit
                                     E::UpdateMineData}));
   EXPECT_TRUE(QVDefendCrystalMgr::Instance()->GetHasUseCardList().empty());
   EXPECT_TRUE(Shown(Row(2).m_startBtn));
+}
+
+// Without a reward of its own a finished mine gives what its row lists, the
+// mineral's exploitation reward, and the collect's reply brings all of it.
+TEST_F(MineTest, AFinishedMineGivesWhatItsRowListsInTheCollectsReply) {
+  LogInWithMines([](testkit::DevAccount& acc) { acc.mine.mines = {MakeMine(kFinished, 1, 1, 2, 0)}; });
+  ASSERT_NE(OpenScreen(), nullptr);
+  const std::vector<protocol::ItemMsg> listed = QVDefendCrystalMgr::Instance()->GetMineReward(1);
+  ASSERT_FALSE(listed.empty());
+  const auto rowTexts = uikit::VisibleTexts(Row(0).m_rewardGrid->gameObject());
+  ASSERT_TRUE(Tap(Row(0).m_getRewardBtn.Get()));
+  ASSERT_TRUE(Replied(9605));
+  engine::GameObject* total = Screen()->FindChild("QVSuccessExploitWindow(Clone)");
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(uikit::VisibleTexts(total->Find("RewardGrid")), rowTexts);
+  // Its three bonuses say what they are.
+  for (const char* words : {"Defences held", "Gain item", "Defences lost"}) EXPECT_TRUE(uikit::ShowsText(total, words)) << words;
+  auto owned = [](int32_t item) {
+    return item == testkit::kDevGold ? QVPlayer::sharedInstance()->GetGold() : QVItemDataMgr::SharedInstance()->GetPbItemCount(item);
+  };
+  std::vector<int32_t> before;
+  for (const protocol::ItemMsg& i : listed) before.push_back(owned(i.itemId));
+  ASSERT_TRUE(Tap(total->Find("ConfirmBtn")));
+  ASSERT_TRUE(Replied(9605));
+  for (size_t k = 0; k < listed.size(); ++k)
+    EXPECT_EQ(owned(listed[k].itemId), before[k] + listed[k].itemCount) << listed[k].itemId;
 }
 
 TEST_F(MineTest, WithinTheFirstHourStopAsksFirstAndCollectsOnConfirmation) {
