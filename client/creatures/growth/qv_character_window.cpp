@@ -238,8 +238,15 @@ void QVCharacterWindow::OnShown() {
                                                         [this](QVUIChooseCardItem* item) { UpdateChooseCardItem(item); });
   }
   SetRecoverLabel();
-  // Back from a window over it (training, say): the answers it did not see are in the mirror.
+  // Back from a window over it (training, runes, say): the answers it did not see are in the mirror.
   if (m_characterShowPanel && m_currCharacterData) m_characterShowPanel->OnTeamChanged();
+  // The shown creature's entry in the list reads its record as it stands now.
+  if (m_currCharacterData) {
+    const int64_t shown = m_currCharacterData->GetSerId();
+    if (CardPtr stored = QVCharacterDataMgr::SharedInstance()->GetPbCard(shown)) m_currCharacterData->UpdatePbCharacter(stored);
+    for (QVUIChooseCardItem* row : Entries())
+      if (row) row->CharacterchangeSucc(shown);
+  }
 }
 
 void QVCharacterWindow::OnHidden() {

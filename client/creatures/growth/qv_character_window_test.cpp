@@ -581,6 +581,34 @@ TEST_F(CharacterWindowTest, TheRuneButtonOpensTheRuneWindowOnTheShownCreature) {
   EXPECT_EQ(screens.runeWindows, std::vector<int64_t>{kFirst});
 }
 
+// A rune worn in the window over the list changes the creature's record; back
+// on the list its entry reads the record as the rune left it.
+TEST_F(CharacterWindowTest, BackFromTheRuneWindowTheListsEntryReadsTheNewRecord) {
+  QVCharacterWindow* w = OpenTeam();
+  ASSERT_NE(w, nullptr);
+  const int32_t maxHp = Mgr().GetCharacterAbility(kFirst).m_hp;
+  ASSERT_EQ(w->Entries()[0]->m_progressLabel->text(), "HP:0/" + std::to_string(maxHp));
+  dev_.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+    protocol::Rune& r = acc.runes.bag.emplace_back();
+    r.id = 88001;
+    r.runeId = 11;
+    r.runeLevel = 1;
+    for (protocol::Card& c : acc.game.creatures)
+      if (c.id == kFirst) c.hp = maxHp;
+  });
+  engine::GameObject* over = engine::GameObject::Create("RunesOver");
+  ASSERT_TRUE(QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_Endeavor, over));
+  protocol::InlayRuneCS wear;
+  wear.cardId = kFirst;
+  wear.inlayRuneId = 88001;
+  const size_t before = seen_.size();
+  HttpMgr::HttpCmdRequest(1702, wear, true);
+  ASSERT_TRUE(RepliedSince(before, 1702));
+  QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_Endeavor);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(w->Entries()[0]->m_progressLabel->text(), "HP:" + std::to_string(maxHp) + "/" + std::to_string(maxHp));
+}
+
 TEST_F(CharacterWindowTest, TheAptitudeButtonOpensTheAptitudePanelOnTheShownCreature) {
   QVCharacterWindow* w = OpenTeam();
   ASSERT_NE(w, nullptr);
