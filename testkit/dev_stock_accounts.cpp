@@ -724,6 +724,9 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
   blazefang.mountIds = 2;
   blazefang.level = 1;
 
+  // The animal trial's totems, each opening a run of it.
+  for (int32_t totem : {38001, 38002, 38003}) g.backpack.push_back(DevItem(totem, totem == 38002 ? 2 : 1));
+
   // The guild court's statue: the guild's leader on his pedestal.
   protocol::StatueInfo& leader = a.worldMap.guildStatues.emplace_back();
   leader.type = 9;

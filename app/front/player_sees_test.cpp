@@ -3728,26 +3728,47 @@ TEST_F(PlayerSeesTest, TheStockWindowsFindTheirPictures) {
   }
 }
 
+// The long-time player in the mythical trial, from the battle modes' adventure tab.
+class PlayerSeesTheTrial : public PlayerSeesTest {
+ protected:
+  void HisMythicalTrial() {
+    InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* tap : {"Menu", "Battles", "Adventure"}) {
+      ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+      Answered();
+    }
+    std::string why;
+    while (!Press("Mythical Trial", 1)) {
+      ASSERT_TRUE(eyes_->ScrollList(true, &why)) << why << ": " << Dump(See());
+      Answered();
+    }
+    Answered();
+  }
+};
+
 // The mythical trial, from the battle modes' adventure tab, reads its title
 // in words and finds its background.
-TEST_F(PlayerSeesTest, TheMythicalTrialReadsItsTitleAndFindsItsBackground) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  ASSERT_FALSE(HasFatalFailure());
+TEST_F(PlayerSeesTheTrial, TheMythicalTrialReadsItsTitleAndFindsItsBackground) {
   engine::LogCapture log;
-  for (const char* tap : {"Menu", "Battles", "Adventure"}) {
-    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
-    Answered();
-  }
-  std::string why;
-  while (!Press("Mythical Trial", 1)) {
-    ASSERT_TRUE(eyes_->ScrollList(true, &why)) << why << ": " << Dump(See());
-    Answered();
-  }
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(HisMythicalTrial());
   const ScreenModel trial = See();
   ASSERT_TRUE(trial.top) << Dump(trial);
   EXPECT_EQ(trial.top->name, "Mythical Trial") << Dump(trial);
   EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "no picture")) << log.Dump();
+}
+
+// His totems stand in the trial's list, the first picked; the start asks to
+// use the one picked, by its name.
+TEST_F(PlayerSeesTheTrial, TheMythicalTrialOffersHisTotemsAndStartsWithThePickedOne) {
+  ASSERT_NO_FATAL_FAILURE(HisMythicalTrial());
+  for (const char* totem : {"Moss Totem \u00d72", "Tide Totem \u00d71", "Ember Totem \u00d71"}) EXPECT_TRUE(Shows(See(), totem)) << totem << ": " << Dump(See());
+  EXPECT_FALSE(Shows(See(), "No trial item")) << Dump(See());
+  ASSERT_TRUE(Press("Tide Totem")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Start")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Start the trial with Tide Totem?")) << Dump(See());
 }
 
 // The skill page's book count reads as the books held, with their name.
