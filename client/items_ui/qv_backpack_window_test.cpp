@@ -164,7 +164,8 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                     kBlessingShard = 100400002,  // raise a special skill
                     kCandy = 100001, kEffortCrystal = 100000027, kResetFeather = 100000028,  // effort training
                     kStarShard = 120001, kLockToken = 140002, kResetToken = 140001,  // value rerolls
-                    kFaintLure = 100900001, kSteadyLure = 100900002, kKeenLure = 100900003;  // for the hunting zone
+                    kFaintLure = 100900001, kSteadyLure = 100900002, kKeenLure = 100900003,  // for the hunting zone
+                    kEmberTotem = 38001, kMossTotem = 38002, kTideTotem = 38003;                // for the animal trial
   for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", "Balls", {kBall}},
                          Tab{"Tabs/PlanToggle", "Use", {kPotion, kBronzeChest, kTonic, kGrowthDrop, kBerry}},
                          Tab{"Tabs/MaterialToggle", "Material",
@@ -176,7 +177,7 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                                                   kBronzeClaw, kRedStone, kRedStone, kRedStone, kRedStone, kBlueStone, kBlueStone,
                                                   kCore, kKindleStone, kFlameBodyStone, kAbilityShard, kFaintLure, kSteadyLure,
                                                   kKeenLure, kSummitShard,
-                                                  kSummitCrystal, kSaddle}}}) {
+                                                  kSummitCrystal, kSaddle, kEmberTotem, kMossTotem, kTideTotem}}}) {
     SCOPED_TRACE(tab.toggle);
     EXPECT_EQ(Text(std::string(tab.toggle) + "/Label"), tab.name);
     Tap(tab.toggle);
