@@ -990,8 +990,8 @@ TEST_F(NewPlayerSees, TheGuidesGoButtonsSayWhenTheirFeaturesOpen) {
     const char* toast;
   };
   for (const Go& go : {Go{"Go (Creature Training)", nullptr, "Opens at level 12."}, Go{"Go (Daily Tasks)", nullptr, "Opens at level 8."},
-                       Go{"Go (Effort Points)", nullptr, "Opens at level 28."},
-                       Go{"Go (Characteristic Fusion)", "More#2", "Opens at level 30."}}) {
+                       Go{"Go (Characteristic Fusion)", "More#2", "Opens at level 30."},
+                       Go{"Go (Effort Points)", nullptr, "Opens at level 28."}}) {
     SCOPED_TRACE(go.button);
     if (go.more) {
       ASSERT_TRUE(Press(go.more)) << Dump(See());  // the window's, after its "More to Do" tab
@@ -1007,6 +1007,34 @@ TEST_F(NewPlayerSees, TheGuidesGoButtonsSayWhenTheirFeaturesOpen) {
   for (const char* city : {"Back to town", "NPC list"})
     EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text == city; }))
         << city << ": " << Dump(See());
+}
+
+// The guide's mode and category tabs read as the window shows them, a
+// chosen tab tapped again too, and a folded entry keeps its sub-entries
+// out of sight until its More.
+TEST_F(NewPlayerSees, TheGuidesTabsAndFoldsReadAsShown) {
+  server_->EditAccount("tavik", [](testkit::DevAccount& a) { a.level = 5; });
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Where to go")) << Dump(See());
+  Answered();
+  auto offers = [&](const std::string& text) {
+    const auto buttons = Buttons(See());
+    return std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text == text; });
+  };
+  for (const char* tab : {"Guide (on)", "Reference (off)", "Growing Creatures (on)", "Battles (off)"})
+    EXPECT_TRUE(offers(tab)) << tab << ": " << Dump(See());
+  EXPECT_FALSE(Reads(See(), "Effort Points")) << Dump(See());
+  for (const char* sub : {"Go (Characteristic Fusion)", "Go (Effort Points)"}) EXPECT_FALSE(offers(sub)) << sub << ": " << Dump(See());
+  ASSERT_TRUE(Press("More#2")) << Dump(See());
+  engine::Engine::RunFor(1);
+  for (const char* sub : {"Up", "Go (Characteristic Fusion)", "Go (Effort Points)"}) EXPECT_TRUE(offers(sub)) << sub << ": " << Dump(See());
+  for (int tap = 0; tap < 2; ++tap) {
+    ASSERT_TRUE(Press("Battles")) << Dump(See());
+    engine::Engine::RunFor(1);
+    for (const char* tab : {"Guide (on)", "Growing Creatures (off)", "Battles (on)"})
+      EXPECT_TRUE(offers(tab)) << tab << " after tap " << tap + 1 << ": " << Dump(See());
+  }
 }
 
 // The handed-in task's reward window names itself and each reward with its

@@ -135,10 +135,17 @@ bool PanelsFadedOut(const engine::GameObject* go) {
   return a <= kFadedOut;
 }
 
+// Whether a holder shrunk to nothing hides the object: a folded entry
+// keeps its rows at zero height until it unfolds.
+bool Flattened(const engine::GameObject* go) {
+  const engine::Vector3 s = go->transform().lossyScale();
+  return std::fabs(s.x) < 1e-4f || std::fabs(s.y) < 1e-4f;
+}
+
 // A label the player sees: active, not clipped away at its centre, not
-// faded out and on the screen.
+// faded out, not flattened and on the screen.
 bool Shown(const uikit::UILabel* label) {
-  if (!label->isActiveAndEnabled()) return false;
+  if (!label->isActiveAndEnabled() || Flattened(label->gameObject())) return false;
   const uikit::UIPanel* panel = label->panel();
   if (panel && !panel->IsVisible(label->worldBounds().center())) return false;
   return Opaque(label->gameObject()) && InView(label->gameObject());
@@ -1145,7 +1152,7 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   for (engine::GameObject* go : taps)
     // A list's card whose middle its list clips away is not offered: only a
     // strip of it shows, its words hidden (the next scroll brings it in).
-    if (InView(go) && !PanelsFadedOut(go) && IsButton(go) && !ClippedAway(go)) shownTaps.push_back(go);
+    if (InView(go) && !PanelsFadedOut(go) && IsButton(go) && !ClippedAway(go) && !Flattened(go)) shownTaps.push_back(go);
   bool popUp = false;
   const engine::GameObject* root = WindowRoot(camera, &popUp);
   const uikit::UILabel* title = TitleOf(root, shownTaps);

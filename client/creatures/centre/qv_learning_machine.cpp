@@ -204,12 +204,22 @@ void QVLearningMachine::Awake() {
   BindObj(0, [this] { OnClickCloseBtn(); });
   BindObj(3, [this] { OnClickFindBtn(); });
   BindObj(5, [this] { OnClickBackBtn(); });
-  BindObj(6, [this] { OnClickGlBtn(); });
-  BindObj(7, [this] { OnClickZyBtn(); });
+  BindObj(6, [this] {
+    OnClickGlBtn();
+    MarkTabs();
+  });
+  BindObj(7, [this] {
+    OnClickZyBtn();
+    MarkTabs();
+  });
   BindObj(20, [this] { OnClickStudysBtn(); });
   BindObj(21, [this] { OnClickElfsBtn(); });
   Bind(m_Obj[18].Get(), [this](engine::GameObject* go) { OnClickWhereBtn(go); });
-  for (int i = 22; i <= 27; ++i) Bind(m_Obj[i].Get(), [this](engine::GameObject* go) { OnClickGlSanBtn(go); });
+  for (int i = 22; i <= 27; ++i)
+    Bind(m_Obj[i].Get(), [this](engine::GameObject* go) {
+      OnClickGlSanBtn(go);
+      MarkTabs();
+    });
   QVElfCenterHomeFindRun::On(m_Obj[17].Get());
 
   for (const auto& skill : QVSkillDataMgr::SharedInstance()->GetAllActiveSkillInfo())
@@ -290,6 +300,13 @@ void QVLearningMachine::OnClickZyBtn() {
   SetToggle(m_Obj[21].Get(), false);
   ClearDic();
   SetLocalUIData();
+}
+
+// The mode and category tabs read as their marks show: a tap on a tab
+// already chosen turns its switch off, though the window stays on it.
+void QVLearningMachine::MarkTabs() {
+  for (int i : {6, 7}) SetToggle(m_Obj[i].Get(), ChildShown(m_Obj[i].Get(), "Bg1"));
+  for (int i = 22; i <= 27; ++i) SetToggle(m_Obj[i].Get(), ChildShown(m_Obj[i].Get(), "Bg"));
 }
 
 void QVLearningMachine::OnClickGlSanBtn(engine::GameObject* button) {

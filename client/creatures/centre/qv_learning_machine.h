@@ -98,7 +98,10 @@ class QVLearningMachine : public engine::Component {
 
  protected:
   void Awake() override;
-  void Start() override { SetGlUI(m_helpIds + 1); }
+  void Start() override {
+    SetGlUI(m_helpIds + 1);
+    MarkTabs();
+  }
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -109,6 +112,7 @@ class QVLearningMachine : public engine::Component {
   ElfHomeIndex HomeIndex();
   void FillGuide(engine::GameObject* entry, int32_t guideId);
   void Fold(int32_t entryNumber, int32_t subEntries, bool expand);
+  void MarkTabs();
   void ShowItemRow(engine::GameObject* row, const LocalDataProto::QVLocalItemInfo& item);
   QVReplyTable m_replies{"QVLearningMachine"};
   bool m_shownOnce = false;
