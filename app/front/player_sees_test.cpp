@@ -1037,6 +1037,31 @@ TEST_F(NewPlayerSees, TheGuidesTabsAndFoldsReadAsShown) {
   }
 }
 
+// The task window marks the tab it shows, lists each reward a task pays,
+// and its panel offers a hand-in only for a task that is done.
+TEST_F(NewPlayerSees, TheTaskWindowMarksItsTabAndListsWhatATaskPays) {
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  auto offers = [&](const std::string& text) {
+    const auto buttons = Buttons(See());
+    return std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text == text; });
+  };
+  for (const char* tab : {"Main (on)", "Daily (off)", "Achievements (off)", "Bounties (off)"})
+    EXPECT_TRUE(offers(tab)) << tab << ": " << Dump(See());
+  // The first task is done: its panel hands it in.
+  EXPECT_TRUE(offers("Hand in")) << Dump(See());
+  // The trainer's task pays a creature card with its gold and potion.
+  for (const char* reward : {"Gold \u00d7600", "Tidepup Card \u00d71"}) EXPECT_TRUE(Reads(See(), reward)) << reward << ": " << Dump(See());
+  ASSERT_TRUE(Press("Details (Defeat")) << Dump(See());
+  Answered();
+  const ScreenModel tobin = See();
+  EXPECT_TRUE(Reads(tobin, "Defeat Moth Chaser Tobin.")) << Dump(tobin);
+  EXPECT_FALSE(offers("Hand in")) << Dump(tobin);
+  EXPECT_FALSE(Reads(tobin, "Hand in")) << Dump(tobin);
+}
+
 // The handed-in task's reward window names itself and each reward with its
 // amount, as the task's row showed them.
 TEST_F(NewPlayerSees, TheTaskRewardWindowReadsEachRewardWithItsAmount) {

@@ -504,12 +504,13 @@ std::string StateOf(const engine::GameObject* go) {
   if (const auto* toggle = go->GetComponent<uikit::UIToggle>()) return toggle->value() ? " (on)" : " (off)";
   if (const auto* slider = go->GetComponent<uikit::UISlider>())
     return fmt::format(" ({}%)", static_cast<int>(std::lround(slider->value() * 100)));
-  // A tab drawn by two looks of its own, the chosen ("Click") and the other ("UnClick").
+  // A tab drawn by two looks of its own, the chosen ("Click" or "Checkmark")
+  // and the other ("UnClick" or "Background").
   const engine::GameObject* chosen = nullptr;
   const engine::GameObject* other = nullptr;
   for (const engine::GameObject* c : go->children()) {
-    if (c->name() == "Click") chosen = c;
-    if (c->name() == "UnClick") other = c;
+    if (c->name() == "Click" || c->name() == "Checkmark") chosen = c;
+    if (c->name() == "UnClick" || c->name() == "Background") other = c;
   }
   if (chosen && other && chosen->activeSelf() != other->activeSelf()) return chosen->activeSelf() ? " (on)" : " (off)";
   // A rune cell taken as material shows its mark; the rune filter's
