@@ -1276,6 +1276,31 @@ TEST_F(PlayerSeesTest, ASweepsRowNamesItsGoldAndExperience) {
   EXPECT_FALSE(QVSweep::GetInstance()) << Dump(See());
 }
 
+// Ten sweeps at once: each run's gold rises as a notice of its own, then
+// the results list every run, and their OK leaves the level's window.
+TEST_F(PlayerSeesTest, TenSweepsRiseAsTenNoticesAndListEachRun) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Enter (Mossy Hollow)")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Sweep x10")) << Dump(See());
+  std::vector<std::string> notice;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel model = See();
+        if (model.top && model.top->name == "Notice") notice = model.top->texts;
+        return !notice.empty() && !(model.top && model.top->name == "Notice");
+      },
+      60));
+  EXPECT_EQ(std::count(notice.begin(), notice.end(), "Gold 120G"), 10) << ::testing::PrintToString(notice);
+  EXPECT_TRUE(Reads(See(), "Run 10")) << Dump(See());
+  ASSERT_TRUE(Press("OK")) << Dump(See());
+  Answered();
+  EXPECT_FALSE(Reads(See(), "Run 1")) << Dump(See());
+}
+
 // The chapter's level row marks the level a Challenge fights; a tapped open
 // level becomes it.
 TEST_F(PlayerSeesTest, ATappedOpenLevelIsMarkedAndFought) {

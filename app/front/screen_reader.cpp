@@ -1188,6 +1188,15 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   }
   std::vector<Piece> pieces;
   Pieces(popUp ? root : camera, skip, false, pieces);
+  // Each rising notice is a line of its own, though its words repeat another's.
+  if (top) {
+    topNotices_.clear();
+    for (const Piece& piece : pieces) {
+      const engine::GameObject* tip = piece.from;
+      while (tip && !tip->GetComponent<QVComeUpTipsItem>()) tip = tip->parent();
+      topNotices_.emplace_back(piece.text, tip);
+    }
+  }
   for (Piece& piece : pieces) {
     if (piece.fallback) Note(*piece.fallback, w.name, piece.text, piece.from);
     CheckKeys(w.name, piece.text, piece.from);
@@ -1483,10 +1492,20 @@ ScreenModel ScreenReader::Read(const std::string& server) {
     return std::any_of(tips.begin(), tips.end(), [](const QVComeUpTipsWindowBase* t) { return t->isActiveAndEnabled(); });
   };
   if (model.top && model.top->name == "Notice" && model.top->tappables.empty() && rising()) {
-    if (now - noticeSeen_ > kNoticeGapSeconds) noticeLines_.clear();
+    if (now - noticeSeen_ > kNoticeGapSeconds) {
+      noticeLines_.clear();
+      noticeTips_.clear();
+    }
     noticeSeen_ = now;
-    for (const std::string& line : model.top->texts)
-      if (std::find(noticeLines_.begin(), noticeLines_.end(), line) == noticeLines_.end()) noticeLines_.push_back(line);
+    const size_t before = noticeTips_.size();
+    for (const auto& [line, tip] : topNotices_) {
+      const auto seen = std::find_if(noticeTips_.begin(), noticeTips_.end(), [tip](const auto& h) { return h.Get() == tip; });
+      if (tip && seen == noticeTips_.end()) noticeTips_.emplace_back(const_cast<engine::GameObject*>(tip));
+      else if (tip ? seen < noticeTips_.begin() + static_cast<std::ptrdiff_t>(before)
+                   : std::find(noticeLines_.begin(), noticeLines_.end(), line) != noticeLines_.end())
+        continue;  // read already
+      noticeLines_.push_back(line);
+    }
     model.top->texts = noticeLines_;
   }
 

@@ -96,6 +96,8 @@ class ScreenReader {
   std::string toast_;
   double toastSeen_ = 0;
   std::vector<std::string> noticeLines_;  // the rising notices' lines of the burst on top
+  std::vector<engine::Handle<engine::GameObject>> noticeTips_;  // the notices those lines were read from
+  std::vector<std::pair<std::string, const engine::GameObject*>> topNotices_;  // the top window's lines by notice
   double noticeSeen_ = 0;
   engine::Vector3 mapCentre_, readCentre_;
   bool mapShown_ = false, mapRead_ = false;
