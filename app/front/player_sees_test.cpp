@@ -1582,6 +1582,31 @@ TEST_F(PlayerSeesTest, WithNoPrayersLeftAPrayerSaysWhy) {
   EXPECT_TRUE(Reads(See(), "Prayers left: 0")) << Dump(See());
 }
 
+// The battle modes scrolled on: a card scrolled out of the list takes its
+// words with it, none left as words without their tap, and scrolled back
+// it is tapped again.
+TEST_F(PlayerSeesTest, ACardScrolledOutOfItsListTakesItsWordsWithIt) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Battles")) << Dump(See());
+  Answered();
+  auto offers = [&](const std::string& text) {
+    const auto buttons = Buttons(See());
+    return std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text == text; });
+  };
+  ASSERT_TRUE(offers("Champion Road")) << Dump(See());
+  std::string why;
+  ASSERT_TRUE(eyes_->ScrollList(true, &why)) << why;
+  Answered();
+  for (const char* mode : {"Champion Road", "Arena", "Live Battles"})
+    EXPECT_FALSE(Reads(See(), mode) && !offers(mode)) << mode << ": " << Dump(See());
+  ASSERT_TRUE(eyes_->ScrollList(false, &why)) << why;
+  Answered();
+  EXPECT_TRUE(offers("Champion Road")) << Dump(See());
+}
+
 // A list longer than its window scrolls at the player's key: the guild's
 // five members, three at a time, the last two brought up and back.
 TEST_F(PlayerSeesTest, ALongListScrollsToItsLastRowsAndBack) {

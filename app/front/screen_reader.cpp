@@ -1172,6 +1172,9 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   if (title) skip.push_back(title->gameObject());
   if (top)
     for (const engine::GameObject* go : CoveredButtons(root, taps, shownTaps)) skip.push_back(go);
+  // A card its list clips away at its middle keeps its words hidden with it.
+  for (engine::GameObject* go : taps)
+    if (InView(go) && IsButton(go) && ClippedAway(go)) skip.push_back(go);
   // A button with no words that would read as its object's name reads the
   // words drawn over it, which are then not read again beside it.
   std::map<const engine::GameObject*, std::vector<const engine::GameObject*>> over;
