@@ -57,7 +57,6 @@ constexpr double kLongestStep = 0.25;        // wall seconds run at most in one 
 // Game seconds run at most in one turn: a slow machine or a high speed slows
 // the game rather than running long between two looks at the keys.
 constexpr double kLongestGameStep = 0.25;
-constexpr auto kJoystickHold = std::chrono::milliseconds(350);  // a key's hold, renewed by its repeats
 
 // The client's log, in a file of the data folder (never over the screen).
 class LogFile {
@@ -203,14 +202,6 @@ class Player {
     }
   }
 
-  // Lets the joystick go once its key stopped repeating.
-  void Tick(Clock::time_point now) {
-    if (holding_ && now >= holdUntil_) {
-      reader_.ReleaseJoystick();
-      holding_ = false;
-    }
-  }
-
  private:
   void Refuse(const std::string& why) { view_.prompt = why; }
   void Tap(int number) {
@@ -231,11 +222,7 @@ class Player {
     if (count == 0) return;
     view_.highlighted = ((view_.highlighted - 1 + step) % count + count) % count + 1;
   }
-  void Walk(float x, float y) {
-    reader_.HoldJoystick(x, y);
-    holding_ = true;
-    holdUntil_ = Clock::now() + kJoystickHold;
-  }
+  void Walk(float x, float y) { reader_.PressJoystick(x, y); }
   void Typing(int kind, wint_t c) {
     if (kind == KEY_CODE_YES) {
       if (c == KEY_BACKSPACE) reader_.Backspace();
@@ -266,8 +253,6 @@ class Player {
   front::Drawn drawn_;
   bool asking_ = false;
   bool quit_ = false;
-  bool holding_ = false;
-  Clock::time_point holdUntil_;
 };
 
 }  // namespace
@@ -353,7 +338,6 @@ int main(int argc, char** argv) {
       const auto now = Clock::now();
       const double wall = std::min(std::chrono::duration<double>(now - last).count(), kLongestStep);
       last = now;
-      player.Tick(now);
       if (wall > 0) engine::Engine::RunFor(std::min(wall * player.speed(), kLongestGameStep));
 
       const std::uint64_t frames = engine::Engine::Counters().frames;

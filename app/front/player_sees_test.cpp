@@ -1808,6 +1808,29 @@ TEST_F(PlayerSeesTest, AChampionRoadChestTellsWhatItHeld) {
   EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.gold, gold + 500);
 }
 
+// A key's press walks the trainer a short stretch and lets go by itself,
+// the game's clock deciding how far: a press the other way walks him back.
+TEST_F(PlayerSeesTest, APressWalksAFixedStretchOfGameTime) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(See().map) << Dump(See());
+  auto walked = [&](float way) {
+    const float from = See().map->x;
+    eyes_->PressJoystick(way, 0);
+    for (int frame = 0; frame < 30; ++frame) {
+      engine::Engine::RunFor(0.1);
+      See();
+    }
+    return See().map->x - from;
+  };
+  const float first = walked(1);
+  EXPECT_GT(first, 0.5f) << Where();
+  const float x = See().map->x;
+  engine::Engine::RunFor(2);
+  EXPECT_FLOAT_EQ(See().map->x, x) << "the press let go: " << Where();
+  EXPECT_NEAR(-walked(-1), first, 0.15f * first) << "back as far: " << Where();
+}
+
 // With the whole road beaten, each of its fifteen chests is walked up to
 // along the chests' line and picked up in turn; the road reset, they stand
 // on its map again.

@@ -1437,6 +1437,7 @@ ScreenModel ScreenReader::Read(const std::string& server) {
   topRoot_ = {};
   fallbacks_.clear();
   if (!focused_.Get() || !focused_->activeInHierarchy()) focused_ = {};
+  if (pressEnds_ >= 0 && engine::Time::timeAsDouble() >= pressEnds_) ReleaseJoystick();
 
   // The last toast, kept a few seconds after it fades.
   const double now = engine::Time::realtimeSinceStartupAsDouble();
@@ -1676,7 +1677,14 @@ void ScreenReader::HoldJoystick(float x, float y) {
   uikit::TouchDriver::TouchMove(holdPoint_);
 }
 
+void ScreenReader::PressJoystick(float x, float y) {
+  constexpr double kPressSeconds = 0.5;
+  HoldJoystick(x, y);
+  pressEnds_ = engine::Time::timeAsDouble() + kPressSeconds;
+}
+
 void ScreenReader::ReleaseJoystick() {
+  pressEnds_ = -1;
   if (!holding_) return;
   holding_ = false;
   heldStick_ = {};

@@ -76,6 +76,10 @@ class ScreenReader {
   // The joystick held towards (x right, y up), or let go.
   void HoldJoystick(float x, float y);
   void ReleaseJoystick();
+  // A key's press: the stick held for a fixed stretch of game time (a
+  // repeat of the key renews it), so a press walks as far at any clock
+  // speed; a later read lets it go.
+  void PressJoystick(float x, float y);
 
  private:
   // `top`: the window on top, whose buttons count as reached near their
@@ -104,6 +108,7 @@ class ScreenReader {
   bool holding_ = false;
   engine::Handle<engine::GameObject> heldStick_;  // the stick the touch went down on
   uikit::Vector2 holdPoint_;
+  double pressEnds_ = -1;  // the game time a press lets the stick go; -1 none
 };
 
 }  // namespace front
