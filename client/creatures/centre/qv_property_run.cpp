@@ -270,8 +270,9 @@ void QVPropertyRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI(kUIName); 
 
 void QVPropertyRun::Redraw() {
   if (!m_cardInfo) return;
-  engine::Debug::LogError("m_cardInfo.characteristicId=" + std::to_string(m_cardInfo->characteristicId));
-  engine::Debug::LogError("m_cardInfo.secondCharacteristicId=" + std::to_string(m_cardInfo->secondCharacteristicId));
+  // What the redraw reads: a detail for the developer, not a fault.
+  engine::Debug::Trace("m_cardInfo.characteristicId=" + std::to_string(m_cardInfo->characteristicId));
+  engine::Debug::Trace("m_cardInfo.secondCharacteristicId=" + std::to_string(m_cardInfo->secondCharacteristicId));
   for (auto& entry : m_entries) {
     if (!entry) continue;
     const auto id = static_cast<int32_t>(qvui::CellId(entry->Find("JhBtn")));

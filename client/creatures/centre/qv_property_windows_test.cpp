@@ -12,6 +12,7 @@
 #include "client/creatures/centre/qv_property_study_run.h"
 #include "client/creatures/growth/qv_get_item_wind_run.h"
 #include "client/player/qv_consume_query_window.h"
+#include "platform/engine/log.h"
 #include "platform/uikit/ui_controls.h"
 
 namespace {
@@ -113,9 +114,13 @@ TEST_F(PropertyTest, AnActivationRedrawsFromTheMirrorAlsoWhenTheCardListComesAft
 
   Tap(blaze->Find("JhBtn"));
   EXPECT_EQ(QueryText(), "Use [50ff48]Ember Stone[-] for [00ff00]Kindleheart[-]? Replaces [00ff00]Tidecall[-]");
+  engine::LogCapture log;
   Confirm();
   ASSERT_TRUE(Replied(9501));
   engine::Engine::RunFor(0.25);
+  // The redraw notes what it read as a detail; an activation is no error.
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Trace, "m_cardInfo.characteristicId=801")) << log.Dump();
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "m_cardInfo")) << log.Dump();
   EXPECT_TRUE(Shown(blaze, "Tip"));
   EXPECT_FALSE(Shown(blaze, "JhBtn"));
   EXPECT_TRUE(Shown(torrent, "JhBtn"));
