@@ -64,7 +64,7 @@ std::vector<protocol::ServerItem> ServerList(const std::string& gameUrl, const D
   m.srvId = 2;
   m.srvName = "Flintmere";
   m.srvUrl = gameUrl;
-  m.section = 1;
+  m.section = 2;
   m.recommend = false;
   m.state = 2;
   m.maintainText = "Flintmere is under maintenance until 18:00.";
@@ -72,7 +72,7 @@ std::vector<protocol::ServerItem> ServerList(const std::string& gameUrl, const D
   g.srvId = 3;
   g.srvName = "Brassholm";
   g.srvUrl = gameUrl;
-  g.section = 2;
+  g.section = 3;
   g.recommend = true;
   g.state = 4;
   // The review build's server: never shown outside review mode.
@@ -92,12 +92,18 @@ std::vector<protocol::ServerSection> Sections() {
   sec.name = "Northreach";
   sec.state = 1;
   sec.recommend = true;
+  // One server a section: each server reads its own number.
+  protocol::ServerSection east;
+  east.sectionId = 2;
+  east.name = "Eastreach";
+  east.state = 1;
+  east.recommend = false;
   protocol::ServerSection south;
-  south.sectionId = 2;
+  south.sectionId = 3;
   south.name = "Southreach";
   south.state = 1;
   south.recommend = false;
-  return {sec, south};
+  return {sec, east, south};
 }
 
 // The record of a trainer as the game server sends it.

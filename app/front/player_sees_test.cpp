@@ -615,12 +615,12 @@ TEST_F(TabsReadOneOn, TheMapWindowsTabs) {
 TEST_F(TabsReadOneOn, TheServerPickersSections) {
   SignIn(testkit::kLongTimeAccount, testkit::kLongTimePassword, false);
   ASSERT_FALSE(HasFatalFailure());
-  const std::vector<std::string> tabs = {"Northreach", "Southreach"};
+  const std::vector<std::string> tabs = {"Northreach", "Eastreach", "Southreach"};
   ASSERT_TRUE(Press("Choose a server")) << Dump(See());
   Answered();
   ExpectOnlyOn(tabs, "Southreach", "at opening");
   TapEachIn({"Northreach", "Southreach", "Northreach"});
-  ASSERT_TRUE(Press("2· Brassholm")) << Dump(See());
+  ASSERT_TRUE(Press("3· Brassholm")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Choose a server")) << Dump(See());
   Answered();
@@ -645,12 +645,15 @@ TEST_F(PlayerSeesTest, TheServerPickersRecommendedRowReadsAsSuch) {
   Answered();
   std::vector<std::string> read;
   for (const Tappable& t : Buttons(See())) read.push_back(t.text);
-  EXPECT_EQ(std::count(read.begin(), read.end(), "1\u00b7 Mossgate (Recommended)"), 1) << Dump(See());
+  EXPECT_EQ(std::count(read.begin(), read.end(), "1\u00b7 Mossgate (Recommended servers)"), 1) << Dump(See());
   EXPECT_EQ(std::count(read.begin(), read.end(), "1\u00b7 Mossgate"), 1) << Dump(See());
+  // The tab says so in the same word.
+  EXPECT_EQ(std::count(read.begin(), read.end(), "Northreach (Recommended) (on)"), 1) << Dump(See());
 }
 
 // A server that cannot be played as usual shows its state on its entry, as
 // the login label names it once chosen; an open one reads its name alone.
+// Each server reads its own number.
 TEST_F(PlayerSeesTest, TheServerPickersEntriesReadTheirState) {
   SignIn(testkit::kLongTimeAccount, testkit::kLongTimePassword, false);
   ASSERT_FALSE(HasFatalFailure());
@@ -660,8 +663,8 @@ TEST_F(PlayerSeesTest, TheServerPickersEntriesReadTheirState) {
     const std::vector<Tappable> buttons = Buttons(See());
     return std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text == words; });
   };
-  for (const auto& [section, entry] : {std::pair{"Southreach", "2\u00b7 Brassholm (full)"},
-                                       {"Northreach", "1\u00b7 Flintmere (maintenance)"}, {"Northreach", "1\u00b7 Mossgate"}}) {
+  for (const auto& [section, entry] : {std::pair{"Southreach", "3\u00b7 Brassholm (popular)"},
+                                       {"Eastreach", "2\u00b7 Flintmere (maintenance)"}, {"Northreach", "1\u00b7 Mossgate"}}) {
     ASSERT_TRUE(Press(section)) << Dump(See());
     Answered();
     EXPECT_TRUE(reads(entry)) << entry << ": " << Dump(See());

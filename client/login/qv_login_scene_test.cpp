@@ -601,11 +601,11 @@ TEST_F(LoginSceneTest, ServerChooserShowsRolesSectionsAndRefusesAServerUnderMain
   EXPECT_TRUE(win->Find("ActivityShow/qvServerSelect/2")->activeSelf());
   EXPECT_TRUE(uikit::ShowsText(win, "Quenra"));
   EXPECT_TRUE(uikit::ShowsText(win, "Lv.12"));
-  // Two sections; the second lists Brassholm.
-  Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/2");
+  // Three sections; the last lists Brassholm, the second Flintmere.
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/3");
   EXPECT_TRUE(uikit::ShowsText(win, "Brassholm"));
   EXPECT_FALSE(uikit::ShowsText(win, "Review"));
-  Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1");
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/2");
   Tap("Camera/ButtonPanel/QVServerSelect/ActivityShow/qvServerList/QVScrollViewVertical/Grid/2");  // Flintmere
   ASSERT_TRUE(QueryShows("Flintmere is under maintenance until 18:00."));
   EXPECT_EQ(QVLoginWindow::m_currSelectedServerInfo->srvId, 1);
@@ -614,7 +614,7 @@ TEST_F(LoginSceneTest, ServerChooserShowsRolesSectionsAndRefusesAServerUnderMain
   EXPECT_EQ(QVLoginWindow::m_currSelectedServerInfo->srvId, 3);
   EXPECT_EQ(QVLoginWindow::serverName, "Brassholm");
   EXPECT_FALSE(win->activeSelf());
-  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label")), "Brassholm (full)");
+  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label")), "Brassholm (popular)");
   // Opening again shows the same window; closing destroys it.
   Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
   EXPECT_EQ(qvServerSelect::m_self->window(), win);
@@ -635,11 +635,11 @@ TEST_F(LoginSceneTest, TheServerPickersOpenerIsWordedAndOneSectionTabIsOn) {
   auto on = [&](const char* section) { return scene->Find(tabs + section)->GetComponent<uikit::UIToggle>()->value(); };
   // No role of his yet: the last section's servers show, and its tab is on.
   EXPECT_TRUE(uikit::ShowsText(qvServerSelect::m_self->window(), "Brassholm"));
-  EXPECT_TRUE(on("2"));
+  EXPECT_TRUE(on("3"));
   EXPECT_FALSE(on("1"));
   Tap(tabs + "1");
   EXPECT_TRUE(on("1"));
-  EXPECT_FALSE(on("2"));
+  EXPECT_FALSE(on("3"));
   Tap(tabs + "1");  // the tab on stays on
   EXPECT_TRUE(on("1"));
 }
@@ -691,7 +691,7 @@ TEST_F(LoginSceneTest, ASectionNameFromTheServerShowsAsWritten) {
   Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
   engine::GameObject* name = scene->Find("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1/Name");
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->GetComponent<uikit::UILabel>()->plainText(), "[ff0000]North[-]reach (recommended)");
+  EXPECT_EQ(name->GetComponent<uikit::UILabel>()->plainText(), "[ff0000]North[-]reach (Recommended)");
 }
 
 // The chosen server's label takes the colour of its state; a state without
@@ -737,7 +737,7 @@ TEST_F(LoginSceneTest, AMaintenanceTextFromTheServerShowsAsWritten) {
     }
   ASSERT_TRUE(changed) << "no server 2 in the list";
   Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
-  Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1");
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/2");
   Tap("Camera/ButtonPanel/QVServerSelect/ActivityShow/qvServerList/QVScrollViewVertical/Grid/2");
   EXPECT_TRUE(QueryShows("[ff0000]Back[-] at six"));
 }
