@@ -809,6 +809,17 @@ TEST_F(PlayerSeesTest, TheCitysStaminaLinesSayWhatTheyAre) {
   EXPECT_EQ(See().top->name, "Settings") << Dump(See());
 }
 
+// The city names the trainer once, by his HUD, the plate over his head
+// being the map's "@"; the plates of those about still name them.
+TEST_F(PlayerSeesTest, TheCityNamesTheTrainerOnce) {
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel city = See();
+  ASSERT_TRUE(city.top);
+  EXPECT_EQ(std::count(city.top->texts.begin(), city.top->texts.end(), "Quenra"), 1) << Dump(city);
+  EXPECT_TRUE(Reads(city, "Trader Venn")) << Dump(city);
+}
+
 // Played with the clock set to a time of day, the city's clock reads the
 // hour and minute the server keeps.
 TEST_F(PlayerSeesTest, TheCitysClockReadsTheServersTimeOfDay) {

@@ -272,6 +272,15 @@ bool IsCaption(const uikit::UILabel* label) {
   return name.size() >= kCaption.size() && name.compare(name.size() - kCaption.size(), kCaption.size(), kCaption) == 0;
 }
 
+// Whether a label is the name plate over the trainer himself: the map's "@"
+// stands for him and the HUD names him, so the plate would name him twice.
+bool OwnPlate(const uikit::UILabel* label) {
+  const auto* plate = label->gameObject()->GetComponentInParent<QVShowNameController>();
+  const QVPlayerControllerEntity* trainer = plate ? QVPlayerControllerEntity::SharedInstance() : nullptr;
+  const engine::GameObject* followed = plate ? plate->m_FollowTarget.Get() : nullptr;
+  return trainer && followed && screen::Within(followed, trainer->gameObject());
+}
+
 // Whether a text is a count written "X" and its figure ("X200").
 bool TimesFigure(const std::string& text) {
   return text.size() > 1 && text[0] == 'X' && std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -766,7 +775,8 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
   }
   // A caption is read with its figure, and not at all without one.
   if (const auto* label = go->GetComponent<uikit::UILabel>();
-      label && Shown(label) && (asTyped || (!CaptionsAFigure(label) && !IsCaption(label) && !RepeatsTheBadge(label)))) {
+      label && Shown(label) && !OwnPlate(label) &&
+      (asTyped || (!CaptionsAFigure(label) && !IsCaption(label) && !RepeatsTheBadge(label)))) {
     bool named = false;
     std::string t = asTyped ? label->plainText() : Reading(label, &named);
     // A royal seat's bar is known by its colour on the device: its trainer's
