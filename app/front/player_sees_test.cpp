@@ -1845,6 +1845,32 @@ TEST_F(PlayerSeesTest, APressWalksAFixedStretchOfGameTime) {
   EXPECT_NEAR(-walked(-1), first, 0.15f * first) << "back as far: " << Where();
 }
 
+// Walked up the road's middle past the beaten opponents and across onto the
+// chest beside the last of them, the trainer is offered to pick it up there:
+// stepping off the opponent's figure does not take the chest's button away.
+TEST_F(PlayerSeesTest, AChestBesideABeatenOpponentIsPickedUpFromTheMiddle) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.champion.lastPassId = 4; });
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && Reads(See(), "Resets left: 2"); }, 30)) << Dump(See());
+  Answered();
+  const int32_t gold = server_->Account(testkit::kLongTimeAccount)->game.gold;
+  eyes_->HoldJoystick(0, 1);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->z >= -33.0f; }, 20)) << Where();
+  eyes_->ReleaseJoystick();
+  eyes_->HoldJoystick(1, 0);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->x >= -21.5f; }, 10)) << Where();
+  eyes_->ReleaseJoystick();
+  eyes_->HoldJoystick(0, 1);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->z >= -30.0f; }, 10)) << Where();
+  eyes_->ReleaseJoystick();
+  engine::Engine::RunFor(0.5);
+  ASSERT_TRUE(Press("Pick up", 1)) << Where() << " " << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), "Bronze Chest x1"); }, 5)) << Dump(See());
+  EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.gold, gold + 500);
+}
+
 // With the whole road beaten, each of its fifteen chests is walked up to
 // along the chests' line and picked up in turn; the road reset, they stand
 // on its map again.

@@ -504,8 +504,10 @@ void Trainer::OnTriggerEnter(engine::Collider& other) {
   if (tag == QVSceneDataMgr::Tag_Hunting) return TriggerHunting();
   if (tag == QVSceneDataMgr::Tag_Door) return TriggerDoor(go);
   if (tag == QVSceneDataMgr::Tag_Healing) return TriggerHealing(go);
-  if (tag == QVSceneDataMgr::Tag_PickUp) return TriggerPickUpItem(go);
-  if (tag == QVSceneDataMgr::Tag_ChamChestPickUp) return TriggerChamtionChest(go);
+  if (tag == QVSceneDataMgr::Tag_PickUp || tag == QVSceneDataMgr::Tag_ChamChestPickUp) {
+    m_standingOnPickUp = go;
+    return tag == QVSceneDataMgr::Tag_PickUp ? TriggerPickUpItem(go) : TriggerChamtionChest(go);
+  }
   if (tag == QVSceneDataMgr::Tag_Fish) return TriggerFishing(go);
   if (tag == QVSceneDataMgr::Tag_OtherPlayer) return TriggerOtherPlayer(go);
 }
@@ -526,6 +528,14 @@ void Trainer::OnTriggerExit(engine::Collider& other) {
   }
   if (QVInteractionController* buttons = QVInteractionController::Instance(); buttons && !m_CurrentInteractionPlayer)
     buttons->HideInteractionBtn(true);
+  // Stepping out of a figure's trigger onto a pick-up or chest must not take
+  // its button away: he is still standing on it.
+  if (engine::GameObject* standing = m_standingOnPickUp.Get(); standing && standing == go) {
+    m_standingOnPickUp.Reset();
+  } else if (standing && !m_CurrentInteractionPlayer && QVSceneDataMgr::playerState != State::PickUpItem) {
+    if (standing->tag() == QVSceneDataMgr::Tag_PickUp) TriggerPickUpItem(standing);
+    else TriggerChamtionChest(standing);
+  }
   if (QVSelfInteractionContrtller* self = QVSelfInteractionContrtller::Instance();
       self && go && go->tag() == QVSceneDataMgr::Tag_Fish && go == m_CurrentTriggerArea) {
     self->HideInteractionBtn(true);

@@ -164,6 +164,8 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   std::function<float()> m_encounterRoll = [] { return engine::Random::value(); };
   engine::GameObject* m_BuildingGo = nullptr;
   engine::GameObject* currentPickUpItem = nullptr;
+  // The pick-up or road chest whose trigger the trainer stands in.
+  engine::Handle<engine::GameObject> m_standingOnPickUp;
   engine::Handle<QVOtherControllerEntity> m_CurrentInteractionPlayer;
 
  protected:
