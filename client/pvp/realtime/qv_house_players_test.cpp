@@ -544,6 +544,12 @@ TEST_F(HousePlayersTest, ATrainerWithoutAGymIsTakenInByTheGymWindowAndFightsAGym
   EXPECT_EQ(own->scoreLabel ? own->scoreLabel->text() : "", std::to_string(result->score));
   EXPECT_EQ(own->rankingLabel ? own->rankingLabel->text() : "",
             result->score > 0 ? "6" : uikit::Localization::Get("ACTIVITY_TITLE_512"));
+  // A gym match takes none of the day's live challenges.
+  QVRealPvpWindow* live = QVRealPvpWindow::Create();
+  ASSERT_TRUE(live && Replied(1911));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(live->m_challengeLeftLabel ? live->m_challengeLeftLabel->text() : "",
+            uikit::Localization::Format("REAL_PVP_LEFT_TIME", 5));
 }
 
 // A gym's rankings are one board on the server: the server's own players
