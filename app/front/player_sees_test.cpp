@@ -778,6 +778,16 @@ TEST_F(PlayerSeesTest, EachStewardOpensHisOwnModeOrSaysItsLevel) {
   }
 }
 
+// The battles tab's live battles card opens the live lobby, as the
+// adventure list's card of the same name does.
+TEST_F(PlayerSeesTest, TheBattlesTabsLiveBattlesCardOpensTheLiveLobby) {
+  testkit::MoveDevClockTo(*server_, 20 * 60 + 5);  // in the live battles' hours
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(ToTheBattleMode("Live Battles"));
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Live battles"; }, 10)) << Dump(See());
+}
+
 // A trainer who has bought none stands at his level's stamina limit (the
 // player table's), not past it.
 TEST_F(PlayerSeesTest, TheStaminaBarStandsAtTheLevelsLimit) {

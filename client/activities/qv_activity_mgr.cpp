@@ -350,8 +350,10 @@ void QVActivityMgr::OnClickGoToPveBtn(engine::GameObject* card) {
 }
 
 void QVActivityMgr::OnClickGoToPvpBtn(engine::GameObject* card) {
-  // The arena keeps its level gate here as on the adventure list's card.
+  // The arena and the live battles keep their level gates here as on the
+  // adventure list's cards of the same names.
   if (qvui::CellId(card) == 1) GoPveGame(qvui::TextAt(card, "TitleName"), 5);
+  if (qvui::CellId(card) == 2) GoPveGame(qvui::TextAt(card, "TitleName"), 6);
 }
 
 void QVActivityMgr::OnClickCloseButton() {
