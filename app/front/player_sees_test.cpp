@@ -4225,6 +4225,9 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
   EXPECT_TRUE(asked) << "the battle never asked for a move";
   EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
   EXPECT_FALSE(named.empty()) << "no foe's line was told";
+  for (const std::string& line : named)
+    for (const std::string& trainer : trainers)
+      EXPECT_EQ(line.find(trainer + "'s "), std::string::npos) << line << ": the trainer is named twice";
   EXPECT_TRUE(hurt) << "no foe was ever hit";
   EXPECT_TRUE(Reads(end, "Quenra")) << Dump(end);
   // The score line: the season score before the battle and what her place

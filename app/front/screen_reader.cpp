@@ -1103,7 +1103,16 @@ ScreenReader::ScreenReader() {
         if (line.empty()) return;
         // The device shows whose creature speaks by the creature that moves;
         // a line about a creature is marked as the plates are.
-        if (const QVCharacterEntity* c = LineCreature(line, who)) line = SideMark(c) + line;
+        if (const QVCharacterEntity* c = LineCreature(line, who)) {
+          const std::string mark = SideMark(c);
+          // A mark naming the trainer already says whose the creature is:
+          // the line's own "<trainer>'s " would say it twice.
+          if (const QVBattlePlayerEntity* side = c->GetPlayerEntity();
+              side && !side->m_playerName.empty() && mark != "Foe: " && mark != "Mine: " &&
+              line.starts_with(side->m_playerName + "'s "))
+            line.erase(0, side->m_playerName.size() + 3);
+          line = mark + line;
+        }
         lines_.push_back(std::move(line));
         while (lines_.size() > kBattleLines) lines_.pop_front();
       });
