@@ -249,7 +249,7 @@ TEST_F(ActivityCardsTest, EveryModeCardShowsItsTitleAndPicture) {
   }
 }
 
-TEST_F(ActivityCardsTest, OnThePvpTabTheArenaTheRoyalBattlesAndTheLeagueOpenAndTheOtherCardsDoNothing) {
+TEST_F(ActivityCardsTest, OnThePvpTabTheArenaTheLiveAndRoyalBattlesAndTheLeagueOpenAndTheOtherCardsDoNothing) {
   LogInAt(25);
   testkit::FakeScreens screens;
   OpenEntryWindow();
@@ -265,11 +265,14 @@ TEST_F(ActivityCardsTest, OnThePvpTabTheArenaTheRoyalBattlesAndTheLeagueOpenAndT
   }
   EXPECT_EQ(Text(cards[5], "Tip"), "More modes soon");
   EXPECT_FALSE(cards[5]->Find("EnterButton")->activeSelf());
-  for (int i : {5, 2, 1}) {
+  for (int i : {5, 2}) {
     ASSERT_TRUE(Tap(cards[i])) << i;
     EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVArena")) << "card " << i + 1;
     EXPECT_TRUE(screens.features.empty()) << "card " << i + 1;
   }
+  ASSERT_TRUE(Tap(cards[1]));
+  ASSERT_FALSE(screens.features.empty());
+  EXPECT_EQ(screens.features.back(), "pvp: real-time");
   ASSERT_TRUE(Tap(cards[3]));
   ASSERT_FALSE(screens.features.empty());
   EXPECT_EQ(screens.features.back(), "pvp: royal");
