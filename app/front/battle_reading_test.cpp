@@ -603,8 +603,12 @@ TEST_F(BattleReadingFaint, TheFaintedRowReadsAsFaintedAndATapSaysWhy) {
   }
   ASSERT_NE(fainted, nullptr) << ::testing::PrintToString(Taps());
   EXPECT_TRUE(fainted->text.ends_with("(Fainted)")) << fainted->text;
-  // Its portrait, whose name is hidden, is not read as a second name.
+  // Its portrait, whose name is hidden, is not read as a second name, nor
+  // its level as a second level.
   EXPECT_EQ(fainted->text.find("Emberkit", 1), std::string::npos) << fainted->text;
+  for (const Tappable& t : model.top->tappables)
+    if (const size_t lv = t.text.find("Lv."); lv != std::string::npos)
+      EXPECT_EQ(t.text.find("Lv.", lv + 1), std::string::npos) << t.text;
   std::string why;
   ASSERT_TRUE(reader_->TapNumber(fainted->number, &why)) << why;
   engine::Engine::RunFor(0.3);

@@ -86,7 +86,8 @@ void QVUICharacterItemUsingListItem::Show(QVCharacterEntity* entity, std::shared
   m_currItemInfo = std::move(itemInfo);
   if (!entity) return;
   QVUICharacterListItem::Show(entity);
-  qvui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
+  // The portrait shows the level already.
+  if (uikit::UILabel* lv = m_lvLabel.Get()) lv->gameObject()->SetActive(false);
   qvui::SetSprite(m_statusSprite.Get(), battle_ui::SlotStatusSprite(battle_ui::SlotStateOf(entity), entity));
   if (!enemyEntity || !m_upDownSprite) return;
   const std::string hint = battle_ui::ElementHintSprite(entity, enemyEntity);
