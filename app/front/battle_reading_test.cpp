@@ -47,6 +47,7 @@ class BattleReading : public ::testing::Test {
     options.teamAbilities = TeamAbilities();
     options.autoPlay = false;
     options.draws = Draws();
+    options.canCatch = CanCatch();
     options.transcript = false;
     options.gameServerUrl = ServerUrl();
     session_ = std::make_unique<battle_sim::Session>(options);
@@ -64,6 +65,7 @@ class BattleReading : public ::testing::Test {
   virtual std::int32_t LevelId() const { return 10101; }
   virtual battle_sim::Options::Draws Draws() const { return battle_sim::Options::Draws::Seeded; }
   virtual std::string ServerUrl() const { return {}; }
+  virtual bool CanCatch() const { return false; }
   void TearDown() override {
     reader_.reset();
     events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this);
@@ -668,11 +670,13 @@ TEST_F(BattleReadingFaint, ACalledBackCreaturesLineSaysItComesBack) {
 // that asks on whom to use it comes up.
 class BattleReadingBag : public BattleReading {
  protected:
-  void OpenPotionsWindow() {
-    protocol::ItemMsg potion;
-    potion.itemId = 40001;
-    potion.itemCount = 2;
-    QVItemDataMgr::SharedInstance()->SetPbItemList({potion});
+  // With `count` of the item in the bag, at the first command: the bag's
+  // `menu` page opened and the item on it tapped.
+  void TapInTheBag(std::int32_t itemId, std::int32_t count, const char* menu) {
+    protocol::ItemMsg item;
+    item.itemId = itemId;
+    item.itemCount = count;
+    QVItemDataMgr::SharedInstance()->SetPbItemList({item});
     session_->manager()->gameObject()->AddComponent<QVBattleItemMgr>();
     ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
     const auto tap = [](const std::string& path) {
@@ -680,8 +684,11 @@ class BattleReadingBag : public BattleReading {
       return go && uikit::TouchDriver::Press(go) == go;
     };
     ASSERT_TRUE(tap(std::string(QVBattleScreen::kBottomBarPath) + "/Root/BagTab"));
-    ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/Menu/HpPpBtn"));
+    ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/Menu/" + menu));
     ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/List/Grid/slot_001"));
+  }
+  void OpenPotionsWindow() {
+    ASSERT_NO_FATAL_FAILURE(TapInTheBag(40001, 2, "HpPpBtn"));
     ASSERT_NE(QVUICharacterUseItemWindow::Current(), nullptr);
   }
   void TearDown() override {
@@ -721,6 +728,46 @@ TEST_F(BattleReadingBag, ABarredCreaturesRefusalIsThePlayers) {
       5);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "Mine: Emberkit cannot use items now!") << ::testing::PrintToString(lines);
+}
+
+
+// The player's Emberkit throws a ball at the wild Emberkit and the server
+// lets it catch: the catch is told as the player's.
+class BattleReadingCatch : public BattleReadingBag {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Start());
+    protocol::CatchPetSC verdict;
+    verdict.catchRs = true;
+    verdict.cardId = 777;
+    server_.On(kCatchPet, testkit::ScriptReply::Frames({testkit::ScriptFrame::Ok(kCatchPet, protocol::Encode(verdict))}));
+    server_.OnAny([](const testkit::ReceivedRequest&) { return testkit::ScriptReply::Frames({}); });
+    BattleReadingBag::SetUp();
+  }
+  void TearDown() override {
+    BattleReadingBag::TearDown();
+    server_.Stop();
+  }
+  std::string ServerUrl() const override { return server_.Url("/game"); }
+  bool CanCatch() const override { return true; }
+  static constexpr std::int32_t kCatchPet = 2006;
+  testkit::LoopbackHttpServer server_;
+};
+
+TEST_F(BattleReadingCatch, TheCatchIsToldAsThePlayers) {
+  ASSERT_NO_FATAL_FAILURE(TapInTheBag(20001, 3, "BallBtn"));  // a Zumi Ball
+  std::vector<std::string> lines;
+  const auto told = [&] {
+    return std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Got it!") != std::string::npos; });
+  };
+  engine::Engine::RunUntil(
+      [&] {
+        if (const ScreenModel model = reader_->Read("test"); model.battle) lines = model.battle->lines;
+        return told() != lines.end();
+      },
+      30);
+  ASSERT_NE(told(), lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_EQ(*told(), "Mine: Got it! Emberkit was caught!") << ::testing::PrintToString(lines);
 }
 
 }  // namespace

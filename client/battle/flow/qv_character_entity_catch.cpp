@@ -9,6 +9,7 @@
 #include <array>
 
 #include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle/flow/qv_character_entity_states.h"
 #include "client/battle/state/qv_game_utils.h"
@@ -180,7 +181,9 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
       }
     }
     events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, false);
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_023", MarkupName()), nullptr);
+    // The catch is the player's doing, though the line names only the caught one.
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_023", MarkupName()), nullptr,
+                                QVBattleEntityManager::GetCurrPlayerEntity());
     co_await engine::WaitForSeconds(1.0f);
 
     if (m_cardInfo) m_cardInfo->id = reply.cardId;
