@@ -108,22 +108,24 @@ void RaisePassLevels(const DevServer& server, protocol::BattlePassInfoSC& pass, 
   OpenReachedRewards(info);
 }
 
-// Credits an unpaid pass order of the account: queues 252073 (a pass-shop
-// goods marks the pass bought) and 1804. Needs the server's lock.
+// Credits an unpaid pass order of the account: queues 252073 when a pass-shop
+// goods marks the pass bought, and 1804. Needs the server's lock.
 bool CreditPassOrderLocked(DevServer& server, DevAccount& acc, int64_t orderId) {
   if (!acc.signInPass.passOrders.count(orderId)) return false;
   DevOrder& order = acc.shop.orders[orderId];
   const protocol::MallPageModel* goods = PassGoods(acc.signInPass, order.goodsId);
   if (order.paid || !goods) return false;
   order.paid = true;
-  protocol::BattlePassStateSC state;
+  // Only the pass itself is announced as bought; a bought level shows in
+  // the pass the window asks for again.
   if (goods->costType == 9 && acc.signInPass.pass.info) {
     acc.signInPass.pass.info->isBuyPass = true;
     OpenReachedRewards(*acc.signInPass.pass.info);
+    protocol::BattlePassStateSC state;
+    state.isBuyPass = true;
+    server.QueuePush(acc.account, Frame(kPassState, state));
   }
   if (goods->costType == 10) RaisePassLevels(server, acc.signInPass.pass, goods->dropId);
-  state.isBuyPass = acc.signInPass.pass.info && acc.signInPass.pass.info->isBuyPass;
-  server.QueuePush(acc.account, Frame(kPassState, state));
   protocol::OrderFinishSC finished;
   finished.orderId = orderId;
   finished.goodsId = order.goodsId;

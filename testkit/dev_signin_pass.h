@@ -70,7 +70,7 @@ void UseDevSignInDays(DevServer& server, const std::vector<DevSignInDay>& days);
 // server takes its claim).
 int32_t DevGiftSecondsLeft(const DevSignInPassState& s, int64_t nowMs);
 // The channel's confirmation of a pass-shop or experience-shop order: queues
-// 252073 (a pass-shop goods marks the pass bought) and 1804 for the next
+// 252073 when a pass-shop goods marks the pass bought, and 1804 for the next
 // reply. False for an unknown or already credited order.
 bool CompletePassOrder(DevServer& server, int64_t orderId);
 

@@ -372,6 +372,7 @@ TEST_F(QuarterlyPassTest, ABoughtLevelRaisesThePassOnceTheServerCreditsIt) {
   sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.confirmToServer = false; });  // the test confirms
   LogInAt(20, [](testkit::DevAccount& acc) {
     acc.signInPass.pass = SamplePass();
+    acc.signInPass.pass.info->isBuyPass = true;  // a level is bought on an active pass
     acc.signInPass.passGoods = {Goods(7101, 1, 10, 300, testkit::kDevPassLevelDrop)};
   });
   OpenPass();
@@ -392,6 +393,7 @@ TEST_F(QuarterlyPassTest, ABoughtLevelRaisesThePassOnceTheServerCreditsIt) {
   ASSERT_TRUE(RepliedSince(from, {252070}));
   EXPECT_EQ(Label("Main/Rewards/NowLv"), "4");
   EXPECT_EQ(Label("Main/Rewards/NextLvText"), "Lv.5");
+  EXPECT_EQ(Popup(), "") << "a bought level is no activation of the pass";
 }
 
 TEST_F(QuarterlyPassTest, ACreatureRewardIsPreviewedAsItsCreatureAndAnItemAsTheItem) {
