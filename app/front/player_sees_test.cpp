@@ -2775,6 +2775,7 @@ TEST_F(PlayerSeesTest, TheMarketsSpendingRewardReadsCollectedOnceCollected) {
   // The gain's notice goes by.
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Collected"); }, 10)) << Dump(See());
   EXPECT_FALSE(Offers("Collect")) << Dump(See());
+  EXPECT_FALSE(Reads(See(), "Collect")) << "the stamp says it once: " << Dump(See());
   ASSERT_NO_FATAL_FAILURE(StartAgain());
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -2782,6 +2783,7 @@ TEST_F(PlayerSeesTest, TheMarketsSpendingRewardReadsCollectedOnceCollected) {
   Answered();
   EXPECT_TRUE(Reads(See(), "Collected")) << Dump(See());
   EXPECT_FALSE(Offers("Collect")) << Dump(See());
+  EXPECT_FALSE(Reads(See(), "Collect")) << Dump(See());
 }
 
 // A win's notice names the winner and the prize by its words, one space

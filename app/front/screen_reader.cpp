@@ -559,12 +559,36 @@ bool Greyed(const engine::GameObject* go) {
   return sprite && sprite->isGray();
 }
 
+// The words a state mark's picture draws over an offer (the market's
+// collected and sold-out stamps); "" for any other picture.
+std::string StampWords(std::string_view picture) {
+  static constexpr std::pair<std::string_view, const char*> kStamps[] = {
+      {"preferential_mark_received", "HAD_RECEIVED"}, {"preferential_mark_sold", "SHOP_SOLD_OUT_MARK"}};
+  for (const auto& [stamp, key] : kStamps)
+    if (picture == stamp) return uikit::Localization::Get(key);
+  return {};
+}
+
+// Whether the offer holding `button` shows a stamp (collected, sold out)
+// beside it, which says all its idle button would.
+bool StampedBeside(const engine::GameObject* button) {
+  const engine::GameObject* row = button->parent();
+  for (int up = 0; row && up < 2; ++up, row = row->parent())
+    for (const engine::GameObject* c : row->children())
+      if (const auto* mark = c->GetComponent<uikit::UISprite>();
+          mark && c->activeInHierarchy() && Opaque(c) && !StampWords(mark->spriteName()).empty())
+        return true;
+  return false;
+}
+
 // The words of a button that takes no tap as its face shows them: a claim
-// already made reads collected, one not open yet greyed.
+// already made reads collected, one not open yet greyed; beside a stamp it
+// reads nothing.
 std::string OffButtonReading(const engine::GameObject* label, std::string text) {
   const engine::GameObject* button = label->parent();
   const auto* collider = button ? button->GetComponent<uikit::BoxCollider>() : nullptr;
   if (!collider || collider->enabled()) return text;
+  if (StampedBeside(button)) return {};
   const auto* face = button->GetComponent<uikit::UISprite>();
   if (face && face->spriteName() == "EveryPk_HadGetGray") return uikit::Localization::Get("HAD_RECEIVED");
   if (Greyed(button) || (face && face->spriteName() == "EveryPk_GetGray")) text += " (greyed)";
@@ -666,16 +690,6 @@ std::string StatusBadgeWords(std::string_view picture) {
   if (!picture.starts_with(kBadge)) return {};
   const std::string key = "BUFF_TYPE_" + std::string(picture.substr(kBadge.size()));
   return uikit::Localization::Exists(key) ? uikit::StripMarkup(uikit::Localization::Get(key)) : std::string();
-}
-
-// The words a state mark's picture draws over an offer (the market's
-// collected and sold-out stamps); "" for any other picture.
-std::string StampWords(std::string_view picture) {
-  static constexpr std::pair<std::string_view, const char*> kStamps[] = {
-      {"preferential_mark_received", "HAD_RECEIVED"}, {"preferential_mark_sold", "SHOP_SOLD_OUT_MARK"}};
-  for (const auto& [stamp, key] : kStamps)
-    if (picture == stamp) return uikit::Localization::Get(key);
-  return {};
 }
 
 // One thing a window shows, as read: a label, or an item cell whole.
