@@ -34,6 +34,11 @@ class ExchangeWindowTabs : public ExchangeTest {
   void Open() {
     Enter([](testkit::DevAccount& acc) {
       acc.game.creatures = {Creature(100, 700), Creature(101, 700, 2), Creature(102, 700)};
+      // One shining offer, so the shining page's answer shows it whenever it
+      // comes; an empty list would say so in a question over the window.
+      protocol::BlinkExchangeItem offer;
+      offer.blinkCardId = offer.sourceCardId1 = offer.sourceCardId2 = 700;
+      acc.exchange.blinks = {offer};
     });
     Teams().ParseFormationInfo(Teams().GetPveTeamInfo(), std::string("100"));
     ASSERT_NE(XW::Create(), nullptr);
@@ -82,6 +87,9 @@ TEST_F(ExchangeWindowTabs, EachTabShowsItsPageUnderItsTitleOnTheStack) {
     auto* toggle = s.tab->Get()->GetComponent<uikit::UIToggle>();
     ASSERT_NE(toggle, nullptr);
     EXPECT_TRUE(toggle->value()) << "the tab looks selected";
+    // The shining page asks for its offers when first shown: its answer is
+    // waited for on that page, as a slow one would come.
+    if (s.type == XW::E_SHINNING) ASSERT_TRUE(Replied(2110));
   }
 
   // Once the pages' own requests are answered, nothing covers the close button.
