@@ -1122,7 +1122,7 @@ ScreenReader::ScreenReader() {
           // A mark naming the trainer already says whose the creature is:
           // the line's own "<trainer>'s " would say it twice.
           if (const QVBattlePlayerEntity* side = c->GetPlayerEntity();
-              side && !side->m_playerName.empty() && mark != "Foe: " && mark != "Mine: " &&
+              side && !side->m_playerName.empty() && mark.find("(" + side->m_playerName + ")") != std::string::npos &&
               line.starts_with(side->m_playerName + "'s "))
             line.erase(0, side->m_playerName.size() + 3);
           line = mark + line;
@@ -1183,10 +1183,14 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   Window w;
   const std::vector<engine::GameObject*> taps = top ? uikit::TappablesAnywhere({camera}) : uikit::Tappables({camera});
   std::vector<engine::GameObject*> shownTaps;
-  for (engine::GameObject* go : taps)
-    // A list's card whose middle its list clips away is not offered: only a
-    // strip of it shows, its words hidden (the next scroll brings it in).
-    if (InView(go) && !PanelsFadedOut(go) && IsButton(go) && !ClippedAway(go) && !Flattened(go)) shownTaps.push_back(go);
+  // A list's card whose middle its list clips away is not offered: only a
+  // strip of it shows, its words hidden with it (the next scroll brings it in).
+  std::vector<const engine::GameObject*> clippedCards;
+  for (engine::GameObject* go : taps) {
+    if (!InView(go) || !IsButton(go)) continue;
+    if (ClippedAway(go)) clippedCards.push_back(go);
+    else if (!PanelsFadedOut(go) && !Flattened(go)) shownTaps.push_back(go);
+  }
   bool popUp = false;
   const engine::GameObject* root = WindowRoot(camera, &popUp);
   const uikit::UILabel* title = TitleOf(root, shownTaps);
@@ -1205,9 +1209,7 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   if (title) skip.push_back(title->gameObject());
   if (top)
     for (const engine::GameObject* go : CoveredButtons(root, taps, shownTaps)) skip.push_back(go);
-  // A card its list clips away at its middle keeps its words hidden with it.
-  for (engine::GameObject* go : taps)
-    if (InView(go) && IsButton(go) && ClippedAway(go)) skip.push_back(go);
+  skip.insert(skip.end(), clippedCards.begin(), clippedCards.end());
   // A button with no words that would read as its object's name reads the
   // words drawn over it, which are then not read again beside it.
   std::map<const engine::GameObject*, std::vector<const engine::GameObject*>> over;
