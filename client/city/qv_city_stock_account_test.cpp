@@ -58,6 +58,7 @@
 #include "platform/http/http_client.h"
 #include "platform/sdk/channel_notice.h"
 #include "platform/sdk/channel_sdk.h"
+#include "testkit/dev_ledger.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace city_test {
@@ -1384,8 +1385,8 @@ TEST_F(StockAccountTest, EachMonthCardSaysWhatItIsAndPaysItsOwnCrystals) {
     ASSERT_TRUE(Tap(ok));
   }
   const int32_t crystals = QVPlayer::sharedInstance()->GetCrystal();
-  constexpr int64_t kDay = 86400000;
-  dev.AdvanceClock(kDay - dev.DateMs() % kDay + 60000);
+  // The cards pay on the server's day, which begins at its own midnight.
+  dev.AdvanceClock(testkit::DevLedger::UntilNextDayMs(dev.DateMs()) + 60000);
   exchange();
   EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), crystals + 400) << "each card pays its own day";
 }
