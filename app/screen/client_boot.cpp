@@ -18,6 +18,7 @@
 #include "client/startup/qv_client_startup.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_window_asset.h"
+#include "platform/digest/digest.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -39,7 +40,8 @@ bool AtLogin() { return engine::SceneManager::activeSceneName() == QVAppManager:
 // The tables last packed into this data folder, by their fingerprint.
 constexpr const char* kPackedTablesKey = "playPackedTables";
 
-// A fingerprint of a tables folder: every file's name and bytes, in name order.
+// A fingerprint of a tables folder: every file's name and the digest of its
+// bytes, in name order.
 std::string TablesFingerprint(const std::filesystem::path& tables) {
   namespace fs = std::filesystem;
   std::vector<fs::path> files;
@@ -47,19 +49,15 @@ std::string TablesFingerprint(const std::filesystem::path& tables) {
   for (fs::recursive_directory_iterator it(tables, ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file()) files.push_back(it->path());
   std::sort(files.begin(), files.end());
-  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
-  auto mix = [&h](std::string_view bytes) {
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-    h = (h ^ 0xff) * 1099511628211ull;  // ends each part
-  };
+  std::string listing;
   for (const fs::path& f : files) {
-    mix(fs::relative(f, tables).generic_string());
     std::ifstream in(f, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    mix(bytes.str());
+    listing.append(fs::relative(f, tables).generic_string()).push_back('\0');
+    listing.append(digest::Md5Hex(bytes.str())).push_back('\n');
   }
-  return fmt::format("{:016x}", h);
+  return digest::Md5Hex(listing);
 }
 }  // namespace
 
@@ -144,7 +142,7 @@ void FreshProcess(const std::filesystem::path& data, bool review, const Say& say
   QVAppManager::mStaDataPath = data.string();
   QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("en_US");
   say("phone: Android, language en_US, package " + QVAppManager::m_staInnerDataPath);
-  sdk::ChannelSdk::Shared().EditScript([review](sdk::Script& s) { s.resVersion = review ? "0" : "1"; });
+  sdk::ChannelSdk::Shared().EditScript([review](sdk::Script& s) { s.resVersion = std::string(1, review ? '0' : '1'); });
 }
 
 bool BringUp(const Say& say) {
