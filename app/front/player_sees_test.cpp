@@ -671,12 +671,12 @@ TEST_F(PlayerSeesTest, TheServerPickersEntriesReadTheirState) {
   }
 }
 
-// The HUD's NPC list is the chapters' list of the trainers to beat: it opens
-// the chapter window, not the map.
+// The HUD's chapters button (the layout's NpcListBtn) is the list of the
+// trainers to beat: it says so and opens the chapter window.
 TEST_F(PlayerSeesTest, TheHudsNpcListOpensTheChapters) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  ASSERT_TRUE(Press("Chapters")) << Dump(See());
   Answered();
   const ScreenModel seen = See();
   ASSERT_TRUE(seen.top) << Dump(seen);
@@ -1028,7 +1028,7 @@ TEST_F(NewPlayerSees, TheGuidesGoButtonsSayWhenTheirFeaturesOpen) {
   ASSERT_TRUE(Press("Up")) << Dump(See());
   engine::Engine::RunFor(1);
   const auto buttons = Buttons(See());
-  for (const char* city : {"Back to town", "NPC list"})
+  for (const char* city : {"Back to town", "Chapters"})
     EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text == city; }))
         << city << ": " << Dump(See());
 }
@@ -1252,7 +1252,7 @@ TEST_F(NewPlayerSees, PastTheCatchTheStoryLeadsIntoTheHollowAndUpTheLevels) {
   // He beats the hollow's first trainer from the chapter list.
   ASSERT_TRUE(Press("Close")) << Dump(See());
   Answered();
-  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  ASSERT_TRUE(Press("Chapters")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Enter (Mossy Hollow)")) << Dump(See());
   Answered();
@@ -1279,7 +1279,7 @@ TEST_F(NewPlayerSees, PastTheCatchTheStoryLeadsIntoTheHollowAndUpTheLevels) {
 TEST_F(PlayerSeesTest, ASweepsRowNamesItsGoldAndExperience) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  ASSERT_TRUE(Press("Chapters")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Enter (Mossy Hollow)")) << Dump(See());
   Answered();
@@ -1305,7 +1305,7 @@ TEST_F(PlayerSeesTest, ASweepsRowNamesItsGoldAndExperience) {
 TEST_F(PlayerSeesTest, TenSweepsRiseAsTenNoticesAndListEachRun) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  ASSERT_TRUE(Press("Chapters")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Enter (Mossy Hollow)")) << Dump(See());
   Answered();
@@ -1330,7 +1330,7 @@ TEST_F(PlayerSeesTest, TenSweepsRiseAsTenNoticesAndListEachRun) {
 TEST_F(PlayerSeesTest, ATappedOpenLevelIsMarkedAndFought) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  ASSERT_TRUE(Press("Chapters")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Enter (Mossy Hollow)")) << Dump(See());
   Answered();
@@ -1348,7 +1348,7 @@ TEST_F(PlayerSeesTest, ATappedOpenLevelIsMarkedAndFought) {
 TEST_F(PlayerSeesTest, ALockedLevelReadsGreyedAndTappedSaysWhy) {
   InTheCity("quenra", "not-a-real-pw-2");
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("NPC list")) << Dump(See());
+  ASSERT_TRUE(Press("Chapters")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Enter (Mossy Hollow)")) << Dump(See());
   Answered();
@@ -1462,7 +1462,7 @@ TEST_F(NewPlayerSees, AStageWonAgainIsNoNewStageForTheHollowsTask) {
   InTheCity("quenra", "not-a-real-pw-2");
   ASSERT_FALSE(HasFatalFailure());
   for (int win = 0; win < 2; ++win) {
-    for (const char* tap : {"NPC list", "Enter (Mossy Hollow)"}) {
+    for (const char* tap : {"Chapters", "Enter (Mossy Hollow)"}) {
       ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
       Answered();
     }

@@ -291,7 +291,7 @@ TEST_F(TaskTest, TheTrackerOfAChapterTaskSaysWhereItsTrainersAre) {
     ASSERT_NE(tracker->MainTask(), nullptr);
     ASSERT_TRUE(Tap(tracker->MainTask()->m_taskBtn.Get()));
     engine::Engine::RunFrame();
-    EXPECT_EQ(PopupText(), "Mossy Hollow is the first chapter: tap NPC list in the city, and Chapters opens with its trainers.");
+    EXPECT_EQ(PopupText(), "Mossy Hollow is the first chapter: tap Chapters in the city, and its trainers wait there.");
   }
 }
 
