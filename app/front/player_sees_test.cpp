@@ -2070,7 +2070,7 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsWhatIsChosenAndWhatItCosts) {
   EXPECT_TRUE(Reads(See(), "Gold needed: 0")) << Dump(See());
   ASSERT_TRUE(See().top) << Dump(See());
   EXPECT_EQ(See().top->name, "Strengthen a rune") << Dump(See());
-  ASSERT_TRUE(tap("Flame Rune II")) << Dump(See());
+  ASSERT_TRUE(tap("Flame Rune II (Level: +1)")) << Dump(See());
   EXPECT_TRUE(Reads(See(), "Gold needed: 100")) << Dump(See());
   const std::vector<Tappable> cells = Buttons(See());
   EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const Tappable& t) { return t.text == "Flame Rune II (chosen)"; }))
@@ -2170,6 +2170,22 @@ TEST_F(PlayerSeesTest, TheFuseOffersItsTargetsByTheirStarsAndCountsTheRunesNeede
   }
   EXPECT_TRUE(Reads(See(), "One-star rune \u00d73")) << Dump(See());
   EXPECT_TRUE(Shows(See(), "Two-star rune")) << Dump(See());
+  // Two runes of one kind read apart by their levels.
+  for (const char* rune : {"Flame Rune I (Level: +1)", "Flame Rune I (Level: +3)"}) EXPECT_TRUE(Offers(rune)) << rune << ": " << Dump(See());
+  // Quick select marks as many as the target takes; one fewer is refused.
+  ASSERT_TRUE(Press("Quick select")) << Dump(See());
+  Answered();
+  const auto chosen = [&] {
+    const std::vector<Tappable> all = Buttons(See());
+    return std::count_if(all.begin(), all.end(), [](const Tappable& t) { return t.text.find("(chosen)") != std::string::npos; });
+  };
+  EXPECT_EQ(chosen(), 3) << Dump(See());
+  for (const char* tap : {"Flame Rune I (chosen)", "Fuse"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    engine::Engine::RunFor(0.3);
+  }
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Choose more runes to fuse."; }, 5)) << Dump(See());
+  EXPECT_EQ(chosen(), 2) << Dump(See());
 }
 
 // An aptitude opened reads its bonus and grade apart, and every slot names
@@ -2441,6 +2457,10 @@ TEST_F(PlayerSeesTest, ThePickerMarksItsStoneAndASuperStoneRaisesHpByItsWholeSha
     Answered();
   }
   engine::Engine::RunFor(5);  // the power change popup goes by itself
+  // The two red stones, alike, each say the groove they sit in.
+  for (const char* stone : {"Red Stone (Stone groove 1)", "Red Stone (Stone groove 2)"})
+    EXPECT_TRUE(Offers(stone)) << stone << ": " << Dump(See());
+  EXPECT_FALSE(Offers("Red Stone")) << Dump(See());
   EXPECT_TRUE(AnyWindowReads(See(), "1. 2 red stones")) << Dump(See());
   EXPECT_FALSE(AnyWindowReads(See(), "1.2 red stones")) << Dump(See());
   // 267 of its own, 2 × 50 from the red stones, five per cent of those 100.

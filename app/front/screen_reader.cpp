@@ -1356,12 +1356,35 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
           return a->worldBounds().center().y > b->worldBounds().center().y;
         });
       holdsTwin[i] = twinWithin(row);
-      for (const uikit::UILabel* label : labels)
-        if (!IsCaption(label)) rows[i].push_back(label->plainText());  // a caption names no row
+      for (const uikit::UILabel* label : labels) {
+        if (IsCaption(label)) continue;  // a caption names no row
+        // A figure its caption names ("Level: +3", a rune's level) tells alike rows apart.
+        const std::string plain = label->plainText();
+        rows[i].push_back(IsBareFigure(plain) && CaptionBeside(label) ? Reading(label) : plain);
+      }
     }
+  // A twin drawn inside another button (a stone in its groove) is that
+  // button's: it says whose, where the holders read apart.
+  std::vector<std::string> holder(read.size());
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (!alike(i) || !at(i)) continue;
+    for (const engine::GameObject* up = at(i)->parent(); up && holder[i].empty(); up = up->parent())
+      for (size_t j = 0; j < read.size(); ++j)
+        if (j != i && at(j) == up && read[j] != read[i]) holder[i] = read[j];
+  }
+  const auto holdersApart = [&](size_t i) {
+    if (holder[i].empty()) return false;
+    for (size_t j = 0; j < read.size(); ++j)
+      if (j != i && read[j] == read[i] && (holder[j].empty() || holder[j] == holder[i])) return false;
+    return true;
+  };
+  std::vector<bool> named(read.size(), false);
+  for (size_t i = 0; i < read.size(); ++i) named[i] = holdersApart(i);
+  for (size_t i = 0; i < read.size(); ++i)
+    if (named[i]) w.tappables[i].text += " (" + holder[i] + ")";
   for (size_t i = 0; i < w.tappables.size(); ++i) {
     Tappable& t = w.tappables[i];
-    if (t.input || !alike(i)) continue;
+    if (t.input || !alike(i) || named[i]) continue;
     // Words every alike row shows (a caption) tell none of them apart.
     auto shared = [&](const std::string& words) {
       for (size_t j = 0; j < rows.size(); ++j)
