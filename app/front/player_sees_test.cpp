@@ -2145,6 +2145,41 @@ TEST_F(PlayerSeesTest, TheBagClosedOverTheRuneWindowReturnsToIt) {
   EXPECT_EQ(See().top->name, "Strengthen a rune") << Dump(See());
 }
 
+// A strengthen from +3 to +4 reads the experience of the rune's own level
+// over what that level needs, before and after, and charges the gold shown.
+TEST_F(PlayerSeesTest, ARuneStrengthenedToItsNextLevelReadsThatLevelsNeedAndChargesWhatItShowed) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Runes", "Flame", "Flame Rune I (Level: +3)", "Strengthen"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  ASSERT_TRUE(See().top) << Dump(See());
+  ASSERT_EQ(See().top->name, "Strengthen a rune") << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Level now: 3")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Progress: 40/300")) << Dump(See());
+  // 60 + 120 + 120 experience, each material at the gold of its level.
+  for (const char* tap : {"Flame Rune II (Level: +3)", "Tide Rune I (Level: +3)", "Flame Rune III"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  EXPECT_TRUE(Reads(See(), "Progress: 340/300")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Gold needed: 900")) << Dump(See());
+  const int32_t gold = server_->Account(testkit::kLongTimeAccount)->game.gold;
+  for (const char* tap : {"Strengthen", "Confirm"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  engine::Engine::RunFor(1.5);  // the level-up effect, then its popup
+  ASSERT_TRUE(Press("Confirm")) << "the success popup: " << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Level now: 4")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Progress: 40/400")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Gold needed: 0")) << Dump(See());
+  EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.gold, gold - 900);
+  EXPECT_NE(See().status.find("gold " + std::to_string(gold - 900)), std::string::npos) << See().status;
+}
+
 // The fuse's target picker is headed by what it asks, offers each target by
 // its stars, and the fuse panel counts the runes the chosen one takes.
 TEST_F(PlayerSeesTest, TheFuseOffersItsTargetsByTheirStarsAndCountsTheRunesNeeded) {
