@@ -2073,7 +2073,7 @@ TEST_F(PlayerSeesTest, TheRuneWindowShowsWhatIsChosenAndWhatItCosts) {
   ASSERT_TRUE(tap("Flame Rune II (Level: +1)")) << Dump(See());
   EXPECT_TRUE(Reads(See(), "Gold needed: 100")) << Dump(See());
   const std::vector<Tappable> cells = Buttons(See());
-  EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const Tappable& t) { return t.text == "Flame Rune II (chosen)"; }))
+  EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const Tappable& t) { return t.text == "Flame Rune II (Level: +1) (chosen)"; }))
       << Dump(See());
   ASSERT_TRUE(Press("Select all")) << Dump(See());
   Answered();
@@ -2215,7 +2215,9 @@ TEST_F(PlayerSeesTest, TheFuseOffersItsTargetsByTheirStarsAndCountsTheRunesNeede
     return std::count_if(all.begin(), all.end(), [](const Tappable& t) { return t.text.find("(chosen)") != std::string::npos; });
   };
   EXPECT_EQ(chosen(), 3) << Dump(See());
-  for (const char* tap : {"Flame Rune I (chosen)", "Fuse"}) {
+  for (const char* rune : {"Flame Rune I (Level: +1) (chosen)", "Flame Rune I (Level: +3) (chosen)"})
+    EXPECT_TRUE(Offers(rune)) << rune << ": " << Dump(See());
+  for (const char* tap : {"Flame Rune I (Level: +1) (chosen)", "Fuse"}) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     engine::Engine::RunFor(0.3);
   }

@@ -1315,6 +1315,14 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
       t.text += " (" + row->m_titleLabel.Get()->plainText() + ")";
     w.tappables.push_back(std::move(t));
   }
+  // A mark of choice is set aside while twins are told apart: a chosen rune
+  // and its unchosen twin still say which each is.
+  constexpr std::string_view kChosen = " (chosen)";
+  std::vector<bool> chosen;
+  for (Tappable& t : w.tappables) {
+    chosen.push_back(t.text.size() > kChosen.size() && t.text.ends_with(kChosen));
+    if (chosen.back()) t.text.resize(t.text.size() - kChosen.size());
+  }
   // Buttons reading alike (a row's "Add a point") say whose row they sit
   // on, so a number picks the row the player means however the list shifts.
   std::vector<std::string> read;
@@ -1398,6 +1406,8 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
         break;
       }
   }
+  for (size_t i = 0; i < w.tappables.size(); ++i)
+    if (chosen[i]) w.tappables[i].text += kChosen;
   // Marked after the rows are named: a greyed twin still says whose row it is.
   for (Tappable& t : w.tappables)
     if (const engine::GameObject* go = reading_[static_cast<size_t>(t.number - 1)].Get(); go && !t.input && Greyed(go))
