@@ -29,8 +29,10 @@ constexpr int32_t kExpPotionType = 8;
 
 ScriptFrame WholeBackpack(const DevGameState& game) {
   protocol::GetBackpackSC msg;
+  // The counters stand here as they are (the fatigue too): the client sets
+  // its figures from this list, where a change list would raise gain notices.
   msg.itemList = {DevItem(kDevGold, game.gold), DevItem(kDevCrystal, game.crystal), DevItem(kPlayerExp, game.exp),
-                  DevItem(kCityOre, game.cityOre)};
+                  DevItem(kCityOre, game.cityOre), DevItem(kTired, game.tired)};
   msg.itemList.insert(msg.itemList.end(), game.backpack.begin(), game.backpack.end());
   msg.itemCount = static_cast<int32_t>(msg.itemList.size());
   return Frame(ProtocolId::E_GET_BACKPACK_7001, msg);
@@ -59,8 +61,7 @@ ScriptReply PlayerData(DevServer& server, DevAccount& acc, const ReceivedRequest
                       {Frame(ProtocolId::E_DYNAMIC_CHEST_LIST_7005, chests),
                        WholeBackpack(acc.game), Creatures(acc.game.creatures, false),
                        Frame(ProtocolId::E_RECHARGE_Vip_MSG_7401, vip),
-                       Frame(ProtocolId::E_GET_MODULE_MSG_6701, acc.modules),
-                       BackpackFrame({DevItem(kTired, acc.game.tired)})});
+                       Frame(ProtocolId::E_GET_MODULE_MSG_6701, acc.modules)});
 }
 
 ScriptReply UseItem(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {

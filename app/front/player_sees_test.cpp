@@ -26,6 +26,8 @@
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_switch_window.h"
 #include "client/city/qv_city_main_screen.h"
+#include "client/ui/qv_come_up_tips_window.h"
+#include "platform/uikit/inspect.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
@@ -2610,10 +2612,21 @@ TEST_F(PlayerSeesTest, ACreaturesPageSaysWhetherItShines) {
   EXPECT_EQ(*std::prev(no), "Shining:") << Dump(page);
 }
 
-// Fatigue bought from the city's plus reads as fatigue in the notice of its gain.
-TEST_F(PlayerSeesTest, BoughtFatigueIsNamedInItsNotice) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+// A login brings the trainer's fatigue as it stands, with no notice of a
+// gain; fatigue bought from the city's plus is a gain, and its notice names it.
+TEST_F(PlayerSeesTest, ALoginRaisesNoFatigueNoticeAndBoughtFatigueIsNamedInItsNotice) {
+  SignIn(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
+  std::set<std::string> risen;
+  auto inTown = [&] {
+    if (QVComeResourceWindow* tips = QVComeResourceWindow::GetInstance())
+      for (const std::string& t : uikit::VisibleTexts(tips->gameObject())) risen.insert(t);
+    return QVCityMainScreen::Get() != nullptr && QVPlayer::sharedInstance()->GetTired() == 50;
+  };
+  ASSERT_TRUE(engine::Engine::RunUntil(inTown, 30)) << Dump(See());
+  engine::Engine::RunUntil([&] { return inTown() && false; }, 3);  // the notices of the login's replies rise
+  for (const std::string& t : risen) EXPECT_EQ(t.find("Fatigue"), std::string::npos) << t;
+  CloseTheGreetings();
   ASSERT_TRUE(Press("+")) << Dump(See());
   Answered();
   ASSERT_TRUE(Reads(See(), "Pay 50 crystals for 50 fatigue points? 3 left today.")) << Dump(See());

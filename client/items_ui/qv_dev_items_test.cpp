@@ -29,9 +29,10 @@ TEST_F(BackpackReplies, LoginDataFillsTheStoreAndAResentBackpackChangesNothing) 
   // The data frames (stamina and the chapters among them) come before the
   // request's own frame, the first-pay state, the VIP level gifts and the
   // activity switches, the exchange record and the trainer's potential dot
-  // (a talent he can learn) after it.
+  // (a talent he can learn) after it. The fatigue stands in the whole
+  // backpack: no change list, which would raise a notice of its gain.
   EXPECT_EQ(std::vector<int32_t>(seen.begin(), seen.end()),
-            (std::vector<int32_t>{7005, 7001, 1401, 7401, 6701, 7002, 1501, 1400, 9101, 1201, 1005, 7108, 6303, 7140, 2100,
+            (std::vector<int32_t>{7005, 7001, 1401, 7401, 6701, 1501, 1400, 9101, 1201, 1005, 7108, 6303, 7140, 2100,
                                   1741, 1431, 6603, 22004}));
   EXPECT_EQ(store().GetPbItemCount(kPotion), 5);
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 700);
@@ -46,8 +47,10 @@ TEST_F(BackpackReplies, LoginDataFillsTheStoreAndAResentBackpackChangesNothing) 
   EXPECT_EQ(seen.front(), 1005);
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 7001), 2);  // the whole backpack twice
   EXPECT_EQ(store().GetPbItemCount(kPotion), 5);
-  EXPECT_EQ(store().GetPbItemList().size(), 2u);
+  // The potion, the numbered item and the fatigue, which the backpack holds too.
+  EXPECT_EQ(store().GetPbItemList().size(), 3u);
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 700);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetTired(), 50) << "a resent backpack keeps the fatigue";
 }
 
 TEST_F(BackpackReplies, ARefusedSaleChangesNeitherSide) {
