@@ -36,6 +36,7 @@
 #include "app/demo_creature_road.h"
 #include "app/screen_battle_demo.h"
 #include "client/app/qv_app_manager.h"
+#include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/net/http_mgr.h"
 #include "client/startup/qv_client_startup.h"
@@ -78,6 +79,8 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
   return true;
 }
 
+constexpr std::int64_t kBattleSeed = 20262;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +110,9 @@ int main(int argc, char** argv) {
   testkit::DevServer dev;
   if (!boot::StartDevServer(dev, Say)) return 1;
 
+  // The demo's battles roll from a fixed seed: how many frames its logins
+  // and loadings took does not decide their hits.
+  QVBattleEntityManager::s_fixedSeed = kBattleSeed;
   bool ok = boot::BuildPackage(data, Say) && RunOnce(1, data, dev.http(), review) && RunOnce(2, data, dev.http(), review);
   Say(ok ? "start-up done" : "start-up failed");
   if (ok) {

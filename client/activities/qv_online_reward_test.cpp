@@ -64,18 +64,19 @@ TEST_F(OnlineGiftTest, TheCountDownShowsHoursMinutesSecondsAndTurnsClaimableWith
   const size_t from = seen.size();
   HttpMgr::HttpCmdRequest(6305, 0);
   ASSERT_TRUE(RepliedSince(from, {6305}));
-  const float at = engine::Time::realtimeSinceStartup();
+  // Counted from when the button took the state, which may be a frame or
+  // more before the wait for the reply ends.
+  const float at = button->LastRealTime();
   EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "00:00:00");
   ASSERT_TRUE(Tap(button->gameObject()));
   ASSERT_NE(WinGo(), nullptr);
   EXPECT_EQ(Label(WinGo(), "ReceiveBtn/Label"), "Collect");
   // One second of zero, and the frame that sees it run out.
   constexpr float kSecondAndAFrame = 1.05f;
-  ASSERT_TRUE(FramesUntil([&] { return button->effGo->activeSelf(); }));
+  // Both run out on the same look: a second look would count its own frame.
+  ASSERT_TRUE(FramesUntil([&] { return button->effGo->activeSelf() && ClaimOpen(); }));
   EXPECT_LE(engine::Time::realtimeSinceStartup() - at, kSecondAndAFrame);
   EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "Collect");
-  ASSERT_TRUE(FramesUntil([] { return ClaimOpen(); }));
-  EXPECT_LE(engine::Time::realtimeSinceStartup() - at, kSecondAndAFrame);
   EXPECT_EQ(Label(WinGo(), "ReceiveBtn/Label"), "Collect");
 }
 

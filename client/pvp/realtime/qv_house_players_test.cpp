@@ -409,10 +409,13 @@ TEST_F(HousePlayersTest, ACancelledRoyalSearchCostsNothingAndASecondSearchIsFill
   ASSERT_TRUE(Replied(1901));
   ASSERT_TRUE(lobby->m_isInMatching) << Popup();
   NobodyElseComes();
+  // The season line the match brings sets the lobby's count; the match
+  // clock's next tick may write over its line within the same frame, so the
+  // count is read, not the label.
   std::string countShown;
   const bool matched = engine::Engine::RunUntil(
       [&] {
-        if (countShown.empty() && lobby->m_MatchTips->text() == challengeLine(challenges - 1)) countShown = "yes";
+        if (countShown.empty() && lobby->m_ChallengeTime == challenges - 1) countShown = "yes";
         return teams.has_value();
       },
       60);

@@ -282,9 +282,15 @@ TEST_F(RoadMuseumWindowTest, ARunningContestRefreshesTheOwnGymsRankingsOnceEvery
   // Viewing another gym; a second running gym info rides on that reply.
   protocol::GetGymInfo again = dev.Account(kAccount)->pvp.gym;
   dev.Push(kAccount, testkit::ScriptFrame::Ok(1721, protocol::Encode(again)));
-  ASSERT_TRUE(Tap(wnd->sortBtn));
-  ASSERT_TRUE(Tap(ListEntry(wnd, kEmber)));
-  ASSERT_TRUE(Replied(1721));
+  {
+    // The two taps come one after the other, frame by frame: no quiet frame
+    // runs the clock on to the next refresh between them.
+    const engine::PumpHold quick;
+    const size_t from = seen.size();  // the reply may come in during the taps' own frames
+    ASSERT_TRUE(Tap(wnd->sortBtn));
+    ASSERT_TRUE(Tap(ListEntry(wnd, kEmber)));
+    ASSERT_TRUE(RepliedSince(from, 1721));
+  }
   EXPECT_EQ(Asked(), (std::vector<int32_t>{kVerdant, kEmber}));
 
   // One refresh per interval, of the player's own gym: the store takes the

@@ -262,8 +262,8 @@ TEST_F(RoyalLobbyTest, TheClockShowsMinutesAndSecondsAndTheBoardsCycleTheirDots)
   QVUIRoyalPvpWindow* wnd = Open();
   ASSERT_NE(wnd, nullptr);
   ASSERT_TRUE(TapStart(wnd));
-  engine::Engine::RunFrame();
-  engine::Engine::RunFrame();
+  // The first tick comes at once: well before a second of the clock.
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return wnd->m_MatchingTime >= 1; }, 0.5));
   EXPECT_EQ(Text(wnd->m_MatchTips), "Searching  00:01") << "the first tick comes at once";
   struct Step {
     int32_t at;
@@ -515,11 +515,16 @@ TEST_F(RoyalLobbyTest, AnOversizedTeamsReplyIsCutAndALostConnectionStopsTheBattl
   EXPECT_EQ(wnd->m_allPlayer[0]->m_dan->mainTexture, "Texture/RealPvp/real_pvp_icon_2");
 
   // The battle connection goes during the presentation: no battle opens.
-  engine::Engine::RunFor(1);
-  QVNetworkProtocol::MsgNode lost;
-  lost.msgType = 444444;
-  QVRoyalNetMgr::Instance()->Dispatch(lost);
-  ASSERT_TRUE(ConfirmQuery());
+  {
+    // The player confirms the notice as soon as it takes a tap, frame by
+    // frame, while the presentation still runs.
+    const engine::PumpHold quick;
+    engine::Engine::RunFor(1);
+    QVNetworkProtocol::MsgNode lost;
+    lost.msgType = 444444;
+    QVRoyalNetMgr::Instance()->Dispatch(lost);
+    ASSERT_TRUE(ConfirmQuery());
+  }
   engine::Engine::RunFor(6);
   EXPECT_FALSE(launched);
   EXPECT_FALSE(wnd->IsMatched());
