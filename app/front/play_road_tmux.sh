@@ -55,6 +55,25 @@ seen() {
 # Waits as seen does; fails the test when the screen does not come to match.
 wait_for() { seen "$@" || fail "no /$1/ on the screen within $(( ${2:-30} * SCALE )) s"; }
 
+# Whether the map's HUD is on top: the top title names the area the map line reads.
+map_on_top() {
+  local s area
+  s=$(screen)
+  area=$(printf '%s\n' "$s" | grep -m1 '^Area: ' | sed -E 's/^Area: (.*[^ ]) +at \(.*$/\1/')
+  [ -n "$area" ] && [ "$(printf '%s\n' "$s" | grep -m1 '^== ')" = "== $area ==" ]
+}
+
+# Waits until the map's HUD is on top, at most $1 seconds (times the scale).
+wait_for_map() {
+  local seconds=$(( ${1:-30} * SCALE )) start=$SECONDS
+  until map_on_top; do
+    (( SECONDS < DEADLINE )) || fail "out of time ($DEADLINE s) waiting for the map"
+    (( SECONDS - start < seconds )) || fail "the map is not on top within $seconds s"
+    tmux -L "$SOCKET" has-session -t play 2>/dev/null || fail "qv_play is gone while waiting for the map"
+    sleep 0.2
+  done
+}
+
 # The number of the first tappable whose text matches the regex.
 number_of() {
   screen | grep -oE '\[[0-9]+\] [^][]*' | sed 's/ *$//' | grep -E -- "$1" | head -n 1 | sed -E 's/^\[([0-9]+)\].*/\1/'
@@ -181,7 +200,7 @@ walk_to() {
 clear_map() {
   local n
   for _ in 1 2 3 4 5; do
-    screen | grep -m1 '^== ' | grep -q '^== City ==$' && return 0
+    map_on_top && return 0
     n=$(number_of '^\[[0-9]+\] Close$')
     [ -n "$n" ] || return 0
     echo "closed what opened by itself: $(screen | grep -m1 '^== ')"
@@ -470,7 +489,7 @@ road() {
   # A won wild battle leaves its screen up with the ways back.
   win_battle "the wild battle" '\[[0-9]+\] Continue'
   tap '^\[[0-9]+\] Continue$' 60
-  wait_for '^== City ==' 60
+  wait_for_map 60
   echo "back on the map: $(field '^Area: ' '^Area: .*')"
   # The settings: a switch reads what it stands at, and a tap turns it.
   tap '^\[[0-9]+\] Settings$' 30
@@ -481,16 +500,16 @@ road() {
   wait_for '\[[0-9]+\] Music \(off\)' 10
   echo "the music switched: $(screen | grep -oE 'Music \([a-z]+\)' | head -n 1)"
   tap_on '^\[[0-9]+\] Close$' 30
-  wait_for '^== City ==' 30
+  wait_for_map 30
   # Two of the city's buttons: each opens its window over the map, closed again.
   for button in "$BUTTON_ONE" "$BUTTON_TWO"; do
     tap "$button" 30
     local start=$SECONDS
-    while screen | grep -m1 '^== ' | grep -q '^== City ==$' && (( SECONDS - start < 30 * SCALE )); do sleep 0.2; done
-    screen | grep -m1 '^== ' | grep -q '^== City ==$' && fail "$button opened no window over the map"
+    while map_on_top && (( SECONDS - start < 30 * SCALE )); do sleep 0.2; done
+    map_on_top && fail "$button opened no window over the map"
     echo "opened $button: $(screen | grep '^== ' | head -n 1)"
     tap_on '^\[[0-9]+\] (Close|Back|X)$' 30
-    wait_for '^== City ==' 30
+    wait_for_map 30
   done
   # The main task the opening fulfilled: its award brings a speech over the
   # map, its line read out above the taps that advance it, then the reward
@@ -501,7 +520,7 @@ road() {
   echo "the award's speech: $(screen | grep -m1 -E '^  "')"
   local start=$SECONDS
   local n before
-  until screen | grep -m1 '^== ' | grep -q '^== City ==$'; do
+  until map_on_top; do
     (( SECONDS - start < 60 * SCALE )) || fail "the award's speech and windows did not give the map back"
     # The speech's last tap may bring the city between two reads: the loop
     # looks again rather than clicking a number that went below the fold.

@@ -177,9 +177,13 @@ class PlayerSeesTest : public testing::Test {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(engine::Engine::RunUntil([] { return QVCityMainScreen::Get() != nullptr; }, 30)) << Dump(See());
     Answered();
+    CloseTheGreetings();
+  }
+  // The city's greetings, shown over it on arrival, closed.
+  void CloseTheGreetings() {
     for (int i = 0; i < 6; ++i) {
       const ScreenModel model = See();
-      if (!model.top || model.top->name == "City" || !Press("Close", 1)) break;
+      if (!model.top || model.top->name == HudTitle() || !Press("Close", 1)) break;
       Answered();
     }
   }
@@ -378,7 +382,7 @@ class PlayerSeesTest : public testing::Test {
   void BackToTheCity() {
     for (int i = 0; i < 8; ++i) {
       const ScreenModel model = See();
-      if (!model.top || model.top->name == "City") return;
+      if (!model.top || model.top->name == HudTitle()) return;
       if (!Press("Close", 1) && !Press("Back", 1) && !Press("No", 1) && !Press("Cancel", 1) && !Press("Go on", 1)) return;
       Answered();
     }
@@ -392,7 +396,7 @@ class PlayerSeesTest : public testing::Test {
     ASSERT_TRUE(Press(price)) << Dump(See());
     Answered();
     ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "crystals have arrived."); }, 15)) << Dump(See());
-    for (int i = 0; i < 6 && !(See().top && See().top->name == "City"); ++i) {
+    for (int i = 0; i < 6 && !(See().top && See().top->name == HudTitle()); ++i) {
       Press("Confirm", 1) || Press("Spin", 1) || Press("Close", 1);
       Answered();
       engine::Engine::RunFor(3);
@@ -510,6 +514,28 @@ TEST_F(PlayerSeesTest, TheWorldMapListsTheRegionsPlaces) {
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), place), buttons.end()) << place << ": " << Dump(map);
   for (const char* place : {"Mossy Hollow (not visited yet)", "Cinder Steps (not visited yet)"})
     EXPECT_TRUE(Reads(map, place)) << place << ": " << Dump(map);
+}
+
+// The map's HUD is titled by where the trainer stands: the town's name in
+// town, the field's out on the field, the town's again once back.
+TEST_F(PlayerSeesTest, TheMapsTitleNamesWhereTheTrainerIs) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, "Emberford") << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(TeleportToTheVale());
+  BackToTheCity();
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, "Verdant Vale") << Dump(See());
+  for (const char* tap : {"Map", "World map", "Emberford", "Teleport"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == 110000005; }, 30));
+  Answered();
+  BackToTheCity();
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, "Emberford") << Dump(See());
 }
 
 // In the vale the map's area handbook opens by its worded button and reads
@@ -735,7 +761,7 @@ TEST_F(PlayerSeesTest, TheFirstRechargeClosesWithItsClose) {
   ASSERT_TRUE(Press("Close")) << Dump(offer);
   Answered();
   ASSERT_TRUE(See().top);
-  EXPECT_EQ(See().top->name, "City") << Dump(See());
+  EXPECT_EQ(See().top->name, HudTitle()) << Dump(See());
 }
 
 // Sent to a steward from the map's list of people, the trainer meets the
@@ -760,7 +786,7 @@ TEST_F(PlayerSeesTest, EachStewardOpensHisOwnModeOrSaysItsLevel) {
         [&] {
           const ScreenModel now = See();
           if (!now.toast.empty()) toast = now.toast;
-          return now.top && (now.top->name == s.opens || now.top->name == "Battle modes" || (!toast.empty() && now.top->name == "City"));
+          return now.top && (now.top->name == s.opens || now.top->name == "Battle modes" || (!toast.empty() && now.top->name == HudTitle()));
         },
         30))
         << Dump(See());
@@ -875,7 +901,7 @@ TEST_F(PlayerSeesTest, TheChosenStarterIsRegisteredInTheHandbook) {
     if (!Press("Continue", 0.1) && !Press("Close", 0.1) && !Press("Agree", 0.1) && i % 10 == 9) Press("Log in", 0.1);
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVCityMainScreen::Get() != nullptr; }, 60)) << Dump(See());
   Answered();
-  for (int i = 0; i < 6 && See().top && See().top->name != "City" && Press("Close", 1); ++i) Answered();
+  for (int i = 0; i < 6 && See().top && See().top->name != HudTitle() && Press("Close", 1); ++i) Answered();
   ASSERT_NO_FATAL_FAILURE(ToTheValesHandbook());
   EXPECT_TRUE(Reads(See(), "Registered: 1/4")) << Dump(See());
   // The area's reward, not earned yet, says why in words and closes by a worded cover.
@@ -3157,7 +3183,7 @@ TEST_F(PlayerSeesTest, EventWindowsOfferOneCloseAndABack) {
     EXPECT_EQ(std::count_if(taps.begin(), taps.end(), [](const Tappable& t) { return t.text == "Close"; }), 1) << Dump(open);
     ASSERT_TRUE(Press("Back")) << Dump(See());
     Answered();
-    EXPECT_TRUE(See().top && See().top->name == "City") << Dump(See());
+    EXPECT_TRUE(See().top && See().top->name == HudTitle()) << Dump(See());
   }
 }
 
@@ -4387,7 +4413,7 @@ TEST_F(PlayerSeesTest, EachLobbyReadsHerSeasonPlaceAsTheBoardGivesIt) {
                             [&](const std::string& t) { return t.find(l.reads) != std::string::npos; }))
         << l.reads << ": " << Dump(model);
     EXPECT_FALSE(Reads(model, "Rank: 0")) << Dump(model);
-    for (int i = 0; i < 4 && !(See().top && See().top->name == "City"); ++i)
+    for (int i = 0; i < 4 && !(See().top && See().top->name == HudTitle()); ++i)
       if (Press("Close", 2)) Answered();
   }
 }

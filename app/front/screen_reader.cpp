@@ -915,9 +915,9 @@ std::vector<const engine::GameObject*> CoveredButtons(const engine::GameObject* 
 }
 
 // The screen layers that carry no title on the device, named by what they
-// are; null for a window.
-const char* LayerName(const engine::GameObject* root) {
-  if (root->GetComponentInChildren<QVCityMainScreen>()) return "City";
+// are; empty for a window.
+std::string LayerName(const engine::GameObject* root) {
+  if (root->GetComponentInChildren<QVCityMainScreen>()) return HudTitle();
   if (root->GetComponentInChildren<QVCityTaskWindow>()) return "Tasks";
   if (root->GetComponentInChildren<QVCityLastChat>()) return "Chat";
   if (root->GetComponentInChildren<QVTopDialogTouchScreen>()) return "Speech";
@@ -929,7 +929,7 @@ const char* LayerName(const engine::GameObject* root) {
   // The battle screen carries no title of its own until its result page.
   if (const engine::GameObject* battle = QVBattleScreen::Root(); battle && (root == battle || screen::Within(root, battle)))
     return "Battle";
-  return nullptr;
+  return {};
 }
 
 bool NamedTitle(const engine::GameObject* go) {
@@ -1194,11 +1194,11 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   bool popUp = false;
   const engine::GameObject* root = WindowRoot(camera, &popUp);
   const uikit::UILabel* title = TitleOf(root, shownTaps);
-  const char* layer = LayerName(root);
-  const bool speech = layer && std::string_view(layer) == "Speech";
+  const std::string layer = LayerName(root);
+  const bool speech = layer == "Speech";
   if (title) {
     w.name = title->plainText();
-  } else if (layer) {
+  } else if (!layer.empty()) {
     w.name = layer;
   } else {
     w.name = NameInWords(root->name());
@@ -1443,6 +1443,12 @@ std::string TrainerDoing(QVSceneDataMgr::PlayerState state) {
   }
 }
 
+std::string HudTitle() {
+  if (!QVSceneMgr::Instance) return "Map";
+  const auto* area = QVSceneDataMgr::SharedInstance()->GetAreaInfo(QVSceneMgr::Instance->areaId());
+  return area ? std::string(area->m_areaName) : std::to_string(QVSceneMgr::Instance->areaId());
+}
+
 MapView ScreenReader::ReadMap() {
   MapView m;
   QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance();
@@ -1451,8 +1457,7 @@ MapView ScreenReader::ReadMap() {
   m.x = p.x;
   m.z = p.z;
   m.state = TrainerDoing(QVSceneDataMgr::playerState);
-  const auto* area = QVSceneDataMgr::SharedInstance()->GetAreaInfo(QVSceneMgr::Instance->areaId());
-  m.area = area ? std::string(area->m_areaName) : std::to_string(QVSceneMgr::Instance->areaId());
+  m.area = HudTitle();
   m.rows.assign(kMapRows, std::string(kMapColumns, ' '));
   for (const engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) {
     if (!c->isActiveAndEnabled() || screen::Within(c->gameObject(), trainer->gameObject())) continue;

@@ -38,6 +38,10 @@ const char* KindName(Fallback::Kind kind);
 // while he stands or walks.
 std::string TrainerDoing(QVSceneDataMgr::PlayerState state);
 
+// The title the map's HUD reads under: where the trainer is, by the area's
+// name in the tables (its id when the tables lack it; "Map" before any map).
+std::string HudTitle();
+
 class ScreenReader {
  public:
   static constexpr int kMapRows = 13, kMapColumns = 61;  // around the trainer

@@ -187,7 +187,7 @@ class StockWindowsTest : public testing::Test {
   void CloseGreetings() {
     for (int i = 0; i < 5; ++i) {
       const ScreenModel model = Look("the city's greetings");
-      if (!model.top || model.top->name == "City" || !TapText("Close", "the city's greetings")) break;
+      if (!model.top || model.top->name == HudTitle() || !TapText("Close", "the city's greetings")) break;
       Settle();
     }
   }
@@ -368,7 +368,7 @@ class StockWindowsTest : public testing::Test {
     const std::string who = trainer.account + ": ";
     for (int i = 0; i < 5; ++i) {
       const ScreenModel model = Look(who + "the city's greetings");
-      if (!model.top || model.top->name == "City" || !TapText("Close", who + "the city's greetings")) break;
+      if (!model.top || model.top->name == HudTitle() || !TapText("Close", who + "the city's greetings")) break;
       Settle();
     }
     for (bool more = true; more && !left_;) {
@@ -478,7 +478,7 @@ TEST_F(StockWindowsTest, TheMapDrawsTheWallTheTrainerWalkedUpToBesideHim) {
   ASSERT_FALSE(HasFatalFailure());
   LogIn(*dev_->Account("quenra"));
   ASSERT_FALSE(HasFatalFailure());
-  for (int i = 0; i < 5 && Look("the greetings").top && Look("the greetings").top->name != "City"; ++i)
+  for (int i = 0; i < 5 && Look("the greetings").top && Look("the greetings").top->name != HudTitle(); ++i)
     if (!TapText("Close", "the greetings")) break;
   reader_->HoldJoystick(0, 1);
   engine::Engine::RunFor(4.0);
@@ -597,7 +597,7 @@ TEST_F(StockWindowsTest, EachBoardNamesThePlayersOwnFigureAsWhatItIs) {
   ASSERT_FALSE(HasFatalFailure());
   for (int i = 0; i < 5; ++i) {
     const ScreenModel model = Look("the city's greetings");
-    if (!model.top || model.top->name == "City" || !TapText("Close", "the city's greetings")) break;
+    if (!model.top || model.top->name == HudTitle() || !TapText("Close", "the city's greetings")) break;
     Settle();
   }
   const std::string power = std::to_string(QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE));
@@ -769,7 +769,7 @@ class PvpWindowsReadTest : public StockWindowsTest {
   void BackToCity() {
     for (int i = 0; i < 6; ++i) {
       const ScreenModel model = Look("leaving");
-      if (!model.top || model.top->name == "City" || !TapText("Close", "leaving")) break;
+      if (!model.top || model.top->name == HudTitle() || !TapText("Close", "leaving")) break;
       Settle();
     }
   }
