@@ -1414,7 +1414,9 @@ TEST_F(ClientTourTest, HisLuresShowTheirCountsAndOneRevealsACreatureToHunt) {
     auto* label = d && d->LbNum ? d->LbNum->GetComponent<uikit::UILabel>() : nullptr;
     return label ? label->text() : std::string("<none>");
   };
-  EXPECT_EQ(count(panel->PrimaryBtn), "X6");
+  // The counts come with the backpack's answer, which may land a few frames
+  // after the panel.
+  EXPECT_TRUE(FramesUntil([&] { return count(panel->PrimaryBtn) == "X6"; })) << count(panel->PrimaryBtn);
   EXPECT_EQ(count(panel->MiddleBtn), "X3");
   EXPECT_EQ(count(panel->AdvanceBtn), "X1");
   ASSERT_TRUE(Tap(panel->PrimaryBtn->gameObject()));
