@@ -125,7 +125,25 @@ class HousePlayersTest : public PvpWindowTest {
       nextTapAt_ = now + 0.25;
     };
     if (acceptSwitch_ && !switched_ && TakeOfferedSwitch(tap)) return;
-    if (QVUICharacterChangeWindow* change = QVUICharacterChangeWindow::Current()) return tap(change->m_closeBtn.Get());
+    if (burnt_ && burnt_->IsDead()) burntFainted_ = true;
+    if (burntFainted_ && !replaced_)
+      if (QVBattleHpBar* mine = QVBattleScreen::PlayerBar(); mine && mine->owner() && mine->owner() != burnt_.Get())
+        replaced_ = !mine->owner()->IsDead();
+    if (tapMoveWhileDown_ && !movedWhileDown_ && burntFainted_ && OwnCreatureDown()) {
+      if (QVBattleSkillBtn* b = OfferedMove()) {
+        movedWhileDown_ = true;
+        return tap(b->gameObject());
+      }
+    }
+    if (QVUICharacterChangeWindow* change = QVUICharacterChangeWindow::Current()) {
+      // Once, the player lets the count-down answer the forced switch.
+      if (waitOutSwitch_ && !waitedOutSwitch_ && OwnCreatureDown()) {
+        sawSwitchWindow_ = true;
+        return;
+      }
+      return tap(change->m_closeBtn.Get());
+    }
+    if (sawSwitchWindow_) waitedOutSwitch_ = true;
     if (QVQueryWindow* ask = QVQueryWindow::m_self; ask && ask->gameObject()->activeInHierarchy() && ask->canClick())
       return tap(ask->m_twoBtnLeftGo.Get());
     for (QVBattleHpBar* bar : engine::FindObjectsOfType<QVBattleHpBar>())
@@ -145,6 +163,29 @@ class HousePlayersTest : public PvpWindowTest {
   }
   double nextTapAt_ = 0;
   int moveTries_ = 0;
+  // A move button offered while the player's creature on the field has
+  // fainted is tapped once, as an impatient player would.
+  bool tapMoveWhileDown_ = false;
+  bool movedWhileDown_ = false;
+  // The forced switch's window is left alone once, for the count-down.
+  bool waitOutSwitch_ = false;
+  bool sawSwitchWindow_ = false;
+  bool waitedOutSwitch_ = false;
+  // The creature a test burns; whether it fainted and a standing one came in.
+  engine::Handle<QVCharacterEntity> burnt_;
+  bool burntFainted_ = false;
+  bool replaced_ = false;
+  static bool OwnCreatureDown() {
+    QVCharacterEntity* mine = QVBattleEntityManager::GetCurrPlayerEntity();
+    return !mine || mine->IsDead();
+  }
+  static QVBattleSkillBtn* OfferedMove() {
+    QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
+    if (!panel || !panel->gameObject()->activeInHierarchy()) return nullptr;
+    for (int i = 0; i < 4; ++i)
+      if (QVBattleSkillBtn* b = panel->Button(i); b && b->skill() && uikit::IsReachable(b->gameObject())) return b;
+    return nullptr;
+  }
   // The switch offered after the other side's faint, taken: Yes, then a
   // creature of the bench and its Replace. True when it tapped.
   template <class Tap>
@@ -690,6 +731,47 @@ TEST_F(HousePlayersTest, ALeagueMatchsOfferedSwitchBringsInTheChosenCreature) {
   ASSERT_TRUE(chose_) << "the switch window offered no creature";
   EXPECT_TRUE(switched_) << "the chosen creature never came in";
 }
+
+// A ranked match in which the player's creature is burnt low and faints
+// from the burn at the end of the first turn: he is asked for a
+// replacement only, a creature standing comes in, and the match goes on to
+// its result (the later faints by the foe's moves and of his last creature
+// included). The replacement is picked by the player, who first taps a
+// move button if one is offered meanwhile, or by the count-down run out.
+class BurnFaintTest : public HousePlayersTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BurnFaintTest, ACreatureThatFaintsFromABurnAtTheTurnsEndIsReplacedAndTheMatchEnds) {
+  const bool countDownPicks = GetParam();
+  ClockAt(13, 2);
+  LogInAs("quenra", "not-a-real-pw-2");
+  QVRealPvpWindow* wnd = QVRealPvpWindow::Create();
+  ASSERT_TRUE(wnd && Replied(1911));
+  // The first turn's end finds the creature burnt with 1 HP left.
+  Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, &burnt_, [this](std::int32_t) {
+    QVCharacterEntity* mine = QVBattleEntityManager::GetCurrPlayerEntity();
+    if (burnt_ || !mine || mine->IsDead()) return;
+    burnt_ = mine;
+    mine->AddBufferDynamic(QVCharacterBuffer::Burn, -1, nullptr, 1.0f, 0, true, false, 0);
+    mine->SetCurrHp(1, true, false);
+  });
+  tapMoveWhileDown_ = !countDownPicks;
+  waitOutSwitch_ = countDownPicks;
+  const auto [result, opponent] = MatchAlone(wnd, 1901);
+  Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, &burnt_);
+  ASSERT_TRUE(result) << "the match never reached its result";
+  EXPECT_TRUE(burntFainted_) << "the burn never fainted the creature";
+  EXPECT_TRUE(replaced_) << "no creature standing came in for the burnt one";
+  if (countDownPicks) {
+    EXPECT_TRUE(sawSwitchWindow_ && waitedOutSwitch_) << "the count-down never answered the switch";
+  }
+  EXPECT_TRUE(result->result == 1 || result->result == 2) << result->result;
+  ExpectIdle(wnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByWhoPicks, BurnFaintTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "TheCountDown" : "ThePlayer";
+                         });
 
 // A friendly fight with a friend the server plays: the invitation from her
 // friend row is taken on the server's clock, the room opens, and once the
