@@ -584,8 +584,50 @@ INSTANTIATE_TEST_SUITE_P(
         // From level 5 the stored auto play holds, and a stored 0 reads as speed 1.
         StartRow{"LevelFiveKeepsAutoPlay", Npc, 5, 0.0f, 1, 1.0f, true, 1, "1"},
         // A wild battle plays by hand and leaves the stored switch as it was.
-        StartRow{"AWildBattleIsPlayedByHand", Wild, 5, 0.0f, 1, 1.0f, false, 1, "1"}),
+        StartRow{"AWildBattleIsPlayedByHand", Wild, 5, 0.0f, 1, 1.0f, false, 1, "1"},
+        // So does an arena battle.
+        StartRow{"AnArenaBattleIsPlayedByHand", QVInstanceType::E_PVP, 5, 0.0f, 1, 1.0f, false, 1, "1"},
+        // A mythical creature's battle keeps the stored auto play, as a trainer's does.
+        StartRow{"AMythicalBattleKeepsAutoPlay", QVInstanceType::E_TYPE_MYTHICAL, 5, 0.0f, 1, 1.0f, true, 1, "1"},
+        // Nothing stored, nothing on: auto play the player never turned on stays off.
+        StartRow{"ATrainersBattleStartsByHandWhenNothingIsStored", Npc, 5, 0.0f, 0, 1.0f, false, 0, "1"}),
     [](const ::testing::TestParamInfo<StartRow>& info) { return std::string(info.param.name); });
+
+// A wild battle the player left on auto play to its end: the next wild
+// battle's screen, opened with auto play still on and stored so, starts by
+// hand and asks for his choice.
+class BattleScreenAfterAutoPlay : public BattleScreen {
+ protected:
+  void BeforeScreenOpens() override {
+    if (!again_) return;
+    // What the battle before left (the test session starts each battle afresh).
+    engine::SettingsStore::Shared().SetInt("AutoPlay", 1);
+    QVBattleDataMgr::SetIsAutoPlay(true);
+  }
+  bool again_ = false;
+};
+
+TEST_F(BattleScreenAfterAutoPlay, AWildBattleAfterOneThatEndedOnAutoPlayStartsByHand) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_EQ(uikit::TouchDriver::Press(hud->m_autoPlayBtnGO.Get()), hud->m_autoPlayBtnGO.Get());
+  ASSERT_TRUE(QVBattleDataMgr::GetIsAutoPlay());
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVBattleDataMgr::GetBattleFinished(); }, 300))
+      << "the battle on auto play never ended";
+  EXPECT_TRUE(QVBattleDataMgr::GetIsAutoPlay()) << "it ended on auto play";
+
+  TearDown();
+  panelShown_ = 0;
+  again_ = true;
+  SetUp();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunToSkillPanel()) << "the next wild battle never asked for the player's choice";
+  EXPECT_FALSE(QVBattleDataMgr::GetIsAutoPlay());
+  EXPECT_EQ(QVBattleScreen::Hud()->m_autoPlayLabel->plainText(), uikit::Localization::Get("MANUAL"));
+  EXPECT_EQ(engine::SettingsStore::Shared().GetInt("AutoPlay"), 1) << "the stored switch is the player's";
+  EXPECT_EQ(Hero() ? Hero()->GetSelectedSkillInfo() : nullptr, nullptr) << "a skill was chosen for the player";
+}
 
 TEST_F(BattleScreen, TheExperienceBarCountsLevelUpsAndNeverHoldsTheBattle) {
   ASSERT_TRUE(RunToSkillPanel());
