@@ -314,7 +314,10 @@ void QVBattleEntityManager::RealPvpTurnEndMsgBack() {
   m_isRealPvpTurnEndMsgBack = true;
   QVCharacterEntity* hero = HeroEntityList().empty() ? nullptr : m_staCurrHeroEntity;
   if (!hero && !HeroEntityList().empty()) hero = HeroEntityList().front();
-  if (hero) {
+  // At a wave's end the watcher restarts the turn loop, which asks for the
+  // choice: asking here too would send a second command for the same turn,
+  // which the server plays as the next turn's.
+  if (hero && !m_isWaitingNextWave) {
     if (!hero->IsExistStiffBuffType()) {
       events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL);
       ShowSelfCountDown(true);

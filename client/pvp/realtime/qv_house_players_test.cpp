@@ -163,6 +163,7 @@ class HousePlayersTest : public PvpWindowTest {
   }
   double nextTapAt_ = 0;
   int moveTries_ = 0;
+  float speed_ = kSpeed;  // how fast the one-to-one battles play
   // A move button offered while the player's creature on the field has
   // fainted is tapped once, as an impatient player would.
   bool tapMoveWhileDown_ = false;
@@ -233,7 +234,7 @@ class HousePlayersTest : public PvpWindowTest {
     Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &launched, [&] { launched = true; });
     const bool ended = engine::Engine::RunUntil(
         [&] {
-          if (launched && engine::Time::timeScale() > 0 && engine::Time::timeScale() < kSpeed) engine::Time::set_timeScale(kSpeed);
+          if (launched && engine::Time::timeScale() > 0 && engine::Time::timeScale() < speed_) engine::Time::set_timeScale(speed_);
           if (result) {
             if (engine::GameObject* back = BackButton()) {
               if (resultPage && resultPage->empty())
@@ -754,6 +755,7 @@ TEST_P(BurnFaintTest, ACreatureThatFaintsFromABurnAtTheTurnsEndIsReplacedAndTheM
     mine->AddBufferDynamic(QVCharacterBuffer::Burn, -1, nullptr, 1.0f, 0, true, false, 0);
     mine->SetCurrHp(1, true, false);
   });
+  speed_ = 1;  // as a player plays: the wave's end then takes its time
   tapMoveWhileDown_ = !countDownPicks;
   waitOutSwitch_ = countDownPicks;
   const auto [result, opponent] = MatchAlone(wnd, 1901);
