@@ -19,7 +19,9 @@ using QVNetworkProtocol::ToInt;
 // Each gym's board holds the server's first players at these scores.
 constexpr int32_t kHouseOnBoard = kDevGymHouseOnBoard;
 int32_t HouseScore(int32_t n) { return 1900 - n * 100; }
-int32_t HouseLevel(int32_t n) { return 30 - n * 2; }
+// Each stands a level below the one above him, the first at the level of
+// the trainer looking, so that every one is a fight for him.
+int32_t HouseLevel(int32_t n, int32_t viewerLevel) { return std::max(1, viewerLevel - n); }
 
 // A row of the board before places are given.
 protocol::RankingsItem BoardRow(int32_t playerId, const std::string& name, int32_t level, int32_t score) {
@@ -33,7 +35,7 @@ protocol::RankingsItem BoardRow(int32_t playerId, const std::string& name, int32
 std::vector<protocol::RankingsItem> SharedBoard(DevServer& s, const DevAccount& acc, int32_t gymId) {
   std::vector<protocol::RankingsItem> rows;
   for (int32_t n = 0; n < kHouseOnBoard; ++n)
-    rows.push_back(BoardRow(DevHousePlayerId(n), DevHousePlayerName(n), HouseLevel(n), HouseScore(n)));
+    rows.push_back(BoardRow(DevHousePlayerId(n), DevHousePlayerName(n), HouseLevel(n, acc.level), HouseScore(n)));
   for (const auto& [name, stored] : s.AccountsLocked()) {
     const DevAccount& other = stored.playerId == acc.playerId ? acc : stored;
     if (other.pvp.gym.gymId == gymId && !other.playerName.empty())
@@ -48,24 +50,20 @@ std::vector<protocol::RankingsItem> SharedBoard(DevServer& s, const DevAccount& 
 }
 
 // A server's player as his profile shows him from a board: his place and
-// score there, and a team of his at his level with its power.
+// score there, and the team he fights the viewer with, with its power.
 protocol::ChallengeTarget HouseProfile(DevServer& s, const DevAccount& viewer, int32_t n,
                                        const protocol::RankingsItem& row) {
-  DevAccount like = viewer;
-  like.level = row.pinfo->lv;
-  const protocol::PVPPlayer p = DevHouseRival(s, n, like, {}, 0);
+  const protocol::PVPPlayer p = DevGymHouseRival(s, viewer, n, 0);
   protocol::ChallengeTarget t;
   t.id = t.playerId = p.playerId;
   t.name = p.name;
-  t.level = row.pinfo->lv;
+  t.level = p.level;
   t.iconUrl = row.pinfo->iconUrl;
   t.ranking = row.ranking;
   t.arenaScore = row.gymScore;
   int64_t power = 0;
-  for (const protocol::Card& c : p.defCards) {
-    power += c.fightingCapacity;
-    if (t.defCards.size() < 3) t.defCards.push_back(c);
-  }
+  for (const protocol::Card& c : p.defCards) power += c.fightingCapacity;
+  t.defCards = p.defCards;
   t.fightingCapacity = static_cast<int32_t>(std::min<int64_t>(power, INT32_MAX));
   return t;
 }
@@ -83,6 +81,12 @@ void DevGymSettlePlace(DevServer& s, DevAccount& acc) {
   gym.ranking = 0;
   for (const protocol::RankingsItem& row : SharedBoard(s, acc, gym.gymId))
     if (row.pinfo && row.pinfo->id == acc.playerId) gym.ranking = row.ranking;
+}
+
+protocol::PVPPlayer DevGymHouseRival(DevServer& s, const DevAccount& acc, int32_t n, int32_t battleIndex) {
+  DevAccount like = acc;
+  like.level = HouseLevel(n, acc.level);
+  return DevHouseRival(s, n, like, {}, battleIndex, true);
 }
 
 void DevGymHouseStanding(DevServer& s, const DevAccount& acc, protocol::PVPPlayer& p) {

@@ -38,6 +38,9 @@ void DevGymSettlePlace(DevServer& s, DevAccount& acc);
 
 // The server's players on each gym's board: the first this many of them.
 inline constexpr int32_t kDevGymHouseOnBoard = 4;
+// The n-th of them as the account meets him in a gym, on his card and in a
+// match alike: at a level by the account's, with his team. Needs the server's lock.
+protocol::PVPPlayer DevGymHouseRival(DevServer& s, const DevAccount& acc, int32_t n, int32_t battleIndex);
 // A server's player met in the account's gym, with his score and place on
 // its board. Needs the server's lock.
 void DevGymHouseStanding(DevServer& s, const DevAccount& acc, protocol::PVPPlayer& p);

@@ -21,9 +21,8 @@ constexpr int32_t kFirstPlayerId = 990001;
 constexpr int64_t kFirstCardId = 9'900'000'000;
 
 // A creature of the species at the level, with the skills its species
-// knows by then, at full health and with its stats and power by the
-// creature rules; `raised`, with the individual values and effort tiers a
-// trainer's creature of that level has.
+// knows by then, at its stars and quality (`raised`: with the individual
+// values and effort tiers of a trainer's of that level), at full health and with its stats and power by the creature rules.
 protocol::Card HouseCard(const DevServer& server, int64_t id, int32_t species, int32_t level, bool raised) {
   protocol::Card card = DevCreatureCard(species, std::max(1, level));
   card.id = id;

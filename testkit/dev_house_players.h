@@ -31,7 +31,7 @@ bool DevHouseSeatDue(const DevServer& server, const std::string& waiting, int64_
 // at the trainer's level without a team), at full HP by the species table,
 // with the skills its species has grown by then; `raised`: its creatures
 // raised as a trainer's of their level are (a gym's seasoned members).
-// Needs the server's lock.
+// The same arguments give the same player. Needs the server's lock.
 protocol::PVPPlayer DevHouseRival(const DevServer& server, int n, const DevAccount& like,
                                   const std::vector<protocol::Card>& likeTeam, int32_t battleIndex, bool raised = false);
 // The skills real-time battles do not allow, by the player table, which the

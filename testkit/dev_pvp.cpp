@@ -288,7 +288,7 @@ std::vector<protocol::Card> CardsOf(const DevAccount& acc, const std::vector<pro
 
 // The oldest of the queue, waiting alone long enough, meets one of the
 // server's own players.
-// In the gym he is one of the gym board's, with its figures.
+// In the gym he is one of the gym board's, with its figures and the team his card shows.
 void PairWithHouse(DevServer& server, Matchmaker& mm, std::deque<std::string>& queue, bool roomBattle,
                    const Settle& settle = {}, const Standing& standing = {}, bool gym = false) {
   const std::string a = queue.front();
@@ -298,9 +298,12 @@ void PairWithHouse(DevServer& server, Matchmaker& mm, std::deque<std::string>& q
   const auto& fights = first.pvp.matchRequests.back().fights;
   Side house;
   const int n = mm.houseMatches++;
-  house.player = DevHouseRival(server, gym ? n % kDevGymHouseOnBoard : n, first, CardsOf(first, fights),
-                               kFirstBattleIndex + 1, gym);
-  if (gym) DevGymHouseStanding(server, first, *house.player);
+  if (gym) {
+    house.player = DevGymHouseRival(server, first, n % kDevGymHouseOnBoard, kFirstBattleIndex + 1);
+    DevGymHouseStanding(server, first, *house.player);
+  } else {
+    house.player = DevHouseRival(server, n, first, CardsOf(first, fights), kFirstBattleIndex + 1);
+  }
   house.housePlayed = true;
   Match(server, mm, PlayerSide(a, fights), std::move(house), roomBattle, settle, standing);
 }

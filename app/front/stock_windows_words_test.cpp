@@ -832,19 +832,20 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
        {"Ranking: " + std::to_string(gym.ranking) + " Lv." + std::to_string(trainer.level) + " " + trainer.playerName +
         " Score: " + std::to_string(gym.score)}},
       // A ranked player's profile: its places are buttons of their own.
-      {{"Battles", "Gym Battles", "Rankings", "Ranking: 1 Lv.30 Corla Fenwright"},
+      // The server's players stand at his level and a level apart below it.
+      {{"Battles", "Gym Battles", "Rankings", "Ranking: 1 Lv." + std::to_string(trainer.level) + " Corla Fenwright"},
        "Gym rankings",
        {},
-       {"Level: 30 VIP: 0 Corla Fenwright Power: # Score: 1900 Rank: 1 Close", "Empty place"}},
+       {"Level: " + std::to_string(trainer.level) + " VIP: 0 Corla Fenwright Power: # Score: 1900 Rank: 1 Close", "Empty place"}},
       // So are those the gym window shows, each his own.
       {{"Battles", "Gym Battles", "Corla Fenwright"},
        "Gym battles",
        {},
-       {"Level: 30 VIP: 0 Corla Fenwright Power: # Score: 1900 Rank: 1 Close"}},
+       {"Level: " + std::to_string(trainer.level) + " VIP: 0 Corla Fenwright Power: # Score: 1900 Rank: 1 Close"}},
       {{"Battles", "Gym Battles", "Ivo Marchbank"},
        "Gym battles",
        {},
-       {"Level: 26 VIP: 0 Ivo Marchbank Power: # Score: 1700 Rank: 3 Close"}},
+       {"Level: " + std::to_string(trainer.level - 2) + " VIP: 0 Ivo Marchbank Power: # Score: 1700 Rank: 3 Close"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route.back());

@@ -41,6 +41,7 @@
 #include "client/social/interaction/qv_friend_fight_window.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/startup/pvp_window_test_support.h"
+#include "client/pvp/realtime/gym/qv_character_show_item.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_timer_mgr.h"
@@ -550,6 +551,54 @@ TEST_F(HousePlayersTest, TheGymMemberJoinsFromTheGymWindowAndFightsAGymMatchToIt
             fmt::format("{}|{}|5|{}", uikit::EscapeMarkup(QVLoginWindow::serverName), result->score,
                         result->result == 1 ? 12 : 11));
   EXPECT_EQ(gym->scoreLabel ? gym->scoreLabel->text() : "", std::to_string(result->score));
+}
+
+// A gym trainer's card shows the team he fights with: the creatures the
+// member looks at on the first trainer's card, their levels and full HP,
+// are the ones that come on against him in the match, in the card's order.
+TEST_F(HousePlayersTest, AGymTrainersCardShowsTheTeamTheMatchMeets) {
+  LogInAsLongTimePlayer();
+  QVPVPRoadMuseumWindow* gym = QVPVPRoadMuseumWindow::Create();
+  ASSERT_NE(gym, nullptr);
+  ASSERT_TRUE(Replied(1721));
+  ASSERT_TRUE(Replied(1723));
+  ASSERT_FALSE(gym->m_ShowList.empty());
+  ASSERT_TRUE(Tap(gym->m_ShowList[0]->gameObject()));
+  ASSERT_TRUE(Replied(8100));
+  auto* card = gym->m_InfoShow ? gym->m_InfoShow->GetComponent<QVPlayerInfoShowWindow>() : nullptr;
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->nameLabel ? card->nameLabel->text() : "", uikit::EscapeMarkup("Corla Fenwright"));
+  // What the card's places show and their creature details read.
+  std::vector<std::pair<int32_t, int64_t>> shown;
+  for (const protocol::Card& c : card->m_PlayerInfo.defCards) {
+    ASSERT_TRUE(card->m_PetList.count(c.id)) << "a place opens creature " << c.id;
+    const protocol::Card& held = card->m_PetList.at(c.id);
+    shown.emplace_back(held.level, held.hp);
+  }
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(card->levelLabel ? card->levelLabel->text() : "", "58") << "at the member's level, his first rival";
+
+  // Each foe as its bar first shows it: its level, and its HP at full health.
+  std::vector<std::pair<int32_t, int64_t>> met;
+  std::set<const QVCharacterEntity*> seen;
+  Messenger::AddListener<std::string, QVCharacterEntity*>(
+      QVMacro::CST_BATTLE_UPDATE_DIALOG, &met, [&](const std::string&, QVCharacterEntity*) {
+        const QVBattleHpBar* foe = QVBattleScreen::EnemyBar();
+        if (!foe || !foe->owner() || !seen.insert(foe->owner()).second) return;
+        met.emplace_back(foe->owner()->GetLv(), foe->owner()->GetDefaultHp());
+      });
+  QVRoadMuseumPvpWindow* wnd = JoinFromTheGymWindow(gym);
+  ASSERT_NE(wnd, nullptr);
+  const auto [result, opponent] = MatchAlone(wnd, 1722);
+  Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, &met);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(opponent, uikit::EscapeMarkup("Corla Fenwright"));
+  ASSERT_FALSE(met.empty());
+  ASSERT_LE(met.size(), shown.size()) << "no foe the card does not show";
+  for (size_t i = 0; i < met.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "foe " << i);
+    EXPECT_EQ(met[i], shown[i]);
+  }
 }
 
 // A trainer who plays already but has no gym: opening the gym window, the
