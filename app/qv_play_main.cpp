@@ -173,12 +173,15 @@ class Player {
       }
     }
     if (c >= '0' && c <= '9') {
+      // The number means what it stands for on the screen its first key was typed at.
+      if (view_.number.empty()) aimed_ = reader_.numbering();
       if (view_.number.size() < 4) view_.number += static_cast<char>(c);
     } else if (c == '\r' || c == '\n') {
       Enter();
     } else if (c == 27) {
       view_.number.clear();
       view_.highlighted = 0;
+      aimed_.clear();
     } else if (c == '\t') {
       Move(1);
     } else if (c == 'w' || c == 'W') {
@@ -208,11 +211,20 @@ class Player {
     std::string why;
     if (!reader_.TapNumber(number, &why)) Refuse(why);
   }
+  // A typed number: what it stood for when its first key was typed, not what
+  // took its number since (a window closing by itself between the keys and
+  // the Enter renumbers the screen). The highlight is drawn on the screen as
+  // it is now, so Tab+Enter taps what is highlighted now.
+  void TapAimed(int number) {
+    std::string why;
+    if (!reader_.TapNumber(number, aimed_, &why)) Refuse(why);
+    aimed_.clear();
+  }
   void Enter() {
     if (!view_.number.empty()) {
       const int n = std::stoi(view_.number);
       view_.number.clear();
-      Tap(n);
+      TapAimed(n);
     } else if (view_.highlighted > 0) {
       Tap(view_.highlighted);
     }
@@ -251,6 +263,7 @@ class Player {
   front::ViewState view_;
   front::ScreenModel model_;
   front::Drawn drawn_;
+  front::ScreenReader::Numbering aimed_;  // the numbering the pending number was typed against
   bool asking_ = false;
   bool quit_ = false;
 };

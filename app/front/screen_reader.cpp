@@ -1669,12 +1669,14 @@ bool ScreenReader::ScrollList(bool forward, std::string* why) {
   return false;
 }
 
-bool ScreenReader::TapNumber(int number, std::string* why) {
-  if (number < 1 || number > static_cast<int>(numbered_.size())) {
+bool ScreenReader::TapNumber(int number, std::string* why) { return TapNumber(number, numbered_, why); }
+
+bool ScreenReader::TapNumber(int number, const Numbering& asSeen, std::string* why) {
+  if (number < 1 || number > static_cast<int>(asSeen.size())) {
     *why = "there is no [" + std::to_string(number) + "] on the screen";
     return false;
   }
-  engine::GameObject* go = numbered_[number - 1].Get();
+  engine::GameObject* go = asSeen[number - 1].Get();
   if (!go || !go->activeInHierarchy()) {
     *why = "[" + std::to_string(number) + "] is gone";
     return false;

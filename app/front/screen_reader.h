@@ -62,9 +62,17 @@ class ScreenReader {
 
   // The object the number stood for in the model last seen, or null.
   engine::GameObject* Numbered(int number) const;
+  // What each number stands for in the model last seen. A player who began
+  // typing a number against one screen means what it stood for there, even
+  // when the screen has changed under him before his Enter.
+  using Numbering = std::vector<engine::Handle<engine::GameObject>>;
+  const Numbering& numbering() const { return numbered_; }
   // A tap on the numbered tappable of the last model read; false with the
   // reason when it cannot be made.
   bool TapNumber(int number, std::string* why);
+  // The same against `asSeen`, an earlier numbering: what the number stood
+  // for there is tapped, or the tap is refused when that is gone or covered.
+  bool TapNumber(int number, const Numbering& asSeen, std::string* why);
   // A tap on the map's cell of the last model read, where the map's touch
   // catcher takes it.
   bool TapMapCell(int row, int column, std::string* why);

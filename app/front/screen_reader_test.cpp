@@ -144,6 +144,59 @@ TEST_F(ScreenReaderTest, AButtonReachedThroughTwoCamerasIsNumberedOnceInTheWindo
   EXPECT_EQ(std::count(behind.begin(), behind.end(), "Market"), 1) << "behind: " << ::testing::PrintToString(behind);
 }
 
+// A window of worded buttons in a row, its camera at `depth`.
+std::string ButtonRow(std::string_view window, int depth, const std::vector<std::string>& words) {
+  std::string buttons;
+  for (size_t i = 0; i < words.size(); ++i)
+    buttons += fmt::format(R"({}{{"name": "{}Btn", "position": [{}, -250, 0], "components": [
+        {{"kind": "UISprite", "width": 100, "height": 40, "depth": 2}}, {{"kind": "BoxCollider"}}, {{"kind": "UIButton"}}],
+      "children": [{{"name": "Label", "components": [{{"kind": "UILabel", "text": "{}", "depth": 3}}]}}]}})",
+                           i ? ", " : "", words[i], -300 + 150 * static_cast<int>(i), words[i]);
+  return fmt::format(R"({{"name": "{}_UI Root", "children": [{{"name": "Camera",
+    "components": [{{"kind": "Camera", "depth": {}}}],
+    "children": [{{"name": "Panel", "components": [{{"kind": "UIPanel", "depth": {}}}], "children": [{}]}}]}}]}})",
+                     window, depth, depth, buttons);
+}
+
+// A number typed against one screen taps what it stood for there: when a
+// window closes by itself before the Enter (a switch window at the end of a
+// live turn's count-down) the tap is refused, never sent to what took the
+// number on the screen left behind.
+TEST_F(ScreenReaderTest, ANumberTypedBeforeTheScreenChangedTapsWhatItStoodForOrNothing) {
+  root_->SetActive(false);
+  engine::GameObject* battle = engine::Layout::Build(ButtonRow("Battle", 1, {"Run", "Speed", "Manual"}), "Battle.json");
+  engine::GameObject* change = engine::Layout::Build(ButtonRow("CharacterChangeWindow", 5, {"Close", "Back", "Replace"}), "Change.json");
+  ASSERT_NE(battle, nullptr);
+  ASSERT_NE(change, nullptr);
+  std::map<std::string, int> taps;
+  for (engine::GameObject* root : {battle, change})
+    for (const char* name : {"RunBtn", "SpeedBtn", "ManualBtn", "CloseBtn", "BackBtn", "ReplaceBtn"})
+      if (engine::GameObject* go = root->Find(std::string("Camera/Panel/") + name))
+        uikit::UIEventListener::SetClick(go, [&taps, name](engine::GameObject*) { ++taps[name]; });
+  ScreenReader reader;
+  ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top);
+  ASSERT_EQ(TapTexts(*model.top), (std::vector<std::string>{"Close", "Back", "Replace"})) << uikit::DumpTree(change);
+  reader.Seen();
+  const ScreenReader::Numbering typedAt = reader.numbering();
+
+  // The window goes; the battle's own buttons take its numbers.
+  engine::Destroy(change);
+  engine::Engine::RunFor(0.1);
+  model = reader.Read("test");
+  ASSERT_TRUE(model.top);
+  ASSERT_EQ(TapTexts(*model.top), (std::vector<std::string>{"Run", "Speed", "Manual"}));
+  reader.Seen();
+  std::string why;
+  EXPECT_FALSE(reader.TapNumber(3, typedAt, &why));
+  EXPECT_EQ(why, "[3] is gone");
+  EXPECT_EQ(taps["ManualBtn"], 0);
+
+  // Typed against the screen as it is now, the number taps what it shows.
+  EXPECT_TRUE(reader.TapNumber(3, reader.numbering(), &why)) << why;
+  EXPECT_EQ(taps["ManualBtn"], 1);
+}
+
 // A window of two wordless pictures: one named `first` (what it stands for),
 // and a slot named by its place, "4".
 std::string TwoPictures(std::string_view window, std::string_view first) {
