@@ -61,6 +61,7 @@
 #include "testkit/dev_replies.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/touch.h"
+#include "client/ui/qv_query_window.h"
 
 namespace front {
 namespace {
@@ -4975,6 +4976,30 @@ TEST_F(NewPlayerSees, RunOnTheTrainersWordsSaysItCannotBeDoneNow) {
   EXPECT_EQ(after.toast, "You can't do that right now.") << Dump(after);
   ASSERT_TRUE(after.battle) << Dump(after);
   EXPECT_TRUE(OnUntil([](const ScreenModel& m) { return m.battle && m.battle->foe; }, 60)) << Dump(See());
+}
+
+// A question's buttons are offered once it stands open and takes their taps:
+// while it grows in they are not, so the first Confirm the player is offered
+// answers it (a live battle's "Switch your creature?" has seconds to answer).
+TEST_F(PlayerSeesTest, AQuestionsButtonsAreOfferedOnceTheyTakeTaps) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  int confirmed = 0;
+  QVQueryWindow::ShowQueryWindow("TIP", "Switch your creature?", "", "", [&] { ++confirmed; }, nullptr);
+  std::optional<int> confirm;
+  ScreenModel asked;
+  for (int frame = 0; frame < 40 && !confirm; ++frame) {
+    engine::Engine::RunFor(0.02);
+    asked = See();
+    for (const Tappable& t : Buttons(asked))
+      if (t.text == "Confirm") confirm = t.number;
+  }
+  ASSERT_TRUE(confirm) << Dump(asked);
+  ASSERT_TRUE(Reads(asked, "Switch your creature?")) << Dump(asked);
+  std::string why;
+  ASSERT_TRUE(eyes_->TapNumber(*confirm, &why)) << why;
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(confirmed, 1) << Dump(See());
 }
 
 }  // namespace

@@ -56,6 +56,7 @@
 #include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
 #include "client/ui/qv_small_widgets.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -854,8 +855,17 @@ const engine::GameObject* WindowRoot(const engine::GameObject* camera, bool* ove
 // Whether a tap on the object does something of its own: a drag area that
 // only scrolls its list is no button, and the joystick is walked with the
 // arrow keys.
+// A question's buttons while it grows in or shrinks away: the question
+// passes their taps over until it stands open.
+bool QuestionNotOpenYet(const engine::GameObject* go) {
+  for (; go; go = go->parent())
+    if (const auto* query = go->GetComponent<QVQueryWindowBase>()) return !query->canClick();
+  return false;
+}
+
 bool IsButton(const engine::GameObject* go) {
   if (go->GetComponent<uikit::UIJoystick>()) return false;
+  if (QuestionNotOpenYet(go)) return false;
   // A reward cell shows what was won; only one with a tick box takes a tap.
   if (const auto* reward = go->GetComponent<QVUIItemRewardSlot>(); reward && !reward->m_isCheckBox) return false;
   // So does a forging cell used as a reward cell: its tap does nothing.
@@ -1684,6 +1694,10 @@ bool ScreenReader::TapNumber(int number, const Numbering& asSeen, std::string* w
   const std::optional<uikit::Vector2> at = uikit::ReachablePoint(go);
   if (!at) {
     *why = "[" + std::to_string(number) + "] is covered now";
+    return false;
+  }
+  if (QuestionNotOpenYet(go)) {
+    *why = "[" + std::to_string(number) + "] takes no tap now";
     return false;
   }
   focused_ = go->GetComponent<uikit::UIInput>() ? engine::Handle<engine::GameObject>(go) : engine::Handle<engine::GameObject>();
