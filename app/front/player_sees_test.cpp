@@ -3726,7 +3726,9 @@ TEST_F(PlayerSeesTest, AMonthCardsMoneyCountsInTheLadderButNotTowardsVip) {
     Press("Confirm", 1);
     Answered();
   }
-  EXPECT_TRUE(Reads(See(), "Recharge 2600 crystals for the next VIP level")) << Dump(See());
+  // The card's crystals rise as a notice over the shop for a while.
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Recharge 2600 crystals for the next VIP level"); }, 5))
+      << Dump(See());
   BackToTheCity();
   ladder("Recharged: 500");
 }

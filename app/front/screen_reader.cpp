@@ -1682,6 +1682,9 @@ bool ScreenReader::ScrollList(bool forward, std::string* why) {
 bool ScreenReader::TapNumber(int number, std::string* why) { return TapNumber(number, numbered_, why); }
 
 bool ScreenReader::TapNumber(int number, const Numbering& asSeen, std::string* why) {
+  // The reason is for a player at the keys; a caller may not want it.
+  std::string ignored;
+  if (!why) why = &ignored;
   if (number < 1 || number > static_cast<int>(asSeen.size())) {
     *why = "there is no [" + std::to_string(number) + "] on the screen";
     return false;

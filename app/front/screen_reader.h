@@ -68,7 +68,7 @@ class ScreenReader {
   using Numbering = std::vector<engine::Handle<engine::GameObject>>;
   const Numbering& numbering() const { return numbered_; }
   // A tap on the numbered tappable of the last model read; false with the
-  // reason when it cannot be made.
+  // reason in `why` (when given) when it cannot be made.
   bool TapNumber(int number, std::string* why);
   // The same against `asSeen`, an earlier numbering: what the number stood
   // for there is tapped, or the tap is refused when that is gone or covered.
