@@ -153,7 +153,7 @@ TEST_F(BattleReadingFewMoves, ThePanelsFiguresReadInWordsAndOnlyMovesAreOffered)
       << ::testing::PrintToString(taps);
   for (const std::string& t : taps) EXPECT_EQ(t.rfind("None", 0), std::string::npos) << ::testing::PrintToString(taps);
   // The two places without a move say so; a bare "None" reads as nothing's name.
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), "(empty move place)"), 2) << ::testing::PrintToString(texts);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Empty slot"), 2) << ::testing::PrintToString(texts);
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "None"), 0) << ::testing::PrintToString(texts);
 }
 

@@ -137,6 +137,13 @@ class PlayerSeesTest : public testing::Test {
     std::string why;
     return number && eyes_->TapNumber(*number, &why);
   }
+  // His guild's window, from the city's Guild button or through the menu.
+  void OpenHisGuild() {
+    if (!Press("Guild", 1)) ASSERT_TRUE(Press("Menu")) << Dump(See());
+    Answered();
+    if (See().top && See().top->name != "Guild") ASSERT_TRUE(Press("Guild")) << Dump(See());
+    Answered();
+  }
   // What the taps sent has been answered and what it opens is open.
   static void Answered() {
     engine::Engine::RunFor(0.5);
@@ -1665,10 +1672,8 @@ TEST_F(PlayerSeesTest, ACardScrolledOutOfItsListTakesItsWordsWithIt) {
 TEST_F(PlayerSeesTest, ALongListScrollsToItsLastRowsAndBack) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  if (!Press("Guild", 1)) ASSERT_TRUE(Press("Menu")) << Dump(See());
-  Answered();
-  if (See().top && See().top->name != "Guild") ASSERT_TRUE(Press("Guild")) << Dump(See());
-  Answered();
+  OpenHisGuild();
+  ASSERT_FALSE(HasFatalFailure());
   auto lists = [&](const std::string& member) {
     const ScreenModel model = See();
     for (const Tappable& t : Buttons(model))
@@ -1692,15 +1697,33 @@ TEST_F(PlayerSeesTest, ALongListScrollsToItsLastRowsAndBack) {
   EXPECT_TRUE(lists("Hesk Dunmore")) << Dump(See());
 }
 
+// A member away a day or more says how many days in words that fit one
+// day as well as many.
+TEST_F(PlayerSeesTest, AGuildMembersDaysAwayReadInWords) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  OpenHisGuild();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(See().top && See().top->listScrolls) << Dump(See());
+  std::string why;
+  ASSERT_TRUE(eyes_->ScrollList(true, &why)) << why;
+  Answered();
+  const auto row = [&](const std::string& member) {
+    for (const Tappable& t : Buttons(See()))
+      if (t.text.find(member) != std::string::npos) return t.text;
+    return std::string();
+  };
+  // Pell Yarrow was last online a day ago.
+  EXPECT_NE(row("Pell Yarrow").find("Days away: 1"), std::string::npos) << Dump(See());
+}
+
 // At either end of a list the key that has nothing more that way says so
 // and leaves the rows where they stand.
 TEST_F(PlayerSeesTest, AListsEndKeySaysSoAndLeavesItsRowsInPlace) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  if (!Press("Guild", 1)) ASSERT_TRUE(Press("Menu")) << Dump(See());
-  Answered();
-  if (See().top && See().top->name != "Guild") ASSERT_TRUE(Press("Guild")) << Dump(See());
-  Answered();
+  OpenHisGuild();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(See().top && See().top->listScrolls) << Dump(See());
   // What the guild window itself offers, the rows in their order.
   const auto rows = [&] {
@@ -1729,10 +1752,8 @@ TEST_F(PlayerSeesTest, AListsEndKeySaysSoAndLeavesItsRowsInPlace) {
 TEST_F(PlayerSeesTest, TheGuildsNewsRowNamesItsButton) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  if (!Press("Guild", 1)) ASSERT_TRUE(Press("Menu")) << Dump(See());
-  Answered();
-  if (See().top && See().top->name != "Guild") ASSERT_TRUE(Press("Guild")) << Dump(See());
-  Answered();
+  OpenHisGuild();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Activities")) << Dump(See());
   Answered();
   std::string why;
@@ -1748,7 +1769,7 @@ TEST_F(PlayerSeesTest, TheGuildsNewsRowNamesItsButton) {
 TEST_F(PlayerSeesTest, TheBlackMarketIsListedOnceWithItsRowsFigures) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Black market")) << Dump(See());
+  ASSERT_TRUE(Press("Black Market")) << Dump(See());
   Answered();
   const ScreenModel market = See();
   ASSERT_TRUE(market.top && market.top->name == "Black Market") << Dump(market);
@@ -1763,7 +1784,7 @@ TEST_F(PlayerSeesTest, TheBlackMarketIsListedOnceWithItsRowsFigures) {
 TEST_F(PlayerSeesTest, ABlackMarketGoodsBoughtOutReadsSoldOut) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Black market")) << Dump(See());
+  ASSERT_TRUE(Press("Black Market")) << Dump(See());
   Answered();
   EXPECT_FALSE(Reads(See(), "Sold out")) << Dump(See());
   ASSERT_TRUE(Press("Potion \u00d75")) << Dump(See());
@@ -3901,13 +3922,17 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
   const ScreenModel boards = See();
   EXPECT_TRUE(Reads(boards, "Brask")) << Dump(boards);
   for (const std::string& t : boards.top->texts) EXPECT_FALSE(t.rfind("Brask ", 0) == 0) << t << ": " << Dump(boards);
+  // Each place's buttons name the trainer of their row, not a count two rows might share.
+  for (const char* named : {"Like (Brask)", "Profile (Brask)", "Like (Tilvey)", "Profile (Orrum)"})
+    EXPECT_TRUE(std::any_of(boards.top->tappables.begin(), boards.top->tappables.end(), [&](const Tappable& t) { return t.text == named; }))
+        << named << ": " << Dump(boards);
   // The first place's profile.
   ASSERT_TRUE(Press("Profile")) << Dump(boards);
   Answered();
   const ScreenModel profile = See();
   EXPECT_TRUE(profile.toast.empty()) << Dump(profile);
   const std::vector<Tappable> shown = Buttons(profile);
-  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Tappable& t) { return t.text.find("Brask Vip: 0 Power: 99000") != std::string::npos; }))
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Tappable& t) { return t.text.find("Brask VIP: 0 Power: 99000") != std::string::npos; }))
       << Dump(profile);
 }
 

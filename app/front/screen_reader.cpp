@@ -60,6 +60,7 @@
 #include "client/ui/qv_small_widgets.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/world/async_loading_scene.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
@@ -189,36 +190,76 @@ std::int32_t CurrencyBeside(const uikit::UILabel* label) {
   return 0;
 }
 
-// Whether every word of `words` is a word of the game's own texts (the
-// localisation's), as a figure's caption taken from object names must be.
-bool GameWords(const std::string& words) {
-  static std::uint64_t revision = ~0ull;
-  static std::set<std::string> vocabulary;
-  auto lower = [](std::string w) {
-    std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return std::tolower(c); });
-    return w;
-  };
-  auto each = [](const std::string& text, const auto& take) {
-    std::string word;
-    for (size_t i = 0; i <= text.size(); ++i) {
-      const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
-      if (std::isalpha(c)) {
-        word += static_cast<char>(c);
-      } else if (!word.empty()) {
-        take(word);
-        word.clear();
-      }
+std::string LowerCase(std::string w) {
+  std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return std::tolower(c); });
+  return w;
+}
+
+// Calls `take` with each run of letters of `text`.
+template <typename Take>
+void EachWord(const std::string& text, const Take& take) {
+  std::string word;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+    if (std::isalpha(c)) {
+      word += static_cast<char>(c);
+    } else if (!word.empty()) {
+      take(word);
+      word.clear();
     }
-  };
-  if (revision != uikit::Localization::Revision()) {
-    revision = uikit::Localization::Revision();
-    vocabulary.clear();
-    for (const auto& [key, text] : uikit::Localization::Texts())
-      each(uikit::StripMarkup(text), [&](const std::string& w) { vocabulary.insert(lower(w)); });
   }
+}
+
+// The words of the game's own texts (the localisation's), each by its
+// lower-case form with the spelling the texts use most ("hp" -> "HP").
+const std::map<std::string, std::string>& GameVocabulary() {
+  static std::uint64_t revision = ~0ull;
+  static std::map<std::string, std::string> vocabulary;
+  if (revision == uikit::Localization::Revision()) return vocabulary;
+  revision = uikit::Localization::Revision();
+  std::map<std::string, std::map<std::string, int>> spellings;
+  for (const auto& [key, text] : uikit::Localization::Texts())
+    EachWord(uikit::StripMarkup(text), [&](const std::string& w) { ++spellings[LowerCase(w)][w]; });
+  vocabulary.clear();
+  for (const auto& [lower, seen] : spellings)
+    vocabulary[lower] = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+  return vocabulary;
+}
+
+// Whether every word of `words` is a word of the game's own texts, as a
+// figure's caption taken from object names must be.
+bool GameWords(const std::string& words) {
+  const auto& vocabulary = GameVocabulary();
   bool all = true;
-  each(words, [&](const std::string& w) { all = all && vocabulary.count(lower(w)) > 0; });
+  EachWord(words, [&](const std::string& w) { all = all && vocabulary.count(LowerCase(w)) > 0; });
   return all;
+}
+
+// An object's name in words, its abbreviations spelt as the game's texts
+// spell them ("Hp" reads "HP", "LV" reads "Lv"); other words stay as they are.
+std::string GameSpelling(const std::string& words) {
+  const auto& vocabulary = GameVocabulary();
+  auto capitalsInside = [](const std::string& w) {
+    return std::any_of(w.begin() + 1, w.end(), [](unsigned char c) { return std::isupper(c); });
+  };
+  std::string out;
+  std::string word;
+  auto flush = [&] {
+    if (word.empty()) return;
+    const auto found = vocabulary.find(LowerCase(word));
+    out += found != vocabulary.end() && (capitalsInside(word) || capitalsInside(found->second)) ? found->second : word;
+    word.clear();
+  };
+  for (char c : words) {
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      word += c;
+    } else {
+      flush();
+      out += c;
+    }
+  }
+  flush();
+  return out;
 }
 
 bool Shown(const uikit::UILabel* label);
@@ -380,6 +421,17 @@ std::string StarCount(const uikit::UILabel* label, const std::string& text) {
   return std::to_string(text.size() + (text[0] == '2' ? 6 : 0));
 }
 
+// A figure named by the game's words, as the game's own texts write it: a
+// level as its level text ("Lv.20"), a creature's fighting strength by the
+// word the game's captions give it ("Power"), any other "Name: figure".
+std::string FigureInGameWords(const std::string& name, const std::string& figure) {
+  const bool whole = !figure.empty() && std::all_of(figure.begin(), figure.end(), [](unsigned char c) { return std::isdigit(c); });
+  if (whole && name == "Lv" && uikit::Localization::Exists("LEVEL")) return uikit::Localization::Format("LEVEL", figure);
+  if ((name == "Fight" || name == "Fighting") && uikit::Localization::Exists("ARENA_TITLE_11"))
+    return uikit::Localization::Get("ARENA_TITLE_11") + ": " + figure;
+  return name + ": " + figure;
+}
+
 std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   std::string text = label->plainText();
   if (std::string stars = StarCount(label, text); !stars.empty()) text = stars;
@@ -408,7 +460,8 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
     if (const uikit::UILabel* caption = CaptionBeside(label)) {
       // A caption of the localisation may end with its colon already.
       const std::string words = caption->plainText();
-      const bool colon = words.ends_with(":") || words.ends_with("\uff1a");
+      // So does one ending in a number sign ("Handbook No.").
+      const bool colon = words.ends_with(":") || words.ends_with("\uff1a") || words.ends_with("No.");
       // An amount ("x5") goes with the thing its caption names, as an item's does.
       if (!colon && priced.empty() && text.size() > 1 && text[0] == 'x' && std::isdigit(static_cast<unsigned char>(text[1])))
         return words + " " + text;
@@ -421,7 +474,11 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
     const std::string name = FigureName(upward);
     // A name numbered as one of a row ("Tip 2", "Name 1") is the object's, whatever its words.
     const bool numbered = std::any_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
-    if (!name.empty() && GameWords(name) && !numbered) return name + ": " + text;
+    // A count-down reads as the time it leaves ("Time left: 00:14:48").
+    if (LowerCase(name).find("count down") != std::string::npos && text.find(':') != std::string::npos &&
+        uikit::Localization::Exists("ACTIVITY_LEFT_TIME"))
+      return uikit::Localization::Get("ACTIVITY_LEFT_TIME") + " " + text;
+    if (!name.empty() && GameWords(name) && !numbered) return FigureInGameWords(GameSpelling(name), text);
     // A figure beside words of its own row (a stat's name) is read after them, bare.
     if (WordsBeside(label)) return text;
     if (!name.empty()) {
@@ -603,6 +660,23 @@ std::string FaceWords(std::string_view token) {
   return "(" + std::string(token) + ")";
 }
 
+// A team's, a bag's or a battle's slot with nothing in it, as a player says it.
+constexpr std::string_view kEmptySlot = "Empty slot";
+
+// A typed text with the chat's face tokens in it read as a sent line reads
+// them ("Hi {smile}" reads "Hi (smile)"); other braces stay as typed.
+std::string FacesInWords(const std::string& typed) {
+  if (typed.find('{') == std::string::npos) return typed;
+  std::vector<std::string> faces;
+  for (int i = 0; i < QVChatLine::kFaceCount; ++i)
+    if (const std::string key = "FACE_" + std::to_string(i); uikit::Localization::Exists(key)) faces.push_back(uikit::Localization::Get(key));
+  std::vector<QVChatLine::LabelType> parts;
+  QVChatLine::ParseSymbol(typed, faces, parts);
+  std::string out;
+  for (const auto& part : parts) out += part.type == QVChatLine::InfoType::Face ? FaceWords(part.info) : part.info;
+  return out;
+}
+
 // A button with no words: for a marker named by the area it stands for (the
 // world map's points), the area's name, which the map's picture shows
 // beside it on the device; for an events list row named by its event, the
@@ -620,17 +694,17 @@ std::string NameOf(const engine::GameObject* go, std::optional<Fallback::Kind>* 
       if (sprite->spriteName() == picture) return std::string(words);
   }
   for (const auto* sprite : go->GetComponentsInChildren<uikit::UISprite>())
-    if (sprite->spriteName() == "slot_empty") return "(empty place)";
+    if (sprite->spriteName() == "slot_empty") return std::string(kEmptySlot);
   // A chat face: the token it puts into the message, which is its picture's name.
   if (const auto* face = go->GetComponent<QVChatSpriteItem>(); face && face->m_spriteItem)
     return FaceWords(face->m_spriteItem->spriteName());
   // An item's place with nothing in it shows its empty frame.
-  if (const auto* slot = go->GetComponent<QVUIItemBaseSlot>(); slot && slot->IsEmpty()) return "(empty place)";
+  if (const auto* slot = go->GetComponent<QVUIItemBaseSlot>(); slot && slot->IsEmpty()) return std::string(kEmptySlot);
   // A creature's cell whose name is hidden: the creature its portrait
   // shows; an empty place shows its frame.
   if (const auto* slot = go->GetComponentInChildren<QVUICharacterBaseSlot>()) {
     if (std::string name = PortraitName(slot); !name.empty()) return name;
-    if (slot->IsEmpty() || slot->GetCardId() <= 0) return "(empty place)";
+    if (slot->IsEmpty() || slot->GetCardId() <= 0) return std::string(kEmptySlot);
   }
   // The royal settlement closes on a tap anywhere on it.
   if (go->GetComponentInParent<QVUIRoyalSettlement>()) return uikit::Localization::Get("CLOSE");
@@ -756,7 +830,7 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
   // A move place of the battle with no move in it shows "None" and takes
   // no tap: read bare, it names nothing.
   if (const auto* move = go->GetComponent<QVBattleSkillBtn>(); move && !asTyped && !move->m_isZSkillBtn && move->owner() && !move->skill()) {
-    if (InView(go)) out.push_back({"(empty move place)", go, std::nullopt});
+    if (InView(go)) out.push_back({std::string(kEmptySlot), go, std::nullopt});
     return;
   }
   bool unnamed = false;
@@ -936,6 +1010,7 @@ std::string LayerName(const engine::GameObject* root) {
     return "Speech";
   if (root->GetComponentInChildren<QVComeUpTipsWindowBase>()) return "Notice";  // the rising notices
   if (root->GetComponentInChildren<QVUIRoyalSettlement>()) return "Royal battle result";
+  if (root->GetComponentInChildren<AsyncLoadingScene>()) return "Loading";
   // The battle screen carries no title of its own until its result page.
   if (const engine::GameObject* battle = QVBattleScreen::Root(); battle && (root == battle || screen::Within(root, battle)))
     return "Battle";
@@ -1288,7 +1363,7 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
         prompt = NameInWords(go->name());
         Note(Fallback::Kind::ObjectName, w.name, prompt, go);
       }
-      t.text = prompt + ": " + (input->value().empty() ? std::string() : texts);
+      t.text = prompt + ": " + (input->value().empty() ? std::string() : FacesInWords(texts));
     } else if (!texts.empty()) {
       CheckKeys(w.name, texts, go);
       t.text = texts + StateOf(go);
@@ -1410,11 +1485,18 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
       return true;
     };
     const auto figure = [](const std::string& words) { return std::any_of(words.begin(), words.end(), [](unsigned char c) { return std::isdigit(c); }); };
-    for (const std::string& beside : rows[i])
-      if (!beside.empty() && !IsBareFigure(beside) && !(holdsTwin[i] && figure(beside)) && t.text.rfind(beside, 0) != 0 && !aButtons(beside) && !shared(beside)) {
-        t.text += " (" + beside + ")";
-        break;
-      }
+    // A name tells a row apart better than a bare count its row shows ("Likes: 3", "Lv.59"): those are taken last.
+    const auto telling = [&](const std::string& beside) {
+      return !beside.empty() && !IsBareFigure(beside) && !(holdsTwin[i] && figure(beside)) && t.text.rfind(beside, 0) != 0 &&
+             !aButtons(beside) && !shared(beside);
+    };
+    const auto count = [](const std::string& words) {
+      const size_t mark = words.find_last_of(":.");
+      return mark != std::string::npos && mark > 0 && words.find(' ') >= mark && IsBareFigure(words.substr(mark + 1));
+    };
+    auto told = std::find_if(rows[i].begin(), rows[i].end(), [&](const std::string& b) { return telling(b) && !count(b); });
+    if (told == rows[i].end()) told = std::find_if(rows[i].begin(), rows[i].end(), telling);
+    if (told != rows[i].end()) t.text += " (" + *told + ")";
   }
   for (size_t i = 0; i < w.tappables.size(); ++i)
     if (chosen[i]) w.tappables[i].text += kChosen;

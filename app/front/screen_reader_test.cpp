@@ -28,6 +28,7 @@
 #include "platform/uikit/inspect.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_controls.h"
 
 namespace front {
 namespace {
@@ -59,6 +60,8 @@ class ScreenReaderTest : public ::testing::Test {
     engine::Engine::Reset();
     events::Messenger::Reset();
     uikit::TouchDriver::Reset();
+    // Texts another suite left loaded would change which names are the game's words.
+    uikit::Localization::Reset();
     uikit::RegisterComponentKinds();
     if (!engine::ComponentRegistry::IsRegistered("Camera")) {
       // Cameras draw in their depth's order, as the client's layouts set it.
@@ -103,6 +106,65 @@ TEST_F(ScreenReaderTest, ATypedFigureReadsAsTypedWhileALabelsFigureTakesItsHolde
   ASSERT_EQ(model.top->tappables.size(), 1u);
   EXPECT_TRUE(model.top->tappables[0].focused);
   EXPECT_EQ(model.top->tappables[0].text, "Account: 7");
+}
+
+// A creature's figures in labels named for them, no caption beside them,
+// an empty team slot, and the chat's input with a face picked into it.
+constexpr const char* kFigures = R"({
+  "name": "FiguresWindow_UI Root",
+  "children": [{
+    "name": "Camera",
+    "components": [{"kind": "Camera", "depth": 3}],
+    "children": [
+      {"name": "Panel", "components": [{"kind": "UIPanel", "depth": 1}], "children": [
+        {"name": "HpLabel", "position": [0, 200, 0], "components": [{"kind": "UILabel", "text": "22/22"}]},
+        {"name": "PpLabel", "position": [0, 170, 0], "components": [{"kind": "UILabel", "text": "15/15"}]},
+        {"name": "VipLabel", "position": [0, 140, 0], "components": [{"kind": "UILabel", "text": "0"}]},
+        {"name": "LV", "position": [0, 110, 0], "components": [{"kind": "UILabel", "text": "20"}]},
+        {"name": "Fight", "position": [0, 80, 0], "components": [{"kind": "UILabel", "text": "1234"}]},
+        {"name": "GoldBox", "position": [0, 50, 0], "components": [{"kind": "UILabel", "text": "7"}]},
+        {"name": "CountDownLabel", "position": [0, -10, 0], "components": [{"kind": "UILabel", "text": "00:14:48"}]},
+        {"name": "Book", "position": [0, 20, 0], "children": [
+            {"name": "MapHomeNumCaption", "position": [-100, 0, 0], "components": [{"kind": "UILabel", "text": "Handbook No."}]},
+            {"name": "MapHomeNum", "components": [{"kind": "UILabel", "text": "1"}]}]},
+        {"name": "Slot1", "position": [-200, -100, 0], "components": [
+            {"kind": "UISprite", "width": 60, "height": 60, "depth": 2, "spriteName": "slot_empty"}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]},
+        {"name": "ChatInput", "position": [0, -200, 0], "components": [
+            {"kind": "UISprite", "width": 300, "height": 40, "depth": 2},
+            {"kind": "BoxCollider"},
+            {"kind": "UIInput"}],
+          "children": [{"name": "Label", "components": [{"kind": "UILabel", "depth": 3}]}]}
+      ]}
+    ]
+  }]
+})";
+
+// A figure named by its label reads in the game's own spelling of that
+// name, as its captions elsewhere write it; an empty slot and a picked face
+// read as a player says them.
+TEST_F(ScreenReaderTest, FiguresReadInTheGamesSpellingAndFacesAndEmptySlotsInWords) {
+  root_->SetActive(false);
+  uikit::Localization::Set("en", {{"HP_EX", "HP"}, {"ACTIVITY_TITLE_609", "PP: {0}"}, {"VIP_LV", "VIP {0}"}, {"LEVEL", "Lv.{0}"},
+                                  {"ARENA_TITLE_11", "Power"}, {"ACTIVITY_TITLE_160", "Fight for {0} crystals?"},
+                                  {"GOLD_BOX", "Gold box"}, {"FACE_0", "{smile}"},
+                                  {"ACTIVITY_LEFT_TIME", "Time left:"}, {"COUNT_DOWN_SOON", "Count down"}});
+  uikit::Localization::set_language("en");
+  struct Restore {
+    ~Restore() { uikit::Localization::Reset(); }
+  } restore;
+  engine::GameObject* window = engine::Layout::Build(kFigures, "FiguresWindow.json");
+  ASSERT_NE(window, nullptr);
+  window->Find("Camera/Panel/ChatInput")->GetComponent<uikit::UIInput>()->set_value("{smile} hi {frown}");
+  ScreenReader reader;
+  const ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top) << uikit::DumpTree(window);
+  const auto& texts = model.top->texts;
+  // An ordinary word keeps the layout's spelling: only abbreviations take the game's.
+  for (const char* figure : {"HP: 22/22", "PP: 15/15", "VIP: 0", "Lv.20", "Power: 1234", "Gold Box: 7", "Handbook No. 1",
+                             "Time left: 00:14:48"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), figure), texts.end()) << figure << ": " << ::testing::PrintToString(texts);
+  // "{frown}" is no face of the chat's: it stays as typed.
+  EXPECT_EQ(TapTexts(*model.top), (std::vector<std::string>{"Empty slot", "Chat: (smile) hi {frown}"}));
 }
 
 // A shop panel with a camera of its own, opened inside the window root's
@@ -470,7 +532,7 @@ TEST_F(ScreenReaderTest, AnItemCellReadsAsItsItemWithItsAmount) {
   ASSERT_TRUE(model.top) << uikit::DumpTree(window);
   std::vector<std::string> taps = TapTexts(*model.top);
   std::sort(taps.begin(), taps.end());
-  EXPECT_EQ(taps, (std::vector<std::string>{"(empty place)", "Potion \u00d72"}));
+  EXPECT_EQ(taps, (std::vector<std::string>{"Empty slot", "Potion \u00d72"}));
   EXPECT_TRUE(std::none_of(reader.fallbacks().begin(), reader.fallbacks().end(),
                            [](const Fallback& f) { return f.shown.find("Potion") != std::string::npos; }));
 }

@@ -913,7 +913,7 @@ TEST_F(PvpWindowsReadTest, AFriendsDetailsComeOverTheFriendList) {
     EXPECT_TRUE(Has(detail.taps, tab)) << "no [" << tab << "]: " << Listed(detail);
   EXPECT_TRUE(Has(detail.texts, friendName)) << Listed(detail);
   EXPECT_NE(withPrefix(detail.texts, "Aptitude: "), "") << Listed(detail);
-  EXPECT_NE(withPrefix(detail.texts, "Handbook No.: "), "") << Listed(detail);
+  EXPECT_NE(withPrefix(detail.texts, "Handbook No. "), "") << Listed(detail);
   // Its individual values as the server rolled them, not zero.
   const std::string value = withPrefix(detail.texts, "Speed: ");
   EXPECT_TRUE(!value.empty() && value != "Speed: 0") << Listed(detail);

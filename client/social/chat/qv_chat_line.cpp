@@ -58,7 +58,7 @@ TapBox LinkTapBox(const std::string& chatStr) {
 
 void QVChatLine::LoadFaceNames() {
   FaceNames.clear();
-  for (int i = 0; i < 32; ++i) FaceNames.push_back(uikit::Localization::Get("FACE_" + std::to_string(i)));
+  for (int i = 0; i < kFaceCount; ++i) FaceNames.push_back(uikit::Localization::Get("FACE_" + std::to_string(i)));
 }
 
 void QVChatLine::ParseSymbol(std::string_view text, const std::vector<std::string>& faceNames,

@@ -40,6 +40,8 @@ std::vector<std::string> Split(const std::string& text, char sep);
 class QVChatLine : public engine::Component {
  public:
   enum class InfoType { Text = 0, Face = 1 };
+  // The face tokens are the texts "FACE_0" to "FACE_31".
+  static constexpr int kFaceCount = 32;
   struct LabelType {
     std::string info;
     InfoType type = InfoType::Text;
