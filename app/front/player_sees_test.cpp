@@ -2824,6 +2824,8 @@ TEST_F(PlayerSeesTest, APeakPointGoesToTheRowItIsAddedTo) {
   const ScreenModel before = See();
   ASSERT_TRUE(before.top) << Dump(before);
   EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"3/50", "1/20"})) << Dump(before);
+  // The points still to spend say what they count.
+  for (const char* left : {"Points left: 2", "Special points left: 1"}) EXPECT_TRUE(Reads(before, left)) << left << ": " << Dump(before);
   tap("Add a point (HP)");
   EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"4/50", "1/20"})) << Dump(See());
   tap("Add a point (Critical)");
