@@ -2074,7 +2074,7 @@ TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
 TEST_F(PlayerSeesTest, TheCreaturesButtonsComeBackAfterTheStudyBox) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* tap : {"Menu", "Creatures", "Skills", "Learn", "Abilities"}) {
+  for (const char* tap : {"Menu", "Creatures", "Skills", "Study", "Abilities"}) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
   }
@@ -4086,6 +4086,35 @@ TEST_F(PlayerSeesTest, TheSkillPageReadsTheSkillBooksHeld) {
   ASSERT_TRUE(Press("Skills")) << Dump(See());
   Answered();
   EXPECT_TRUE(Reads(See(), "Skill Book x5")) << Dump(See());
+}
+
+// Each button of the skill tab says what it does: "Study" opens the box of
+// book moves, "Learn" learns a move whose machine he holds (and spends one),
+// "Find book" stands beside a move whose machine he lacks, "Recall" opens the
+// moves given up. No two of them read alike.
+TEST_F(PlayerSeesTest, TheSkillTabsButtonsSayWhatEachDoes) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Skills", "Study"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  auto count = [this](const std::string& text) {
+    const std::vector<Tappable> all = Buttons(See());
+    return std::count_if(all.begin(), all.end(), [&](const Tappable& t) { return t.text == text; });
+  };
+  EXPECT_TRUE(Reads(See(), "Machine: Cinder Fist \u00d72")) << Dump(See());
+  for (const char* one : {"Study", "Learn", "Find book", "Recall"}) EXPECT_EQ(count(one), 1) << one << ": " << Dump(See());
+  ASSERT_TRUE(Press("Learn")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Shoulder Rush#2")) << Dump(See());
+  ASSERT_TRUE(Press("Replace")) << Dump(See());
+  Answered();
+  // Cinder Fist is in use now: the box keeps the move whose machine he lacks.
+  EXPECT_TRUE(Shows(See(), "Cinder Fist Fire")) << Dump(See());
+  EXPECT_FALSE(Reads(See(), "Machine: Cinder Fist \u00d72")) << Dump(See());
+  for (const char* one : {"Study", "Find book", "Recall"}) EXPECT_EQ(count(one), 1) << one << ": " << Dump(See());
+  EXPECT_EQ(count("Learn"), 0) << Dump(See());
 }
 
 // A gym badge sits under Battle and reads how far it is as wins over wins
