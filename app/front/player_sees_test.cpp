@@ -2743,12 +2743,32 @@ TEST_F(PlayerSeesTest, ACreaturePutIntoTheTeamIsMarkedNew) {
   Answered();
   ASSERT_TRUE(Press("Sproutle Lv.58")) << Dump(See());
   Answered();
-  ASSERT_TRUE(Press("To backpack")) << Dump(See());
+  ASSERT_TRUE(Press("To team")) << Dump(See());
   Answered();
   const std::vector<Tappable> buttons = Buttons(See());
   EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const Tappable& t) { return t.text.starts_with("New Sproutle Lv.58"); }))
       << Dump(See());
   for (const Tappable& t : buttons) EXPECT_FALSE(t.text.starts_with("up ")) << Dump(See());
+}
+
+// The storage's two move buttons say which way they move: a chosen team
+// creature goes to storage by "To storage"; "To team" with none chosen in
+// the boxes says so.
+TEST_F(PlayerSeesTest, TheStorageSendsAChosenTeamCreatureToStorage) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creature centre", "Tidepup Lv.54"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  ASSERT_TRUE(Press("To team")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Choose a creature first."; }, 2)) << Dump(See());
+  ASSERT_TRUE(Press("To storage")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Offers("Pos 4")) << Dump(See());
+  const std::vector<Tappable> team = Buttons(See());
+  const auto tidepups = std::count_if(team.begin(), team.end(), [](const Tappable& t) { return t.text.find("Tidepup Lv.54") != std::string::npos; });
+  EXPECT_EQ(tidepups, 1) << Dump(See());
 }
 
 // The storage marks a chosen creature one way in the team's row and in the
