@@ -211,9 +211,11 @@ protocol::ChampionTarget DevChampionTarget(int32_t playerId, const std::string& 
   t.name = name;
   t.level = level;
   t.modelUrl = "VX_Hero_Rival_01";
-  protocol::Card card = DevStarterCard(speciesId);
+  // A stand-in rival's lead: level 1, 5 HP and none of the individual values
+  // a trainer's own creatures have, so that a blow ends the battle.
+  protocol::Card card = DevCreatureCard(speciesId, 1);
+  DevBornCreature(DevCreatureTablesOf(DevServer::DefaultDataDir()), card);
   card.id = playerId;
-  card.level = 1;
   card.hp = 5;
   t.defCards = {card};
   return t;

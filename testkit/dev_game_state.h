@@ -86,6 +86,11 @@ void DevBornCreature(const DevCreatureTables& tables, protocol::Card& card);
 void DevRollIndividualValues(protocol::Card& card, bool secondStage);
 // Every stat's effort value at its first tier, no point trained yet.
 void DevFirstEffortTiers(protocol::Card& card);
+// A creature the server makes (starter, gift, reward, catch) gets what every
+// trainer's creature has: its own individual values, unless it brings them
+// (a caught one keeps the wild one's), and its effort tiers. Before
+// DevBornCreature, whose full health counts them.
+void DevRaiseNewCreature(protocol::Card& card);
 // A new level-1 creature of the species, stored on the trainer; the copy sent.
 protocol::Card DevGiveCreature(DevGameState& game, int32_t speciesId, const DevCreatureTables& tables);
 // The creature a starter choice gives: serial 1, level 5, born by the tables.

@@ -78,10 +78,10 @@ ScriptReply UseItem(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   if (auto species = rules.creatureItems.find(use.itemId); species != rules.creatureItems.end()) {
     std::vector<protocol::Card> fresh;
     for (int32_t i = 0; i < count; ++i) {
-      protocol::Card card;
+      protocol::Card card = DevCreatureCard(species->second, 1);
       card.id = acc.game.nextInstanceId++;
-      card.cardId = species->second;
-      card.level = 1;
+      DevRaiseNewCreature(card);
+      DevBornCreature(server.creatureTables(), card);
       fresh.push_back(card);
       acc.game.creatures.push_back(card);
     }
@@ -229,9 +229,15 @@ void DevFirstEffortTiers(protocol::Card& c) {
   }
 }
 
+void DevRaiseNewCreature(protocol::Card& c) {
+  if (c.individualAbility.empty()) DevRollIndividualValues(c, false);
+  if (c.hardAbility.empty()) DevFirstEffortTiers(c);
+}
+
 protocol::Card DevGiveCreature(DevGameState& game, int32_t speciesId, const DevCreatureTables& tables) {
   protocol::Card card = DevCreatureCard(speciesId, 1);
   card.id = game.nextInstanceId++;
+  DevRaiseNewCreature(card);
   DevBornCreature(tables, card);
   game.creatures.push_back(card);
   return card;
@@ -244,6 +250,7 @@ protocol::Card DevStarterCard(int32_t speciesId) {
 protocol::Card DevStarterCard(int32_t speciesId, const DevCreatureTables& tables) {
   protocol::Card card = DevCreatureCard(speciesId, 5);
   card.id = 1;
+  DevRaiseNewCreature(card);
   DevBornCreature(tables, card);
   return card;
 }

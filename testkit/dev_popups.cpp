@@ -68,6 +68,7 @@ void InstallDevPopups(DevServer& server) {
     // The claimed creature is the account's from now on.
     protocol::Card card = DevCreatureCard(ask.petIndex, 1);
     card.id = acc.game.nextInstanceId++;
+    DevRaiseNewCreature(card);
     DevBornCreature(server.creatureTables(), card);
     acc.game.creatures.push_back(card);
     protocol::GetCardsSC cards;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/config/creature_rules.h"
 #include "client/net/qv_protocol.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/engine.h"
@@ -428,6 +429,56 @@ TEST_F(DevServerHandlersTest, ACaughtCreatureKeepsTheIndividualValuesItWasMetWit
     EXPECT_EQ(caught[i].type, met.individualAbility[i].type);
     EXPECT_EQ(caught[i].value, met.individualAbility[i].value);
   }
+}
+
+// A new trainer's starter and a caught creature have individual values and
+// effort tiers as every trainer's creature has, and their stats come from the
+// one formula at their level: stat = trunc(((iv + 1) x base x rate + effort) x
+// level / 100 + 5); HP adds 20 and level x rate / 2 instead of the 5. Here
+// star 1 and quality 1 give rate 1, nature 1 multiplies by 1 and no effort
+// point is trained. Emberkit's base: HP 39, attack 52, defence 43, special
+// attack 60, special defence 50, speed 65.
+TEST_F(DevServerHandlersTest, AStarterAndACaughtCreatureHaveTheirStatsByTheFormulaForTheirLevel) {
+  const testkit::DevCreatureTables& tables = dev.creatureTables();
+  ASSERT_TRUE(tables.species);
+  auto statsOf = [&](const protocol::Card& c) {
+    const ConfigLookup::CreatureStats s = ConfigLookup::CreatureStatsOf(*tables.species, tables.effort.get(), c);
+    return std::vector<int32_t>{s.hp, s.physicalDmg, s.physicalDef, s.magicalDmg, s.magicalDef, s.speed};
+  };
+  // The starter at level 5, individual values HP 5, attack 8, defence 3,
+  // special attack 6, special defence 9, speed 4: HP (6 x 39 x 5 / 100 =
+  // 11.7) + 20 + 2.5 = 34.2; attack 9 x 52 x 5 / 100 + 5 = 28.4; ...
+  const protocol::Card starter = testkit::DevStarterCard(1001, tables);
+  ASSERT_EQ(starter.individualAbility.size(), 6u);
+  ASSERT_EQ(starter.hardAbility.size(), 6u);
+  EXPECT_EQ(statsOf(starter), (std::vector<int32_t>{34, 28, 13, 26, 30, 21}));
+  EXPECT_EQ(starter.hp, 34);
+
+  // A wild Emberkit at level 3 with every individual value 4, caught: HP
+  // 5 x 39 x 3 / 100 = 5.85, + 20 + 1.5 = 27.35; attack 5 x 52 x 3 / 100 + 5
+  // = 12.8; defence 11.45; special attack 14; special defence 12.5; speed 14.75.
+  protocol::Enemy wild;
+  wild.enemyId = 9001;
+  wild.petId = 1001;
+  wild.level = 3;
+  for (int32_t type = 1; type <= 6; ++type) {
+    protocol::Ability& v = wild.individualAbility.emplace_back();
+    v.type = type;
+    v.value = 4;
+  }
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+    a.world.wild = {wild};
+    a.game.backpack.push_back(testkit::DevItem(kBall, 1));
+  });
+  protocol::CatchPetCS ball;
+  ball.itemId = kBall;
+  ball.petId = 1001;
+  const auto creatures = Read<protocol::GetCardsSC>(Ask(2006, ball), 1401);
+  ASSERT_TRUE(creatures && creatures->cards.size() == 1u);
+  const protocol::Card& caught = creatures->cards[0];
+  EXPECT_EQ(caught.hardAbility.size(), 6u);
+  EXPECT_EQ(statsOf(caught), (std::vector<int32_t>{27, 12, 11, 14, 12, 14}));
+  EXPECT_EQ(caught.hp, 27);
 }
 
 // A caught creature goes into the creature centre's storage while a place

@@ -74,6 +74,7 @@ protocol::LotteryMsg Give(DevAccount& acc, const DevCreatureTables& tables, prot
   }
   protocol::Card card = DevCreatureCard(r.cardId, 1);
   card.id = acc.game.nextInstanceId++;
+  DevRaiseNewCreature(card);
   DevBornCreature(tables, card);
   acc.game.creatures.push_back(card);
   cards.cards.push_back(card);

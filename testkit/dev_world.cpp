@@ -275,6 +275,7 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   card.personalityId = std::max(1, wild->personalityId);
   card.gender = std::max(1, wild->gender);
   card.individualAbility = wild->individualAbility;
+  DevRaiseNewCreature(card);
   DevBornCreature(server.creatureTables(), card);
   acc.world.wild.erase(wild);
   if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks, server.questTable())) data.push_back(*tasks);

@@ -2622,7 +2622,10 @@ TEST_F(PlayerSeesTest, CreatureFiguresAndStorageTagsReadAsTheGamesWords) {
     ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
     Answered();
   }
-  for (const char* stat : {"HP: 20", "Attack: 5", "Sp. Attack: 5"})
+  // A level-1 Emberkit with individual values HP 9, attack 4, special attack
+  // 10: HP 10 x 39 / 100 + 20 + 0.5 = 24.4, attack 5 x 52 / 100 + 5 = 7.6,
+  // special attack 11 x 60 / 100 + 5 = 11.6.
+  for (const char* stat : {"HP: 24", "Attack: 7", "Sp. Attack: 11"})
     EXPECT_TRUE(Reads(See(), stat)) << "the new creature's window: " << stat << ": " << Dump(See());
   BackToTheCity();
   for (const char* tap : {"Menu", "Creatures"}) {
