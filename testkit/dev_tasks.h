@@ -43,6 +43,8 @@ struct DevTaskState {
   std::vector<int32_t> catchQuests{101};
   // The quests a champion road stage cleared counts for (the daily and the bounty).
   std::vector<int32_t> roadQuests{105, 306};
+  // The quests a hunt done (its beast caught or beaten) counts for (the daily).
+  std::vector<int32_t> huntQuests{104};
   // The server day (DevLedger::DayOf) the day's counts belong to; 0 until
   // the first task request names it.
   int32_t day = 0;

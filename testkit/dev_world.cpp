@@ -219,6 +219,7 @@ std::optional<protocol::EnemyAppearedSC> WildOf(const DevServer& server, DevAcco
     v.value = 1 + (acc.world.encounters * 7 + type * 5) % 10;
   }
   acc.world.wild = rsp.enemy;
+  acc.world.hunting = false;
   return rsp;
 }
 
@@ -279,6 +280,8 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   DevBornCreature(server.creatureTables(), card);
   acc.world.wild.erase(wild);
   if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks, server.questTable())) data.push_back(*tasks);
+  if (std::exchange(acc.world.hunting, false))
+    if (std::optional<ScriptFrame> hunts = DevCountQuests(acc.tasks, acc.tasks.huntQuests)) data.push_back(*hunts);
   rsp.cardId = card.id;
   DevRegisterSpecies(acc.centre, card.cardId);
   rsp.isToMail = StoredCreatures(server, acc.game) >= acc.game.Count(kDevBoxCapacity);
@@ -318,6 +321,9 @@ ScriptReply PassLevel(DevServer& server, DevAccount& acc, const ReceivedRequest&
   std::vector<ScriptFrame> data;
   if (report.remainCardNum >= 0)
     if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, foes, report)) data.push_back(std::move(*grown));
+  // A hunt won (a loss or an escape reports -1) is the day's hunt done.
+  if (std::exchange(acc.world.hunting, false) && report.remainCardNum >= 0)
+    if (std::optional<ScriptFrame> hunts = DevCountQuests(acc.tasks, acc.tasks.huntQuests)) data.push_back(*hunts);
   return server.Reply(acc, Frame(req.id, rsp), std::move(data));
 }
 

@@ -55,6 +55,9 @@ struct DevWorldState {
   // The wild creatures of the last encounter (2007), until caught (2006) or
   // beaten (its battle reported, 1203).
   std::vector<protocol::Enemy> wild;
+  // The wild creature is a hunted beast (2022): its catch or a won battle
+  // counts for the hunting tasks.
+  bool hunting = false;
   // The next catches that fail: the creature breaks free (2006).
   int32_t catchMisses = 0;
   // What the champion road's chests (from 1) give where the server has no

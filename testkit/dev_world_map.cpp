@@ -126,15 +126,24 @@ ScriptReply UseDetector(DevServer&, DevAccount& acc, const ReceivedRequest& req)
   change.itemList = {used};
   protocol::SceneEnemyUpdateSC found;
   found.enemies = acc.worldMap.huntFinds.empty() ? DetectorFinds(acc, use.itemId) : acc.worldMap.huntFinds;
+  acc.worldMap.huntRevealed = found.enemies;
   return ScriptReply::Frames({ScriptFrame::Ok(req.id),
                               Frame(ProtocolId::E_SceneEnemyUpdateSC_2012, found),
                               Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change)});
 }
 
+// The hunted beast becomes the battle's wild creature: a ball can catch it,
+// and the battle's end (or its catch) counts as the day's hunt.
 ScriptReply StartHunting(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::StartHuntingCS start;
   if (!protocol::Decode(req.body, start)) return Bad(req);
+  auto& revealed = acc.worldMap.huntRevealed;
+  auto beast = std::find_if(revealed.begin(), revealed.end(), [&](const protocol::Enemy& e) { return e.id == start.enemyPId; });
+  if (beast == revealed.end()) return Refuse(req, "That creature is not here.");
   acc.worldMap.huntBattles.push_back(start.enemyPId);
+  acc.world.wild = {*beast};
+  acc.world.hunting = true;
+  revealed.erase(beast);
   return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
 }
 

@@ -45,6 +45,8 @@ struct DevWorldMapState {
   // as a 2012 push and the detector's count as a 7002), and the beasts the
   // hunting battles (2022) were started against.
   std::vector<protocol::Enemy> huntFinds;
+  // The beasts the last detector revealed, until one is hunted.
+  std::vector<protocol::Enemy> huntRevealed;
   int32_t detectorsUsed = 0;  // detectors that revealed the kinds' own beasts
   std::vector<int32_t> huntBattles;
   // The incense creatures a battle was started against (1465).

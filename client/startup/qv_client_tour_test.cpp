@@ -65,6 +65,8 @@
 #include "testkit/dev_server_options.h"
 #include "testkit/dev_city.h"
 #include "testkit/dev_friends.h"
+#include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_social.h"
 #include "testkit/dev_stock_accounts.h"
 
@@ -1405,31 +1407,103 @@ TEST_F(ClientTourTest, TheTrainerWhoPlaysAlreadyMeetsAWildCreatureInTheGrass) {
 // In the hunting zone: his lures stand on the detector buttons with their
 // counts; the first reveals the creature its kind finds, and catching it
 // starts the hunt's battle.
-TEST_F(ClientTourTest, HisLuresShowTheirCountsAndOneRevealsACreatureToHunt) {
-  constexpr int32_t kHunt = 110001099;
+class HuntTourTest : public ClientTourTest {
+ protected:
+  static constexpr int32_t kHunt = 110001099;
+  static constexpr int32_t kHuntTask = 2004;  // his daily "Hunt once in the hunting grounds."
+
+  void TearDown() override {
+    events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked);
+    ClientTourTest::TearDown();
+  }
+  static std::string Count(DetectItem* d) {
+    auto* label = d && d->LbNum ? d->LbNum->GetComponent<uikit::UILabel>() : nullptr;
+    return label ? label->text() : std::string("<none>");
+  }
+  // He reveals a beast with his first faint lure and goes after it.
+  void IntoAHunt() {
+    ASSERT_NE(EnterMap(kHunt), nullptr);
+    // He came from the town.
+    dev.EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.world.beforeSpecial.sceneId = kTown; });
+    ASSERT_TRUE(FramesUntil([] { return HuntPanel::Instance() != nullptr; })) << "no hunting panel";
+    HuntPanel* panel = HuntPanel::Instance();
+    ASSERT_TRUE(Tap(panel->PrimaryBtn->gameObject()));
+    Settle();
+    ASSERT_TRUE(panel->enemy().has_value()) << "no creature revealed; popup: " << PopupText();
+    events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked, [this] { ++asked; });
+    const size_t hunts = Sent(2022);
+    ASSERT_TRUE(Tap(panel->CatchBtn));
+    ASSERT_TRUE(FramesUntil([&] { return Sent(2022) > hunts; })) << "no hunt started; popup: " << PopupText();
+  }
+  // His hunting task's words in the daily list, once he has left the hunt
+  // for the town.
+  std::string HuntTaskText() {
+    HuntPanel* panel = HuntPanel::Instance();
+    if (!panel || !Tap(panel->ExitSceneBtn)) return "<no way out of the hunt>";
+    engine::Engine::RunFor(0.5);
+    if (engine::GameObject* leave = QueryConfirm()) Tap(leave);
+    if (!FramesUntil([] { return OnMap(kTown); })) return "<not back in the town>; popup: " + PopupText();
+    QVCityMainScreen* city = QVCityMainScreen::Get();
+    if (!city || !Tap(city->m_taskbutton.Get()) || !FramesUntil([] { return QVTaskWindow::GetInstance() != nullptr; }))
+      return "<no task window>";
+    QVTaskItem* row = TaskRow(false, kHuntTask);
+    return row && row->m_taskText ? row->m_taskText->text() : "<no hunting task row>";
+  }
+  int asked = 0;
+};
+
+TEST_F(HuntTourTest, HisLuresShowTheirCountsAndOneRevealsACreatureToHunt) {
   ASSERT_NE(EnterMap(kHunt), nullptr);
   ASSERT_TRUE(FramesUntil([] { return HuntPanel::Instance() != nullptr; })) << "no hunting panel";
   HuntPanel* panel = HuntPanel::Instance();
-  auto count = [](DetectItem* d) {
-    auto* label = d && d->LbNum ? d->LbNum->GetComponent<uikit::UILabel>() : nullptr;
-    return label ? label->text() : std::string("<none>");
-  };
   // The counts come with the backpack's answer, which may land a few frames
   // after the panel.
-  EXPECT_TRUE(FramesUntil([&] { return count(panel->PrimaryBtn) == "X6"; })) << count(panel->PrimaryBtn);
-  EXPECT_EQ(count(panel->MiddleBtn), "X3");
-  EXPECT_EQ(count(panel->AdvanceBtn), "X1");
+  EXPECT_TRUE(FramesUntil([&] { return Count(panel->PrimaryBtn) == "X6"; })) << Count(panel->PrimaryBtn);
+  EXPECT_EQ(Count(panel->MiddleBtn), "X3");
+  EXPECT_EQ(Count(panel->AdvanceBtn), "X1");
   ASSERT_TRUE(Tap(panel->PrimaryBtn->gameObject()));
   Settle();
   EXPECT_EQ(PopupText(), "") << "the lure finds nothing";
   ASSERT_TRUE(panel->enemy().has_value()) << "no creature revealed";
   EXPECT_GE(panel->enemy()->petId, 1101) << "one of the faint lure's own three";
   EXPECT_LE(panel->enemy()->petId, 1103) << "one of the faint lure's own three";
-  EXPECT_EQ(count(panel->PrimaryBtn), "X5");
+  EXPECT_EQ(Count(panel->PrimaryBtn), "X5");
   const size_t hunts = Sent(2022);
   ASSERT_TRUE(Tap(panel->CatchBtn));
   ASSERT_TRUE(FramesUntil([&] { return Sent(2022) > hunts; })) << "no hunt started; popup: " << PopupText();
   EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->worldMap.huntBattles.size(), 1u);
+}
+
+// A ball thrown at the hunted beast catches it: the ball is used, the beast
+// greeted, and the catch counts as his day's hunt.
+TEST_F(HuntTourTest, ABallCatchesTheHuntedBeastAndTheCatchIsTheDaysHunt) {
+  ASSERT_NO_FATAL_FAILURE(IntoAHunt());
+  const int32_t balls = testkit::DevOwned(dev.Account(testkit::kLongTimeAccount)->game, testkit::kDevBall);
+  ASSERT_GT(balls, 0) << "he has no ball to throw";
+  BattleLines lines;
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked)) << "no command asked in the hunt";
+  auto tap = [](const std::string& path) {
+    engine::GameObject* go = qvui::At(QVBattleScreen::Root(), path);
+    return go && uikit::TouchDriver::Press(go) == go;
+  };
+  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBottomBarPath) + "/Root/BagTab"));
+  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/Menu/BallBtn"));
+  ASSERT_TRUE(tap(std::string(QVBattleScreen::kBagPath) + "/List/Grid/slot_001"));
+  ASSERT_TRUE(FramesUntil([] { return QVGetCharacterWindow::m_self != nullptr; }))
+      << "no greeting of the caught beast; popup: " << PopupText() << "; " << ::testing::PrintToString(lines.said);
+  EXPECT_EQ(testkit::DevOwned(dev.Account(testkit::kLongTimeAccount)->game, testkit::kDevBall), balls - 1);
+  const auto& tasks = dev.Account(testkit::kLongTimeAccount)->tasks.tasks;
+  const auto hunt = std::find_if(tasks.begin(), tasks.end(), [](const protocol::TaskData& t) { return t.id == kHuntTask; });
+  ASSERT_NE(hunt, tasks.end());
+  EXPECT_EQ(hunt->progress, 1) << "the catch is no hunt done";
+}
+
+// A hunt won in battle is his day's hunt.
+TEST_F(HuntTourTest, AWonHuntIsTheDaysHunt) {
+  ASSERT_NO_FATAL_FAILURE(IntoAHunt());
+  ASSERT_NO_FATAL_FAILURE(WinTheBattle());
+  const std::string task = HuntTaskText();
+  EXPECT_NE(task.find("Hunt once in the hunting grounds. (1 / 1)"), std::string::npos) << task;
 }
 
 }  // namespace
