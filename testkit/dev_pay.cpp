@@ -54,7 +54,7 @@ const char* DevShortOf(int32_t currency) {
     case kDevCrystal: return "Not enough crystals.";
     case kDevStars: return "Not enough stars.";
     case kDevMedals: return "Not enough medals.";
-    case kDevArenaBooks: return "Not enough arena books.";
+    case kDevArenaBooks: return "Not enough honour.";
     default: return "Not enough.";
   }
 }

@@ -111,6 +111,7 @@ class PlayerSeesTest : public testing::Test {
     }
     for (const Window& w : model.behind) {
       out += " | " + w.name + ":";
+      for (const std::string& t : w.texts) out += " \"" + t + "\"";
       for (const Tappable& t : w.tappables) out += " [" + t.text + "]";
     }
     return out + " toast: " + model.toast;
@@ -361,6 +362,9 @@ class PlayerSeesTest : public testing::Test {
         if (t.find(words) != std::string::npos) return true;
     for (const Tappable& t : Buttons(model))
       if (t.text.find(words) != std::string::npos) return true;
+    for (const Window& w : model.behind)
+      for (const std::string& t : w.texts)
+        if (t.find(words) != std::string::npos) return true;
     return false;
   }
   // Whether a button reading exactly `text` is offered now.
@@ -3961,8 +3965,8 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
       << Dump(profile);
 }
 
-// The honour shop sells for the honour the arena gives (the arena tickets)
-// and a purchase takes the offer price its entry shows.
+// The honour shop sells for the honour the arena gives and a purchase takes
+// the offer price its entry shows.
 TEST_F(ArenaSeen, TheHonourShopChargesTheShownPriceInArenaTickets) {
   server_->EditAccount(testkit::kLongTimeAccount,
                        [](testkit::DevAccount& a) { a.game.Apply(testkit::DevItem(testkit::kDevArenaBooks, 500)); });
@@ -3982,6 +3986,29 @@ TEST_F(ArenaSeen, TheHonourShopChargesTheShownPriceInArenaTickets) {
   const std::vector<Tappable> cells = Buttons(after);
   EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const Tappable& t) { return t.text == "Potion \u00d70"; })) << Dump(after);
   EXPECT_EQ(testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevArenaBooks), 420);
+}
+
+// The honour a trainer holds shows over the honour shop, and a purchase it
+// does not cover is refused in words: the stock and the honour stay.
+TEST_F(ArenaSeen, TheHonourShopShowsTheHonourHeldAndRefusesWhatItDoesNotCover) {
+  server_->EditAccount(testkit::kLongTimeAccount,
+                       [](testkit::DevAccount& a) { a.game.Apply(testkit::DevItem(testkit::kDevArenaBooks, 10)); });
+  OpenArena();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Honour Shop")) << Dump(See());
+  Answered();
+  const ScreenModel shop = See();
+  EXPECT_TRUE(Shows(shop, "Honour: 10")) << Dump(shop);
+  ASSERT_TRUE(Press("Potion \u00d71")) << Dump(shop);
+  Answered();
+  ASSERT_TRUE(Press("Yes")) << Dump(See());
+  std::string toast;
+  engine::Engine::RunUntil([&] { return !(toast = See().toast).empty(); }, 10);
+  EXPECT_EQ(toast, "Not enough honour.") << Dump(See());
+  Answered();
+  const std::vector<Tappable> cells = Buttons(See());
+  EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const Tappable& t) { return t.text == "Potion \u00d71"; })) << Dump(See());
+  EXPECT_EQ(testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevArenaBooks), 10);
 }
 
 // What the town's people open reads in words: the tower herald's rings

@@ -66,6 +66,7 @@
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_show_player_info.h"
 #include "client/world/qv_system_setting_window.h"
+#include "client/city/qv_currency_controller.h"
 #include "client/world/qv_map_touch.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_top_dialog.h"
@@ -1645,6 +1646,14 @@ ScreenModel ScreenReader::Read(const std::string& server) {
     } else if (!uikit::VisibleLabels(go).empty() || !uikit::Tappables({go}).empty()) {
       Window w = ReadWindow(go, false);
       w.texts.clear();
+      // The currencies held stay in sight over a window (a shop shows its own
+      // currency there): the bar's lines are read behind it too.
+      for (const QVCurrencyController* bar : go->GetComponentsInChildren<QVCurrencyController>())
+        if (bar->gameObject()->activeInHierarchy()) {
+          std::vector<Piece> held;
+          Pieces(bar->gameObject(), {}, false, held);
+          for (Piece& piece : held) w.texts.push_back(std::move(piece.text));
+        }
       // A window with a camera of its own is reached again through the
       // camera it lies under: read once, it is not listed behind itself.
       const auto same = [&w](const Window& other) { return other.name == w.name; };

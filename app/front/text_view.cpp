@@ -150,6 +150,7 @@ Drawn Render(const ScreenModel& model, const ViewState& view, int width, int hei
   if (!model.behind.empty()) line.text = "behind:";
   for (const Window& b : model.behind) {
     put("[" + b.name + "]", 0);
+    for (const std::string& t : b.texts) put(t, 0);
     for (const Tappable& t : b.tappables) put(TappableText(t), t.number);
   }
   if (!line.text.empty()) behind.push_back(std::move(line));
