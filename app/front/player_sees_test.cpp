@@ -818,6 +818,32 @@ TEST_F(PlayerSeesTest, EachStewardOpensHisOwnModeOrSaysItsLevel) {
   }
 }
 
+// In the hunting grounds the HUD reads in words: each lure button names its
+// lure beside its count, the buttons say where they go, and the city's clock
+// names none of them.
+TEST_F(PlayerSeesTest, TheHuntingGroundsButtonsReadInWords) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(GoToPerson(6));  // the hunt steward
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Hunting grounds"; }, 30)) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Enter the hunt")) << Dump(See());
+  const auto shown = [&](const std::string& words) {
+    const std::vector<Tappable> now = Buttons(See());
+    return std::any_of(now.begin(), now.end(), [&](const Tappable& t) { return t.text == words; });
+  };
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return shown("Leave the hunt"); }, 60)) << Dump(See());
+  Answered();
+  const ScreenModel hunt = See();
+  for (const char* words : {"Faint Lure X6", "Steady Lure X3", "Keen Lure X1", "What lures find", "Adventurer shop", "Use a lure",
+                            "Creature centre", "Leave the hunt"})
+    EXPECT_TRUE(shown(words)) << words << ": " << Dump(hunt);
+  for (const Tappable& t : Buttons(hunt)) {
+    EXPECT_EQ(t.text.find("GMT+8"), std::string::npos) << t.text;
+    EXPECT_NE(t.text.rfind("X", 0), 0u) << "a bare count: " << t.text;
+  }
+}
+
 // The battles tab's live battles card opens the live lobby, as the
 // adventure list's card of the same name does.
 TEST_F(PlayerSeesTest, TheBattlesTabsLiveBattlesCardOpensTheLiveLobby) {

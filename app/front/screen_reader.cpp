@@ -67,6 +67,7 @@
 #include "client/world/qv_show_player_info.h"
 #include "client/world/qv_system_setting_window.h"
 #include "client/city/qv_currency_controller.h"
+#include "client/world/qv_hunt_panel.h"
 #include "client/world/qv_map_touch.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_top_dialog.h"
@@ -1391,6 +1392,9 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
       if (fallback) Note(*fallback, w.name, t.text, go);
       t.text += StateOf(go);
     }
+    // A lure button shows only its count ("X6"): its lure's name goes first.
+    if (const auto* lure = go->GetComponent<DetectItem>(); lure && lure->id > 0)
+      if (std::string name = ItemName(lure->id); !name.empty() && t.text.rfind(name, 0) != 0) t.text = name + " " + t.text;
     // An adventurer row's buy button buys the pieces its stepper counts.
     if (const auto* row = go->parent() ? go->parent()->GetComponent<QVRiskerItem>() : nullptr; row && go->name() == "BuyBtn")
       if (std::string goods = ItemName(row->m_data.itemId); !goods.empty())
