@@ -347,6 +347,13 @@ class PlayerSeesTest : public testing::Test {
     ASSERT_TRUE(eyes_->TapNumber(goes[row - 1], &why)) << why;
   }
 
+  // Sent to the person at `row`, until the window `name` he keeps is on top.
+  void MeetPerson(size_t row, const std::string& name) {
+    ASSERT_NO_FATAL_FAILURE(GoToPerson(row));
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == name; }, 30)) << Dump(See());
+    Answered();
+  }
+
   // Where the trainer stands on the map, and the map around him.
   std::string Where() {
     const ScreenModel now = See();
@@ -824,9 +831,7 @@ TEST_F(PlayerSeesTest, EachStewardOpensHisOwnModeOrSaysItsLevel) {
 TEST_F(PlayerSeesTest, TheHuntingGroundsButtonsReadInWords) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(GoToPerson(6));  // the hunt steward
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Hunting grounds"; }, 30)) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(MeetPerson(6, "Hunting grounds"));  // the hunt steward
   ASSERT_TRUE(Press("Enter the hunt")) << Dump(See());
   const auto shown = [&](const std::string& words) {
     const std::vector<Tappable> now = Buttons(See());
@@ -3852,6 +3857,21 @@ class ArenaSeen : public PlayerSeesTest {
     ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Arena"; }, 30)) << Dump(See());
     Answered();
   }
+  // Holding `honour`, he opens the honour shop (`shop_`, as it reads then)
+  // and says yes to buying its first potion.
+  void BuyTheFirstPotionHolding(int32_t honour) {
+    server_->EditAccount(testkit::kLongTimeAccount,
+                         [honour](testkit::DevAccount& a) { a.game.Apply(testkit::DevItem(testkit::kDevArenaBooks, honour)); });
+    OpenArena();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Press("Honour Shop")) << Dump(See());
+    Answered();
+    shop_ = See();
+    ASSERT_TRUE(Press("Potion \u00d71")) << Dump(shop_);
+    Answered();
+    ASSERT_TRUE(Press("Yes")) << Dump(See());
+  }
+  ScreenModel shop_;
   // The rivals' names the window shows, in its order.
   std::vector<std::string> Rivals() {
     std::vector<std::string> names;
@@ -3994,17 +4014,8 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
 // The honour shop sells for the honour the arena gives and a purchase takes
 // the offer price its entry shows.
 TEST_F(ArenaSeen, TheHonourShopChargesTheShownPriceInArenaTickets) {
-  server_->EditAccount(testkit::kLongTimeAccount,
-                       [](testkit::DevAccount& a) { a.game.Apply(testkit::DevItem(testkit::kDevArenaBooks, 500)); });
-  OpenArena();
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Honour Shop")) << Dump(See());
-  Answered();
-  const ScreenModel shop = See();
-  ASSERT_TRUE(Reads(shop, "Offer price: 80")) << Dump(shop);
-  ASSERT_TRUE(Press("Potion \u00d71")) << Dump(shop);
-  Answered();
-  ASSERT_TRUE(Press("Yes")) << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(BuyTheFirstPotionHolding(500));
+  EXPECT_TRUE(Reads(shop_, "Offer price: 80")) << Dump(shop_);
   Answered();
   const ScreenModel after = See();
   EXPECT_EQ(after.toast.find("Not enough"), std::string::npos) << Dump(after);
@@ -4017,17 +4028,8 @@ TEST_F(ArenaSeen, TheHonourShopChargesTheShownPriceInArenaTickets) {
 // The honour a trainer holds shows over the honour shop, and a purchase it
 // does not cover is refused in words: the stock and the honour stay.
 TEST_F(ArenaSeen, TheHonourShopShowsTheHonourHeldAndRefusesWhatItDoesNotCover) {
-  server_->EditAccount(testkit::kLongTimeAccount,
-                       [](testkit::DevAccount& a) { a.game.Apply(testkit::DevItem(testkit::kDevArenaBooks, 10)); });
-  OpenArena();
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Honour Shop")) << Dump(See());
-  Answered();
-  const ScreenModel shop = See();
-  EXPECT_TRUE(Shows(shop, "Honour: 10")) << Dump(shop);
-  ASSERT_TRUE(Press("Potion \u00d71")) << Dump(shop);
-  Answered();
-  ASSERT_TRUE(Press("Yes")) << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(BuyTheFirstPotionHolding(10));
+  EXPECT_TRUE(Shows(shop_, "Honour: 10")) << Dump(shop_);
   std::string toast;
   engine::Engine::RunUntil([&] { return !(toast = See().toast).empty(); }, 10);
   EXPECT_EQ(toast, "Not enough honour.") << Dump(See());
@@ -4042,18 +4044,14 @@ TEST_F(ArenaSeen, TheHonourShopShowsTheHonourHeldAndRefusesWhatItDoesNotCover) {
 TEST_F(PlayerSeesTest, TheTownsPeoplesWindowsReadInWords) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(GoToPerson(4));  // the tower herald
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Friend Ring"; }, 30)) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(MeetPerson(4, "Friend Ring"));  // the tower herald
   const ScreenModel rings = See();
   const std::vector<Tappable> ringButtons = rings.top->tappables;
   EXPECT_EQ(std::count_if(ringButtons.begin(), ringButtons.end(), [](const Tappable& t) { return t.text == "Refresh"; }), 1)
       << Dump(rings);
   ASSERT_TRUE(Press("Close")) << Dump(rings);
   Answered();
-  ASSERT_NO_FATAL_FAILURE(GoToPerson(3));  // the trader
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Reset"; }, 30)) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(MeetPerson(3, "Reset"));  // the trader
   const ScreenModel exchange = See();
   EXPECT_FALSE(Reads(exchange, "REFRESH")) << Dump(exchange);
   EXPECT_TRUE(Reads(exchange, "Refill")) << Dump(exchange);
