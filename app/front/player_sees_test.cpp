@@ -1157,6 +1157,37 @@ TEST_F(NewPlayerSees, TheTaskWindowMarksItsTabAndListsWhatATaskPays) {
   EXPECT_FALSE(Reads(tobin, "Hand in")) << Dump(tobin);
 }
 
+// The main tab's panel reads the rewards of the task its Details showed,
+// beside the rows' own; a locked task's row says so on its button.
+TEST_F(NewPlayerSees, TheTaskPanelReadsTheRewardsOfTheTaskShown) {
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  // The panel's reward cells show the item when tapped: they read as buttons.
+  auto count = [](const ScreenModel& model, const std::string& text) {
+    if (!model.top) return 0L;
+    return std::count(model.top->texts.begin(), model.top->texts.end(), text) +
+           std::count_if(model.top->tappables.begin(), model.top->tappables.end(),
+                         [&](const Tappable& t) { return t.text == text; });
+  };
+  struct Case {
+    const char* details;
+    const char* shownOnly;  // read by its row and by the panel
+    const char* otherOnly;  // read by its row alone
+  };
+  for (const Case& c : {Case{"Details (Defeat", "Tidepup Card \u00d71", "Gold \u00d7300"},
+                        Case{"Details (Talk", "Gold \u00d7300", "Tidepup Card \u00d71"}}) {
+    ASSERT_TRUE(Press(c.details)) << Dump(See());
+    Answered();
+    const ScreenModel model = See();
+    EXPECT_EQ(count(model, c.shownOnly), 2) << c.details << ": " << Dump(model);
+    EXPECT_EQ(count(model, c.otherOnly), 1) << c.details << ": " << Dump(model);
+    EXPECT_TRUE(Reads(model, "Locked")) << Dump(model);
+    EXPECT_FALSE(Reads(model, "Done")) << Dump(model);
+  }
+}
+
 // The handed-in task's reward window names itself and each reward with its
 // amount, as the task's row showed them.
 TEST_F(NewPlayerSees, TheTaskRewardWindowReadsEachRewardWithItsAmount) {
