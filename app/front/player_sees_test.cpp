@@ -1157,6 +1157,23 @@ TEST_F(NewPlayerSees, TheTaskWindowMarksItsTabAndListsWhatATaskPays) {
   EXPECT_FALSE(Reads(tobin, "Hand in")) << Dump(tobin);
 }
 
+// The evolution tab's line shows each form of the species, none of them
+// marked fainted: a form alone is no creature of his with health to lose.
+TEST_F(NewPlayerSees, TheEvolutionLinesFormsAreNotMarkedFainted) {
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Evolution"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const std::vector<Tappable> buttons = Buttons(See());
+  for (const char* form : {"Emberkit Improved", "Blazefang Improved"}) {
+    auto it = std::find_if(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text.starts_with(form); });
+    ASSERT_NE(it, buttons.end()) << form << ": " << Dump(See());
+    EXPECT_EQ(it->text.find("Fainted"), std::string::npos) << Dump(See());
+  }
+}
+
 // The main tab's panel reads the rewards of the task its Details showed,
 // beside the rows' own; a locked task's row says so on its button.
 TEST_F(NewPlayerSees, TheTaskPanelReadsTheRewardsOfTheTaskShown) {

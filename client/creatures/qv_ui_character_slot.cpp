@@ -147,6 +147,9 @@ void QVUICharacterBaseSlot::Create(int32_t speciesId) {
   card->cardId = speciesId;
   card->quality = 1;
   Create(std::move(card));
+  // A species alone is no creature of the player's: its made-up record's
+  // 0 HP is no faint to mark.
+  if (auto* s = GetIconSetCS()) Show(s->m_statusSprite.Get(), true);
 }
 
 QVUICharacterBaseSlot* QVUICharacterBaseSlot::Create(std::shared_ptr<protocol::Card> card, engine::GameObject* parent) {
