@@ -1157,6 +1157,31 @@ TEST_F(NewPlayerSees, TheTaskWindowMarksItsTabAndListsWhatATaskPays) {
   EXPECT_FALSE(Reads(tobin, "Hand in")) << Dump(tobin);
 }
 
+// The settings window names the trainer's own level as such, and claims no
+// peak level other than the one the peak level window has from the server.
+TEST_F(PlayerSeesTest, TheSettingsLevelsAgreeWithThePeakLevelWindow) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Settings")) << Dump(See());
+  Answered();
+  const ScreenModel settings = See();
+  ASSERT_TRUE(settings.top && settings.top->name == "Settings") << Dump(settings);
+  const std::string level = std::to_string(server_->Account(testkit::kLongTimeAccount)->level);
+  EXPECT_TRUE(Reads(settings, "Trainer Lv." + level)) << Dump(settings);
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  for (const char* tap : {"Menu", "Peak level"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel peak = See();
+  const auto shown = std::find_if(peak.top->texts.begin(), peak.top->texts.end(),
+                                  [](const std::string& t) { return t.starts_with("Peak level: "); });
+  ASSERT_NE(shown, peak.top->texts.end()) << Dump(peak);
+  for (const std::string& t : settings.top->texts)
+    if (t.starts_with("Peak Lv.")) EXPECT_EQ(t.substr(8), shown->substr(12)) << Dump(settings) << " / " << Dump(peak);
+}
+
 // The evolution tab's line shows each form of the species, none of them
 // marked fainted: a form alone is no creature of his with health to lose.
 TEST_F(NewPlayerSees, TheEvolutionLinesFormsAreNotMarkedFainted) {
