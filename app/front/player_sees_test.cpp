@@ -4035,15 +4035,6 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
   ASSERT_TRUE(Press("Rewards")) << Dump(See());
   Answered();
   const ScreenModel rewards = See();
-  {
-    std::function<void(const engine::GameObject*, int)> dump = [&](const engine::GameObject* g, int d) {
-      std::string comps;
-      for (const auto& c : g->components()) comps += std::string(" ") + typeid(*c).name();
-      fprintf(stderr, "%*s%s%s%s\n", d * 2, "", g->name().c_str(), g->activeSelf() ? "" : " (off)", comps.c_str());
-      for (auto* c : g->children()) dump(c, d + 1);
-    };
-    if (auto* w = engine::GameObject::FindInScene("TaskRewardWindow_UI Root(Clone)")) dump(w, 0); else fprintf(stderr, "no window\n");
-  }
   ASSERT_TRUE(Reads(rewards, "Gold \u00d7500")) << Dump(rewards);
   for (const char* bare : {"Gold", "Crystal"}) EXPECT_FALSE(Reads(rewards, bare)) << Dump(rewards);
   ASSERT_TRUE(Press("Close")) << Dump(rewards);
@@ -4079,9 +4070,12 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
   Answered();
   const ScreenModel profile = See();
   EXPECT_TRUE(profile.toast.empty()) << Dump(profile);
+  // Its card reads its words, and its Close apart from them.
+  for (const char* words : {"Brask", "Vip: 0", "Power: 99000", "Defence team"}) EXPECT_TRUE(Reads(profile, words)) << words << ": " << Dump(profile);
   const std::vector<Tappable> shown = Buttons(profile);
   EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Tappable& t) { return t.text.find("Brask VIP: 0 Power: 99000") != std::string::npos; }))
       << Dump(profile);
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Tappable& t) { return t.text == "Close"; })) << Dump(profile);
 }
 
 // The honour shop sells for the honour the arena gives and a purchase takes

@@ -1292,7 +1292,24 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     Note(Fallback::Kind::ObjectName, w.name, w.name, root);
   }
   CheckKeys(w.name, w.name, title ? title->gameObject() : root);
-  std::vector<const engine::GameObject*> skip(shownTaps.begin(), shownTaps.end());
+  // A card laid over its window on a panel of its own, closed by a tap on
+  // it, holds buttons of its own (its places): it reads as its own label
+  // ("Close"), and what it shows is read as the window's words.
+  std::map<const engine::GameObject*, std::vector<const engine::GameObject*>> covers;
+  for (const engine::GameObject* go : shownTaps) {
+    if (!go->GetComponent<uikit::UIPanel>() ||
+        std::none_of(shownTaps.begin(), shownTaps.end(), [go](const engine::GameObject* t) { return t != go && screen::Within(t, go); }))
+      continue;
+    std::vector<const engine::GameObject*> own;
+    for (const engine::GameObject* c : go->children())
+      if (const auto* l = c->GetComponent<uikit::UILabel>(); l && l != title && c->activeSelf() && Shown(l) && !l->plainText().empty())
+        own.push_back(c);
+    if (!own.empty()) covers.emplace(go, std::move(own));
+  }
+  std::vector<const engine::GameObject*> skip;
+  for (const engine::GameObject* go : shownTaps)
+    if (const auto cover = covers.find(go); cover != covers.end()) skip.insert(skip.end(), cover->second.begin(), cover->second.end());
+    else skip.push_back(go);
   if (title) skip.push_back(title->gameObject());
   if (top)
     for (const engine::GameObject* go : CoveredButtons(root, taps, shownTaps)) skip.push_back(go);
@@ -1341,7 +1358,10 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     for (const engine::GameObject* other : shownTaps)
       if (other != go && screen::Within(other, go)) inner.push_back(other);
     std::vector<Piece> inside;
-    Pieces(go, inner, input != nullptr, inside);
+    if (const auto cover = covers.find(go); cover != covers.end())
+      for (const engine::GameObject* label : cover->second) Pieces(label, {}, false, inside);
+    else
+      Pieces(go, inner, input != nullptr, inside);
     std::string texts;
     // A row names its creature once: its portrait read by name goes first,
     // the row's own label naming it again is passed over.
@@ -1480,6 +1500,24 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   for (size_t i = 0; i < read.size(); ++i) named[i] = holdersApart(i);
   for (size_t i = 0; i < read.size(); ++i)
     if (named[i]) w.tappables[i].text += " (" + holder[i] + ")";
+  // A card's Close beside its window's says whose card it closes: the
+  // first name the card shows.
+  for (size_t i = 0; i < read.size(); ++i) {
+    const auto cover = alike(i) && !named[i] ? covers.find(at(i)) : covers.end();
+    if (cover == covers.end()) continue;
+    for (const uikit::UILabel* label : uikit::VisibleLabels(cover->first)) {
+      const engine::GameObject* lgo = label->gameObject();
+      const std::string words = label->plainText();
+      if (std::find(cover->second.begin(), cover->second.end(), lgo) != cover->second.end() || IsCaption(label) ||
+          words.empty() || IsBareFigure(words) || std::any_of(shownTaps.begin(), shownTaps.end(), [&](const engine::GameObject* t) {
+            return t != cover->first && screen::Within(lgo, t);
+          }))
+        continue;
+      w.tappables[i].text += " (" + words + ")";
+      named[i] = true;
+      break;
+    }
+  }
   for (size_t i = 0; i < w.tappables.size(); ++i) {
     Tappable& t = w.tappables[i];
     if (t.input || !alike(i) || named[i]) continue;

@@ -833,19 +833,26 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
         " Score: " + std::to_string(gym.score)}},
       // A ranked player's profile: its places are buttons of their own.
       // The server's players stand at his level and a level apart below it.
+      // The card reads its trainer, and its Close apart from them.
       {{"Battles", "Gym Battles", "Rankings", "Ranking: 1 Lv." + std::to_string(trainer.level) + " Corla Fenwright"},
        "Gym rankings",
-       {},
-       {"Level: " + std::to_string(trainer.level) + " VIP: 0 Corla Fenwright Power: # Score: 1900 Rank: 1 Close", "Empty place"}},
+       {"Level: " + std::to_string(trainer.level), "VIP: 0", "Corla Fenwright", "Power: #", "Score: 1900", "Rank: 1"},
+       {"Close (Corla Fenwright)", "Tidepup Lv." + std::to_string(trainer.level) + " Improved: +0", "Empty place"}},
       // So are those the gym window shows, each his own.
       {{"Battles", "Gym Battles", "Corla Fenwright"},
        "Gym battles",
-       {},
-       {"Level: " + std::to_string(trainer.level) + " VIP: 0 Corla Fenwright Power: # Score: 1900 Rank: 1 Close"}},
+       {"Level: " + std::to_string(trainer.level), "VIP: 0", "Corla Fenwright", "Power: #", "Score: 1900", "Rank: 1"},
+       {"Close (Corla Fenwright)", "Tidepup Lv." + std::to_string(trainer.level) + " Improved: +0"}},
       {{"Battles", "Gym Battles", "Ivo Marchbank"},
        "Gym battles",
+       {"Level: " + std::to_string(trainer.level - 2), "VIP: 0", "Ivo Marchbank", "Power: #", "Score: 1700", "Rank: 3"},
+       {"Close (Ivo Marchbank)", "Sproutle Lv." + std::to_string(trainer.level - 2) + " Improved: +0"}},
+      // The card lies over the middle trainer while it shows; closed, the
+      // list reads all three again.
+      {{"Battles", "Gym Battles", "Corla Fenwright", "Close (Corla Fenwright)"},
+       "Gym battles",
        {},
-       {"Level: " + std::to_string(trainer.level - 2) + " VIP: 0 Ivo Marchbank Power: # Score: 1700 Rank: 3 Close"}},
+       {"Corla Fenwright", "Dagny Reedmoor", "Ivo Marchbank"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route.back());
@@ -887,12 +894,13 @@ TEST_F(PvpWindowsReadTest, AFriendsDetailsComeOverTheFriendList) {
   ASSERT_FALSE(HasFatalFailure());
   const Shown profile = Now();
   EXPECT_EQ(profile.title, "Player details") << Listed(profile);
-  // Its card, which a tap takes away, names him.
-  EXPECT_TRUE(std::any_of(profile.taps.begin(), profile.taps.end(),
-                          [&](const std::string& t) { return t.find(" " + friendName + " ") != std::string::npos; }))
-      << friendName << ": " << Listed(profile);
-  // It covers the friend list: the list's own buttons are out of reach.
-  EXPECT_FALSE(Has(profile.taps, "Close")) << Listed(profile);
+  // Its card reads its words, him by name, and its Close apart from them.
+  for (const std::string& t : std::vector<std::string>{"Lv: #", friendName, "Vip: #", "Power: #", "Defence team"})
+    EXPECT_TRUE(Has(profile.texts, t)) << "no \"" << t << "\": " << Listed(profile);
+  EXPECT_EQ(std::count(profile.texts.begin(), profile.texts.end(), friendName), 1) << Listed(profile);
+  // It covers the friend list: the list's own buttons are out of reach, the
+  // one Close is the card's.
+  EXPECT_EQ(std::count(profile.taps.begin(), profile.taps.end(), "Close"), 1) << Listed(profile);
   EXPECT_FALSE(Has(profile.taps, "Rules")) << Listed(profile);
   // One of the friend's creatures: its detail reads in words, its figures
   // under their names, and closing it brings the profile back.
@@ -936,12 +944,8 @@ TEST_F(PvpWindowsReadTest, AFriendsDetailsComeOverTheFriendList) {
   Taps({"Close"});
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(Now().title, "Player details") << Listed(Now());
-  // The profile's whole card takes the tap that closes it.
-  std::string card;
-  for (const std::string& t : profile.taps)
-    if (t.find(friendName) != std::string::npos && t.ends_with("Close")) card = t;
-  ASSERT_FALSE(card.empty()) << Listed(profile);
-  Taps({card});
+  // The card's Close takes it away.
+  Taps({"Close"});
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(Now().title, "Friends");
 
