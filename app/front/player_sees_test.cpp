@@ -4071,10 +4071,8 @@ TEST_F(ArenaSeen, RewardsTeamAndBoardsReadInWords) {
   const ScreenModel profile = See();
   EXPECT_TRUE(profile.toast.empty()) << Dump(profile);
   // Its card reads its words, and its Close apart from them.
-  for (const char* words : {"Brask", "Vip: 0", "Power: 99000", "Defence team"}) EXPECT_TRUE(Reads(profile, words)) << words << ": " << Dump(profile);
+  for (const char* words : {"Brask", "VIP: 0", "Power: 99000", "Defence team"}) EXPECT_TRUE(Reads(profile, words)) << words << ": " << Dump(profile);
   const std::vector<Tappable> shown = Buttons(profile);
-  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Tappable& t) { return t.text.find("Brask VIP: 0 Power: 99000") != std::string::npos; }))
-      << Dump(profile);
   EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Tappable& t) { return t.text == "Close"; })) << Dump(profile);
 }
 

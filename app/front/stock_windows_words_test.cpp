@@ -895,7 +895,7 @@ TEST_F(PvpWindowsReadTest, AFriendsDetailsComeOverTheFriendList) {
   const Shown profile = Now();
   EXPECT_EQ(profile.title, "Player details") << Listed(profile);
   // Its card reads its words, him by name, and its Close apart from them.
-  for (const std::string& t : std::vector<std::string>{"Lv: #", friendName, "Vip: #", "Power: #", "Defence team"})
+  for (const std::string& t : std::vector<std::string>{"Lv.#", friendName, "VIP: #", "Power: #", "Defence team"})
     EXPECT_TRUE(Has(profile.texts, t)) << "no \"" << t << "\": " << Listed(profile);
   EXPECT_EQ(std::count(profile.texts.begin(), profile.texts.end(), friendName), 1) << Listed(profile);
   // It covers the friend list: the list's own buttons are out of reach, the
