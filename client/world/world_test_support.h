@@ -14,6 +14,8 @@
 #include "client/config/qv_pb_file.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_test_bundles.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player.h"
@@ -133,6 +135,10 @@ class WorldTest : public qvtest::BundleFolders {
     QVSceneDataMgr::m_BuildingCategory = QVSceneDataMgr::BuildingCategory::Scene;
     VxMapDataMgr::MapLoadOk = false;
     VxMapDataMgr::LocalMapInfo.reset();
+    // A team left by an earlier test would fight the next one's encounters.
+    QVCharacterDataMgr::Uninstall();
+    QVCharacterDataMgr::ResetForTests();
+    QVTeamsData::ResetForTests();
   }
 
   static std::string ReadSample(const std::string& relative) {
