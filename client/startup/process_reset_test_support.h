@@ -19,6 +19,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_user_account.h"
 #include "client/player/qv_player.h"
+#include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/startup/qv_client_startup.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
@@ -59,6 +60,9 @@ inline void ResetClientProcess() {
   QVLocalActivityDataMgr::ResetForTests();
   QVVipLocalDataMgr::ResetForTests();
   QVBattleDataMgr::Release();
+  // Its replies' listening mark outlives the messenger's reset: the next
+  // client's start would take the replies for heard and never listen again.
+  QVInteractionDataMgr::ResetForTests();
 }
 
 }  // namespace startup_test
