@@ -147,6 +147,16 @@ std::vector<protocol::CardFightingCapacity> TeamOf(const DevAccount& acc, int32_
 // The real-time team as the room's team.
 std::vector<protocol::CardFightingCapacity> RoomTeamOf(const DevAccount& acc) { return TeamOf(acc, kRealPvpFormation); }
 
+// The league info the window reads: the run, whose player and the league's times.
+protocol::GetPvpleagueInfoSC LeagueInfoOf(const DevAccount& acc) {
+  protocol::GetPvpleagueInfoSC info;
+  info.info.emplace(acc.pvp.league);
+  info.info->playerId = acc.playerId;
+  info.starttime = acc.pvp.leagueStart;
+  info.endtime = acc.pvp.leagueEnd;
+  return info;
+}
+
 // One side of a match: an account, and whether the battle server plays it
 // (a server's player, or a stock trainer nobody plays in a room); `player`
 // is filled by Match for an account.
@@ -208,6 +218,7 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
     result.loseCause = 0;
     const bool won = end.result == 1;
     protocol::PVPBattleSC standingAfter;
+    protocol::GetPvpleagueInfoSC leagueAfter;
     protocol::GetGymInfo gymAfter;
     protocol::GymRankingsSC boardAfter;
     server.EditAccount(who, [&](DevAccount& acc) {
@@ -216,6 +227,7 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
         acc.pvp.results.push_back(result);
         gymAfter = acc.pvp.gym;
         boardAfter.gymId = gymAfter.gymId;
+        if (result.battleType == kLeagueBattleType) leagueAfter = LeagueInfoOf(acc);
         if (result.battleType == kGymBattleType) {
           DevGymSettlePlace(server, acc);
           gymAfter = acc.pvp.gym;
@@ -243,6 +255,8 @@ void Match(DevServer& server, Matchmaker& mm, Side a, Side b, bool roomBattle, S
     server.Push(who, Frame(ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, result));
     // The standing a ranked or gym result moved: the windows showing it hear it at once.
     if (!settle) server.Push(who, Frame(ProtocolId::E_REAL_PVP_GET_INFO_1911, standingAfter));
+    // So does the league run's count, which may come after the window asked on its return.
+    else if (result.battleType == kLeagueBattleType) server.Push(who, Frame(ProtocolId::E_MEGA_JDLS_2701, leagueAfter));
     else if (result.battleType == kGymBattleType) {
       server.Push(who, Frame(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721, gymAfter));
       // So does the gym's board the result moved him on.
@@ -548,12 +562,7 @@ void InstallDevPvp(DevServer& server) {
 void InstallDevLeague(DevServer& server) {
   auto mm = MatchmakerOf(server);
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2701), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
-    protocol::GetPvpleagueInfoSC info;
-    info.info.emplace(acc.pvp.league);
-    info.info->playerId = acc.playerId;
-    info.starttime = acc.pvp.leagueStart;
-    info.endtime = acc.pvp.leagueEnd;
-    return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2701, info), {});
+    return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2701, LeagueInfoOf(acc)), {});
   });
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2704), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PvpleagueInfo& run = acc.pvp.league;
@@ -593,20 +602,26 @@ void UseDevLeagueTables(DevServer& server, std::shared_ptr<const LocalDataProto:
   // the refusal names them as the window does.
   std::string hours;
   for (const auto& row : property->m_BattleLeagueDataList) hours = row.m_leagueTimeInDay;
-  for (const ProtocolId id : {ProtocolId::E_MEGA_JDLS_2704, ProtocolId::E_MEGA_JDLS_2705}) {
-    const DevServer::Handler inner = server.HandlerOf(ToInt(id));
-    if (!inner || hours.empty()) continue;
-    server.SetHandler(ToInt(id), [inner, hours](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
-      const std::optional<bool> open = InTimeSpan(DevMinuteOfDayLocked(s), hours);
-      if (!open) engine::Debug::LogWarning("DevPvp: the league hours \"" + hours + "\" are no time span; the league stays open");
-      if (!open.value_or(true)) return Refuse(req, "League hours: " + hours);
-      return inner(s, acc, req);
-    });
-  }
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2703),
                     [property, items](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
                       return ClaimLeague(s, acc, req, property.get(), items.get());
                     });
+  if (hours.empty()) return;
+  for (const ProtocolId id : {ProtocolId::E_MEGA_JDLS_2701, ProtocolId::E_MEGA_JDLS_2703, ProtocolId::E_MEGA_JDLS_2704,
+                              ProtocolId::E_MEGA_JDLS_2705}) {
+    const DevServer::Handler inner = server.HandlerOf(ToInt(id));
+    if (!inner) continue;
+    const bool refusedWhenClosed = id == ProtocolId::E_MEGA_JDLS_2704 || id == ProtocolId::E_MEGA_JDLS_2705;
+    server.SetHandler(ToInt(id), [inner, hours, refusedWhenClosed](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+      const std::optional<bool> open = InTimeSpan(DevMinuteOfDayLocked(s), hours);
+      if (!open) engine::Debug::LogWarning("DevPvp: the league hours \"" + hours + "\" are no time span; the league stays open");
+      if (open.value_or(true)) return inner(s, acc, req);
+      // The league's close ends the runs still going: their wins are claimed as they stand.
+      if (acc.pvp.league.state == 1) acc.pvp.league.state = 2;
+      if (refusedWhenClosed) return Refuse(req, "League hours: " + hours);
+      return inner(s, acc, req);
+    });
+  }
 }
 
 void DevPvpFriendRoomReply(DevServer& server, DevAccount& acc, const protocol::FriendFightMsg& fight,

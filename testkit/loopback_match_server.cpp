@@ -11,6 +11,7 @@ using QVNetworkProtocol::ProtocolId;
 namespace {
 
 constexpr std::int32_t Id(ProtocolId id) { return static_cast<std::int32_t>(id); }
+constexpr std::int32_t kWon = 1, kLost = 2;  // a battle end's result
 
 }  // namespace
 
@@ -84,6 +85,7 @@ void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::
       return;
     }
     SendTo(fd, 0, id, {});
+    seats_[seat].ended = true;
     if (endReport_) deferred_.push_back([report = endReport_, seat, end] { report(seat, end); });
     return;
   }
@@ -125,9 +127,25 @@ void LoopbackMatchServer::Queue(int seat, const protocol::PVPActionCS& cmd) {
   action.cardId = cmd.cardId;
 }
 
-void LoopbackMatchServer::Closed(int fd, int) {
+// A player who leaves a battle he logged in to before its end (the escape
+// button closes the channel) has lost it; a player still in it has won and
+// is told the battle is over.
+void LoopbackMatchServer::Closed(int fd, int seat) {
   for (Seat& s : seats_)
     if (s.fd == fd) s.fd = -1;
+  if (seat < 0 || seat >= kSeats || seats_[seat].ended) return;
+  auto count = [this](int at, std::int32_t result) {
+    seats_[at].ended = true;
+    protocol::PVPBattleEndCS end;
+    end.result = result;
+    if (endReport_) deferred_.push_back([report = endReport_, at, end] { report(at, end); });
+    return end;
+  };
+  count(seat, kLost);
+  const int other = 1 - seat;
+  Seat& stays = seats_[other];
+  if (stays.house || stays.ended || stays.fd < 0) return;
+  SendTo(stays.fd, 0, Id(ProtocolId::E_REAL_PVP_BATTLE_END_10021), protocol::Encode(count(other, kWon)));
 }
 
 }  // namespace testkit

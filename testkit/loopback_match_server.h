@@ -50,6 +50,7 @@ class LoopbackMatchServer : public LoopbackSeatServer {
   struct Seat {
     int fd = -1;
     bool ready = false;
+    bool ended = false;  // its end reported, or counted when it left
     std::deque<protocol::PVPAction> actions;
     std::optional<HousePlayer> house;
   };

@@ -41,6 +41,10 @@ bool LoopbackSeatServer::Listen() {
 }
 
 void LoopbackSeatServer::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
   listener_.Wake();
   if (acceptThread_.joinable()) acceptThread_.join();
   for (std::thread& t : serveThreads_)
@@ -78,9 +82,16 @@ void LoopbackSeatServer::Serve(int fd) {
     }
     for (auto& call : after) call();
   });
-  std::lock_guard lock(mutex_);
-  Closed(fd, seat);
-  ::close(fd);
+  std::vector<std::function<void()>> after;
+  {
+    std::lock_guard lock(mutex_);
+    Closed(fd, seat);
+    ::close(fd);
+    // A server going down tells nobody of the seats it drops.
+    if (!stopping_) after.swap(deferred_);
+    deferred_.clear();
+  }
+  for (auto& call : after) call();
 }
 
 }  // namespace testkit

@@ -38,12 +38,14 @@ class LoopbackSeatServer {
   void SendTo(int fd, std::uint8_t code, std::int32_t id, const std::string& body);  // needs mutex_
   // One frame of the player on `fd`; `seat` is its seat once logged in (-1 before).
   virtual void Handle(int fd, int& seat, std::int32_t id, const std::string& body) = 0;  // needs mutex_
-  // The player's socket closed; it is closed after this returns.
+  // The player's socket closed; it is closed after this returns, and what
+  // it queued in `deferred_` runs then, unless the server is stopping.
   virtual void Closed(int fd, int seat) = 0;  // needs mutex_
 
   const std::int64_t seed_;
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> deferred_;  // run after the lock is let go
+  bool stopping_ = false;                         // set by Stop, under mutex_
 
  private:
   void Accept();

@@ -4748,6 +4748,49 @@ TEST_F(PlayerSeesTest, TheLeaguesSearchClockReadsApartFromItsCaption) {
       << Dump(searching);
 }
 
+// A league run left by Run three times: each battle left is a loss the
+// window marks, the third ends the run, and its claim pays the row of the
+// wins it reached.
+TEST_F(PlayerSeesTest, ALeagueRunLeftByRunThreeTimesEndsAndPaysItsWins) {
+  testkit::MoveDevClockTo(*server_, 19 * 60 + 5);  // in the league's hours
+  InTheCity("morwick", "not-a-real-pw-3");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(ToTheBattleMode("League"));
+  ASSERT_TRUE(Press("Join")) << Dump(See());
+  Answered();
+  // Three matches won already: the run stands where the reward row of three wins is reached.
+  server_->EditAccount("morwick", [](testkit::DevAccount& a) { a.pvp.league.wins = 3; });
+  auto losses = [](const ScreenModel& m) { return m.top ? std::count(m.top->texts.begin(), m.top->texts.end(), "Loss") : 0; };
+  for (int left = 1; left <= 3; ++left) {
+    SCOPED_TRACE(left);
+    ASSERT_TRUE(Press("Find a match")) << Dump(See());
+    Answered();
+    server_->AdvanceClock(testkit::kHouseSeatWaitMs);  // the server's player sits down
+    ASSERT_TRUE(engine::Engine::RunUntil(
+        [&] {
+          for (const Tappable& t : Buttons(See()))
+            if (t.text.find("PP:") != std::string::npos) return true;
+          return false;
+        },
+        60))
+        << Dump(See());
+    ASSERT_TRUE(Press("Run")) << Dump(See());
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return !See().battle && See().top && See().top->name == "League"; }, 30))
+        << Dump(See());
+    Answered();
+    if (left < 3) {
+      EXPECT_TRUE(engine::Engine::RunUntil([&] { return losses(See()) == left; }, 10)) << Dump(See());
+      EXPECT_TRUE(Reads(See(), "Wins: 3")) << "the wins stay: " << Dump(See());
+    }
+  }
+  const int32_t gold = QVPlayer::sharedInstance()->GetGold();
+  ASSERT_TRUE(Press("Claim")) << "the run is over: " << Dump(See());
+  Answered();
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + 1000) << Dump(See());
+  // A new run may be joined: the day's joins count the one used.
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Joins left today: 2/3"); }, 10)) << Dump(See());
+}
+
 // The gym's team window names each place's held-item button by what it
 // changes, not by the place number it carries; its reward tiers name the
 // titles they give.
