@@ -352,6 +352,11 @@ void InstallDevArena(DevServer& server) {
     const size_t n = a.rivals.size();
     for (size_t i = 0; i < n; ++i) msg.targets.push_back(a.rivals[(i + 3 * static_cast<size_t>(a.rivalAsks)) % n]);
     ++a.rivalAsks;
+    // The rival just beaten is not offered again at once, however small the pool.
+    if (!a.records.empty() && a.records.front().isAttackerWin)
+      std::stable_partition(msg.targets.begin(), msg.targets.end(), [&](const protocol::ChallengeTarget& t) {
+        return t.playerId != a.records.front().defenderId;
+      });
     return Answer(s, acc, req, msg);
   });
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1603), Start);

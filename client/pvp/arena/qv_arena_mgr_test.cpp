@@ -171,6 +171,7 @@ TEST_F(ArenaTest, AnArenaBattleFromAChallengeShowsThePromotionAndRefreshesInfoRe
   EXPECT_EQ(sent, (std::vector<int64_t>{kA, kD, kC}));
   EXPECT_EQ(sentAfterEnd, (std::vector<int32_t>{1601, 1605, 1602}));
   EXPECT_EQ(arena.recordTypes, (std::vector<int32_t>{1, 1}));
+
   events::Messenger::RemoveListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &sentAfterEnd);
 
   // The panel read the snapshot from before the battle; the header the new info.
@@ -191,6 +192,24 @@ TEST_F(ArenaTest, AnArenaBattleFromAChallengeShowsThePromotionAndRefreshesInfoRe
   // and raised the win rate from 10 of 20 to 11 of 21.
   EXPECT_EQ(Label(4), "78");
   EXPECT_EQ(Label(6), "52%");
+}
+
+// The rival just beaten is not among the three offered after the battle,
+// though the next three of a small pool come round to him.
+TEST_F(ArenaTest, TheRivalJustBeatenIsNotOfferedAgain) {
+  LogInArena();
+  OpenArena();
+  ASSERT_EQ(Arena()->m_DicPeopleXmlData.at(0).XmlData_1, 9001);
+  Challenge(0);
+  ASSERT_TRUE(Tap(ListItem(kA)));
+  ASSERT_TRUE(Tap(Obj(10)));
+  ASSERT_TRUE(PlayBattleOnScreen()) << quiet.Dump();
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  ASSERT_TRUE(FramesUntil([&] { return Requests(1602) == 2 && HttpMgr::m_self->PendingCount() == 0; })) << quiet.Dump();
+  std::vector<int> offered;
+  for (const auto& [key, rival] : Arena()->m_DicPeopleXmlData)
+    if (key <= 2) offered.push_back(rival.XmlData_1);
+  EXPECT_EQ(offered, (std::vector<int>{9004, 9005, 9002}));
 }
 
 // The rival fights with the creatures of the level its entry shows; the
