@@ -24,6 +24,7 @@
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
 #include "testkit/dev_pvp.h"
+#include "testkit/dev_server_options.h"
 
 namespace pvp_test {
 namespace {
@@ -440,6 +441,28 @@ TEST_F(JdlsWindowTest, AnEmptyTeamCannotMatchAndARefusalChangesNothing) {
   ASSERT_TRUE(Replied(2705));
   EXPECT_EQ(Popup(), "The league is resting.");
   EXPECT_EQ(Panel(wnd), 4);
+}
+
+// The league's close ends a run still going: the window shows the reward
+// panel by the wins it reached, and the claim is taken.
+TEST_F(JdlsWindowTest, TheLeaguesCloseEndsARunStillGoing) {
+  QVJdlsWindowRun* wnd = Open([](protocol::PvpleagueInfo&) {}, Team());
+  ASSERT_NE(wnd, nullptr);
+  testkit::MoveDevClockTo(dev, 21 * 60 + 50);
+  protocol::PvpleagueInfo run;
+  run.state = 1;
+  run.wins = 5;
+  run.curfailtures = 1;
+  LeagueInfo(run);
+  ASSERT_EQ(Panel(wnd), 4) << "in the league's hours the run goes on";
+  testkit::MoveDevClockTo(dev, 22 * 60 + 10);
+  HttpMgr::HttpCmdRequest(2701, protocol::GetPvpleagueInfoCS{});
+  ASSERT_TRUE(Replied(2701));
+  EXPECT_EQ(Panel(wnd), 5);
+  EXPECT_EQ(Text(wnd->m_label[3]), "5");
+  ASSERT_TRUE(Tap(wnd->m_obj[10]));
+  ASSERT_TRUE(Replied(2703));
+  EXPECT_EQ(dev.Account(kAccount)->pvp.leagueClaims, 1);
 }
 
 TEST_F(JdlsWindowTest, AClaimAsksForTheLeagueInfoAgain) {
