@@ -4354,6 +4354,30 @@ TEST_F(PlayerSeesTest, AChestsNoticeNamesEverythingItGave) {
   for (const char* gift : {"Potion x3", "Zumi Ball x5", "Gold 1000G"}) EXPECT_TRUE(Reads(read, gift)) << gift << ": " << Dump(read);
 }
 
+// A chapter's star chest: its items come in the chest's reply and its gold
+// as a change list, and the notice reads both.
+TEST_F(PlayerSeesTest, AStarChestsNoticeNamesItsItemsAndItsGold) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Chapters", "Star chest (Mossy Hollow)"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  ASSERT_TRUE(Reads(See(), "Potion \u00d72")) << Dump(See());
+  ASSERT_TRUE(Reads(See(), "Gold \u00d71000")) << Dump(See());
+  ASSERT_TRUE(Press("Collect")) << Dump(See());
+  std::vector<std::string> notice;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel model = See();
+        if (model.top && model.top->name == "Notice") notice = model.top->texts;
+        return !notice.empty() && !(model.top && model.top->name == "Notice");
+      },
+      10));
+  for (const char* gift : {"Potion x2", "Gold 1000G"})
+    EXPECT_EQ(std::count(notice.begin(), notice.end(), gift), 1) << gift << ": " << ::testing::PrintToString(notice);
+}
+
 // The settings window's buttons each answer a tap: a portrait taken, a
 // portrait chosen and confirmed later, a frame, an empty gift code, a
 // typed one and an empty and a typed report.
