@@ -1469,6 +1469,27 @@ TEST_F(PlayerSeesTest, TenSweepsRiseAsTenNoticesAndListEachRun) {
   EXPECT_FALSE(Reads(See(), "Run 1")) << Dump(See());
 }
 
+// One sweep's notice reads every credit of the run, as the rows list them.
+TEST_F(PlayerSeesTest, OneSweepsNoticeNamesItsGoldAndExperience) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Chapters", "Enter (Mossy Hollow)"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  ASSERT_TRUE(Press("Sweep")) << Dump(See());
+  std::vector<std::string> notice;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel model = See();
+        if (model.top && model.top->name == "Notice") notice = model.top->texts;
+        return !notice.empty() && !(model.top && model.top->name == "Notice");
+      },
+      20));
+  for (const char* credit : {"Gold 120G", "Potion x1", "Trainer Experience x60"})
+    EXPECT_EQ(std::count(notice.begin(), notice.end(), credit), 1) << credit << ": " << ::testing::PrintToString(notice);
+}
+
 // The chapter's level row marks the level a Challenge fights; a tapped open
 // level becomes it.
 TEST_F(PlayerSeesTest, ATappedOpenLevelIsMarkedAndFought) {
@@ -3217,6 +3238,28 @@ TEST_F(PlayerSeesTest, TheLaddersCreatureTierShowsItsCreature) {
   Answered();
   EXPECT_TRUE(Shows(See(), "Emberkit Card \u00d71")) << Dump(See());
   EXPECT_TRUE(Shows(See(), "Collect Training Candy \u00d71")) << Dump(See());
+}
+
+// The ladder's tier of a creature card and an item: the item rises in the
+// notice, the card arrives as its creature, and a window presents it.
+TEST_F(PlayerSeesTest, TheLaddersCreatureTierPresentsItsCreature) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Events")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Collect Training Candy \u00d71")) << Dump(See());
+  std::vector<std::string> notice;
+  bool presented = false;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel model = See();
+        if (model.top && model.top->name == "Notice") notice = model.top->texts;
+        presented = presented || (model.top && model.top->name == "A new creature" && Reads(model, "Emberkit"));
+        return presented && !notice.empty() && !(model.top && model.top->name == "Notice");
+      },
+      10))
+      << Dump(See());
+  EXPECT_EQ(notice, std::vector<std::string>{"Training Candy x1"});
 }
 
 // Every tier of the ladder is within reach: with the first collected and
