@@ -2978,6 +2978,11 @@ TEST_F(PlayerSeesTest, APeakPointGoesToTheRowItIsAddedTo) {
   EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"3/50", "1/20"})) << Dump(before);
   // The points still to spend say what they count.
   for (const char* left : {"Points left: 2", "Special points left: 1"}) EXPECT_TRUE(Reads(before, left)) << left << ": " << Dump(before);
+  // So does the power they add.
+  EXPECT_TRUE(std::any_of(before.top->texts.begin(), before.top->texts.end(),
+                          [](const std::string& t) { return t.rfind("Power added: +", 0) == 0; }))
+      << Dump(before);
+  for (const std::string& t : before.top->texts) EXPECT_EQ(t.find("Power Add"), std::string::npos) << Dump(before);
   tap("Add a point (HP)");
   EXPECT_EQ(rows(), (std::pair<std::string, std::string>{"4/50", "1/20"})) << Dump(See());
   tap("Add a point (Critical)");
