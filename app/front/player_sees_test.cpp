@@ -95,6 +95,19 @@ class PlayerSeesTest : public testing::Test {
     eyes_->Seen();
     return model;
   }
+  // The lines of a burst of rising notices, read until the burst is gone;
+  // empty when none came within `seconds`.
+  std::vector<std::string> NoticeBurst(double seconds) {
+    std::vector<std::string> notice;
+    const bool gone = engine::Engine::RunUntil(
+        [&] {
+          const ScreenModel model = See();
+          if (model.top && model.top->name == "Notice") notice = model.top->texts;
+          return !notice.empty() && !(model.top && model.top->name == "Notice");
+        },
+        seconds);
+    return gone ? notice : std::vector<std::string>{};
+  }
   static std::vector<Tappable> Buttons(const ScreenModel& model) {
     std::vector<Tappable> all = model.top ? model.top->tappables : std::vector<Tappable>{};
     for (const Window& w : model.behind) all.insert(all.end(), w.tappables.begin(), w.tappables.end());
@@ -1454,14 +1467,8 @@ TEST_F(PlayerSeesTest, TenSweepsRiseAsTenNoticesAndListEachRun) {
   ASSERT_TRUE(Press("Enter (Mossy Hollow)")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Sweep x10")) << Dump(See());
-  std::vector<std::string> notice;
-  ASSERT_TRUE(engine::Engine::RunUntil(
-      [&] {
-        const ScreenModel model = See();
-        if (model.top && model.top->name == "Notice") notice = model.top->texts;
-        return !notice.empty() && !(model.top && model.top->name == "Notice");
-      },
-      60));
+  const std::vector<std::string> notice = NoticeBurst(60);
+  ASSERT_FALSE(notice.empty()) << Dump(See());
   EXPECT_EQ(std::count(notice.begin(), notice.end(), "Gold 120G"), 10) << ::testing::PrintToString(notice);
   EXPECT_TRUE(Reads(See(), "Run 10")) << Dump(See());
   ASSERT_TRUE(Press("OK")) << Dump(See());
@@ -1478,14 +1485,8 @@ TEST_F(PlayerSeesTest, OneSweepsNoticeNamesItsGoldAndExperience) {
     Answered();
   }
   ASSERT_TRUE(Press("Sweep")) << Dump(See());
-  std::vector<std::string> notice;
-  ASSERT_TRUE(engine::Engine::RunUntil(
-      [&] {
-        const ScreenModel model = See();
-        if (model.top && model.top->name == "Notice") notice = model.top->texts;
-        return !notice.empty() && !(model.top && model.top->name == "Notice");
-      },
-      20));
+  const std::vector<std::string> notice = NoticeBurst(20);
+  ASSERT_FALSE(notice.empty()) << Dump(See());
   for (const char* credit : {"Gold 120G", "Potion x1", "Trainer Experience x60"})
     EXPECT_EQ(std::count(notice.begin(), notice.end(), credit), 1) << credit << ": " << ::testing::PrintToString(notice);
 }
@@ -3253,18 +3254,11 @@ TEST_F(PlayerSeesTest, TheLaddersCreatureTierPresentsItsCreature) {
   ASSERT_TRUE(Press("Events")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Collect Training Candy \u00d71")) << Dump(See());
-  std::vector<std::string> notice;
-  bool presented = false;
-  ASSERT_TRUE(engine::Engine::RunUntil(
-      [&] {
-        const ScreenModel model = See();
-        if (model.top && model.top->name == "Notice") notice = model.top->texts;
-        presented = presented || (model.top && model.top->name == "A new creature" && Reads(model, "Emberkit"));
-        return presented && !notice.empty() && !(model.top && model.top->name == "Notice");
-      },
-      10))
-      << Dump(See());
-  EXPECT_EQ(notice, std::vector<std::string>{"Training Candy x1"});
+  EXPECT_EQ(NoticeBurst(10), std::vector<std::string>{"Training Candy x1"});
+  const ScreenModel presented = See();
+  ASSERT_TRUE(presented.top) << Dump(presented);
+  EXPECT_EQ(presented.top->name, "A new creature") << Dump(presented);
+  EXPECT_TRUE(Reads(presented, "Emberkit")) << Dump(presented);
 }
 
 // Every tier of the ladder is within reach: with the first collected and
@@ -4414,14 +4408,8 @@ TEST_F(PlayerSeesTest, AStarChestsNoticeNamesItsItemsAndItsGold) {
   ASSERT_TRUE(Reads(See(), "Potion \u00d72")) << Dump(See());
   ASSERT_TRUE(Reads(See(), "Gold \u00d71000")) << Dump(See());
   ASSERT_TRUE(Press("Collect")) << Dump(See());
-  std::vector<std::string> notice;
-  ASSERT_TRUE(engine::Engine::RunUntil(
-      [&] {
-        const ScreenModel model = See();
-        if (model.top && model.top->name == "Notice") notice = model.top->texts;
-        return !notice.empty() && !(model.top && model.top->name == "Notice");
-      },
-      10));
+  const std::vector<std::string> notice = NoticeBurst(10);
+  ASSERT_FALSE(notice.empty()) << Dump(See());
   for (const char* gift : {"Potion x2", "Gold 1000G"})
     EXPECT_EQ(std::count(notice.begin(), notice.end(), gift), 1) << gift << ": " << ::testing::PrintToString(notice);
 }
