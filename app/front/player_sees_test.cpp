@@ -4396,9 +4396,10 @@ TEST_F(PlayerSeesTest, AChestsNoticeNamesEverythingItGave) {
   for (const char* gift : {"Potion x3", "Zumi Ball x5", "Gold 1000G"}) EXPECT_TRUE(Reads(read, gift)) << gift << ": " << Dump(read);
 }
 
-// A chapter's star chest: its items come in the chest's reply and its gold
-// as a change list, and the notice reads both.
-TEST_F(PlayerSeesTest, AStarChestsNoticeNamesItsItemsAndItsGold) {
+// A chapter's star chest: its row lists what it gives; collected, its items
+// go into the bag with the chest's reply, its gold rises as the change list's
+// notice, and the row reads collected.
+TEST_F(PlayerSeesTest, AStarChestsRowListsItsItemsAndCollectedTheyAreInTheBag) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   for (const char* tap : {"Chapters", "Star chest (Mossy Hollow)"}) {
@@ -4407,11 +4408,14 @@ TEST_F(PlayerSeesTest, AStarChestsNoticeNamesItsItemsAndItsGold) {
   }
   ASSERT_TRUE(Reads(See(), "Potion \u00d72")) << Dump(See());
   ASSERT_TRUE(Reads(See(), "Gold \u00d71000")) << Dump(See());
+  constexpr int32_t kPotion = 40001;
+  const int32_t potions = QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion);
   ASSERT_TRUE(Press("Collect")) << Dump(See());
   const std::vector<std::string> notice = NoticeBurst(10);
-  ASSERT_FALSE(notice.empty()) << Dump(See());
-  for (const char* gift : {"Potion x2", "Gold 1000G"})
-    EXPECT_EQ(std::count(notice.begin(), notice.end(), gift), 1) << gift << ": " << ::testing::PrintToString(notice);
+  EXPECT_EQ(std::count(notice.begin(), notice.end(), "Gold 1000G"), 1) << ::testing::PrintToString(notice);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), potions + 2);
+  const std::vector<Tappable> rows = Buttons(See());
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const Tappable& t) { return t.text == "Collected"; })) << Dump(See());
 }
 
 // The settings window's buttons each answer a tap: a portrait taken, a

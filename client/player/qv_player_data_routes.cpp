@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int32_t E_RELOGIN_1004 = 1004;
-constexpr int32_t E_RECEIVE_CHAPTER_REWARD_1211 = 1211;
 constexpr int32_t E_MOUNT_1440 = 1440;
 constexpr int32_t E_GET_BACKPACK_7001 = 7001;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
@@ -74,17 +73,6 @@ void QVPlayerDataRoutes::Install() {
     QVItemDataMgr::SharedInstance()->UpdatePbItemList(change.itemList);
     // A battle runs over the map scene: the battle's own flag says whether one is up.
     if (change.showType == 0 && !QVAppState::m_staBattleRunning) ShowGains(change.itemList);
-  });
-  // A chapter chest's items come in its own reply, its counters as a change
-  // list that tells them itself: the items are told here, so the chest's
-  // notice reads all it gave.
-  QVReplyRoutes::Add(E_RECEIVE_CHAPTER_REWARD_1211, &kOwner, [](const QVReplyFrame& frame) {
-    protocol::ReceiveChapterRewardSC reward;
-    if (!DecodeReply(frame, reward, "chapter chest")) return;
-    std::vector<protocol::ItemMsg> items;
-    for (const protocol::ItemMsg& item : reward.reward)
-      if (QVItemDataMgr::IsBackpackItem(item.itemId)) items.push_back(item);
-    if (!QVAppState::m_staBattleRunning) ShowGains(items);
   });
   QVReplyRoutes::Add(E_OWN_GUILD_9000, &kOwner, [](const QVReplyFrame& frame) {
     protocol::AllianceInfo guild;
