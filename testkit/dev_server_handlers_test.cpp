@@ -399,6 +399,67 @@ TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksO
   EXPECT_EQ(Refusal(Ask(2006, ball), 2006), "You have no such ball.");
 }
 
+// Each battle the trainer starts against one wild creature makes it the one a
+// ball catches: a fish on the line and a creature an incense drew. The
+// incense creature's entry is marked caught in the same reply, or beaten
+// once its battle is won.
+TEST_F(DevServerHandlersTest, TheCreatureOfEachWildBattleStartIsTheOneABallCatches) {
+  protocol::Enemy drawn;
+  drawn.id = 2;
+  drawn.enemyId = 800;
+  drawn.petId = 9;
+  drawn.level = 31;
+  protocol::FishingSC bite;
+  bite.enemyAppearedSC.emplace().enemy = {drawn};
+  protocol::IncenseStartCS incense;
+  incense.enemyPid = 2;
+  protocol::PassLevelCS won;
+  won.remainCardNum = 1;
+  struct Case {
+    const char* start;
+    int32_t id;
+    std::function<Frames()> begin;
+    bool ball;           // a ball is thrown, else the battle is won
+    int32_t incenseState;  // the drawn entry's state after it; -1 for no incense
+  };
+  const Case cases[] = {
+      {"a fish on the line", 2041, [&] { return Ask(2041, protocol::FishingCS{}); }, true, -1},
+      {"an incense creature caught", 1465, [&] { return Ask(1465, incense); }, true, 2},
+      {"an incense creature beaten", 1465, [&] { return Ask(1465, incense); }, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+      a.game.backpack.push_back(testkit::DevItem(kBall, 1));
+      a.world.wild.clear();
+      a.world.fishing = {bite};
+      a.worldMap.incense = {drawn};
+    });
+    ASSERT_EQ(Refusal(c.begin(), c.id), "<not refused>");
+    protocol::CatchPetCS ball;
+    ball.itemId = kBall;
+    ball.petId = 9;
+    const Frames end = c.ball ? Ask(2006, ball) : Ask(1203, won);
+    if (c.ball) {
+      const auto got = Read<protocol::CatchPetSC>(end, 2006);
+      ASSERT_TRUE(got) << Refusal(end, 2006);
+      EXPECT_TRUE(got->catchRs);
+      const auto creatures = Read<protocol::GetCardsSC>(end, 1401);
+      ASSERT_TRUE(creatures && creatures->cards.size() == 1u);
+      EXPECT_EQ(creatures->cards[0].cardId, 9);
+      EXPECT_EQ(creatures->cards[0].level, 31);
+    }
+    const auto list = Read<protocol::IncenseInfoSC>(end, 1461);
+    if (c.incenseState < 0) {
+      EXPECT_FALSE(list);
+      continue;
+    }
+    ASSERT_TRUE(list) << "the incense window hears nothing";
+    ASSERT_EQ(list->enemies.size(), 1u);
+    EXPECT_EQ(list->enemies[0].state, c.incenseState);
+  }
+}
+
 // A creature met in the grass comes with individual values of its own,
 // and the ball keeps them: the caught creature has the six it was met with.
 TEST_F(DevServerHandlersTest, ACaughtCreatureKeepsTheIndividualValuesItWasMetWith) {

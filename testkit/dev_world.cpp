@@ -12,6 +12,7 @@
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_tasks.h"
+#include "testkit/dev_world_map.h"
 
 namespace testkit {
 
@@ -218,8 +219,7 @@ std::optional<protocol::EnemyAppearedSC> WildOf(const DevServer& server, DevAcco
     v.type = type;
     v.value = 1 + (acc.world.encounters * 7 + type * 5) % 10;
   }
-  acc.world.wild = rsp.enemy;
-  acc.world.hunting = false;
+  DevMeetWild(acc.world, e, DevWorldState::From::kField);
   return rsp;
 }
 
@@ -278,10 +278,11 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   card.individualAbility = wild->individualAbility;
   DevRaiseNewCreature(card);
   DevBornCreature(server.creatureTables(), card);
+  const int32_t wildId = wild->id;
   acc.world.wild.erase(wild);
   if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks, server.questTable())) data.push_back(*tasks);
-  if (std::exchange(acc.world.hunting, false))
-    if (std::optional<ScriptFrame> hunts = DevCountQuests(acc.tasks, acc.tasks.huntQuests)) data.push_back(*hunts);
+  for (ScriptFrame& f : DevWildDealtWith(server, acc, wildId, std::exchange(acc.world.wildFrom, DevWorldState::From::kField), 2))
+    data.push_back(std::move(f));
   rsp.cardId = card.id;
   DevRegisterSpecies(acc.centre, card.cardId);
   rsp.isToMail = StoredCreatures(server, acc.game) >= acc.game.Count(kDevBoxCapacity);
@@ -314,6 +315,7 @@ ScriptReply PassLevel(DevServer& server, DevAccount& acc, const ReceivedRequest&
   protocol::PassLevelCS report;
   if (!req.body.empty() && !protocol::Decode(req.body, report)) return Bad(req.id);
   std::vector<int32_t> foes;
+  const int32_t wildId = acc.world.wild.empty() ? 0 : acc.world.wild.front().id;
   for (const protocol::Enemy& e : std::exchange(acc.world.wild, {})) foes.push_back(e.enemyId);
   if (foes.empty()) foes.push_back(ConfigLookup::kOpeningFoe);
   protocol::PassLevelSC rsp;
@@ -321,9 +323,10 @@ ScriptReply PassLevel(DevServer& server, DevAccount& acc, const ReceivedRequest&
   std::vector<ScriptFrame> data;
   if (report.remainCardNum >= 0)
     if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, foes, report)) data.push_back(std::move(*grown));
-  // A hunt won (a loss or an escape reports -1) is the day's hunt done.
-  if (std::exchange(acc.world.hunting, false) && report.remainCardNum >= 0)
-    if (std::optional<ScriptFrame> hunts = DevCountQuests(acc.tasks, acc.tasks.huntQuests)) data.push_back(*hunts);
+  // A loss or an escape reports -1: the creature stays as it was.
+  const DevWorldState::From from = std::exchange(acc.world.wildFrom, DevWorldState::From::kField);
+  if (report.remainCardNum >= 0)
+    for (ScriptFrame& f : DevWildDealtWith(server, acc, wildId, from, 1)) data.push_back(std::move(f));
   return server.Reply(acc, Frame(req.id, rsp), std::move(data));
 }
 
@@ -372,6 +375,8 @@ ScriptReply Fishing(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   if (!acc.world.fishing.empty()) {
     catchOf = acc.world.fishing.front();
     acc.world.fishing.erase(acc.world.fishing.begin());
+    if (catchOf.enemyAppearedSC && !catchOf.enemyAppearedSC->enemy.empty())
+      DevMeetWild(acc.world, catchOf.enemyAppearedSC->enemy.front(), DevWorldState::From::kField);
   } else if (!DevWildCreatures(server, acc.world.sceneId, "water").empty()) {
     if (acc.world.casts++ % 2 == 0) {
       if (std::optional<protocol::EnemyAppearedSC> wild = WildOf(server, acc, "water")) catchOf.enemyAppearedSC.emplace() = *wild;
@@ -403,6 +408,11 @@ ScriptReply SeeOtherPlayer(DevServer&, DevAccount& acc, const ReceivedRequest& r
 }
 
 }  // namespace
+
+void DevMeetWild(DevWorldState& world, const protocol::Enemy& wild, DevWorldState::From from) {
+  world.wild = {wild};
+  world.wildFrom = from;
+}
 
 void DevServer::InstallWorldHandlers() {
   SetHandler(ToInt(ProtocolId::E_VisitNPCCS_2010), VisitNpc);

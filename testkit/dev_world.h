@@ -55,9 +55,10 @@ struct DevWorldState {
   // The wild creatures of the last encounter (2007), until caught (2006) or
   // beaten (its battle reported, 1203).
   std::vector<protocol::Enemy> wild;
-  // The wild creature is a hunted beast (2022): its catch or a won battle
-  // counts for the hunting tasks.
-  bool hunting = false;
+  // Where the wild creature was met: a hunted beast's catch or won battle
+  // counts for the hunting tasks, an incense creature's marks its entry.
+  enum class From { kField, kHunt, kIncense };
+  From wildFrom = From::kField;
   // The next catches that fail: the creature breaks free (2006).
   int32_t catchMisses = 0;
   // What the champion road's chests (from 1) give where the server has no
@@ -70,6 +71,11 @@ struct DevWorldState {
 // row's weight; none without the tables.
 const std::vector<DevPveRules::Wild>& DevWildCreatures(const DevServer& server, int32_t sceneId,
                                                        const std::string& appearType);
+
+// A battle the trainer starts against one wild creature (met in the grass or
+// the water, hunted or drawn by incense): it is the one a ball may catch and
+// the one the battle's report (1203) beats.
+void DevMeetWild(DevWorldState& world, const protocol::Enemy& wild, DevWorldState::From from);
 
 // The champion road and the hunting ground: left with scene 0.
 inline constexpr int32_t kDevChampionScene = 110001098, kDevHuntingScene = 110001099;

@@ -10,6 +10,7 @@
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_tasks.h"
 
 namespace testkit {
 
@@ -67,7 +68,8 @@ ScriptReply DealWithAll(DevServer& server, DevAccount& acc, const ReceivedReques
   return reply;
 }
 
-// A battle starts only against a drawn creature still free.
+// A battle starts only against a drawn creature still free; it becomes the
+// battle's wild creature, for a ball to catch.
 ScriptReply StartIncenseBattle(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::IncenseStartCS start;
   if (!protocol::Decode(req.body, start)) return Bad(req);
@@ -75,6 +77,7 @@ ScriptReply StartIncenseBattle(DevServer&, DevAccount& acc, const ReceivedReques
     if (e.id == start.enemyPid) {
       if (e.state != 0) return Refuse(req, "That creature was dealt with already.");
       acc.worldMap.incenseBattles.push_back(e.id);
+      DevMeetWild(acc.world, e, DevWorldState::From::kIncense);
       return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
     }
   return Refuse(req, "That creature is not here.");
@@ -141,13 +144,28 @@ ScriptReply StartHunting(DevServer&, DevAccount& acc, const ReceivedRequest& req
   auto beast = std::find_if(revealed.begin(), revealed.end(), [&](const protocol::Enemy& e) { return e.id == start.enemyPId; });
   if (beast == revealed.end()) return Refuse(req, "That creature is not here.");
   acc.worldMap.huntBattles.push_back(start.enemyPId);
-  acc.world.wild = {*beast};
-  acc.world.hunting = true;
+  DevMeetWild(acc.world, *beast, DevWorldState::From::kHunt);
   revealed.erase(beast);
   return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
 }
 
 }  // namespace
+
+std::vector<ScriptFrame> DevWildDealtWith(DevServer&, DevAccount& acc, int32_t wildId, DevWorldState::From from,
+                                          int32_t incenseState) {
+  std::vector<ScriptFrame> frames;
+  if (from == DevWorldState::From::kHunt) {
+    if (std::optional<ScriptFrame> hunts = DevCountQuests(acc.tasks, acc.tasks.huntQuests)) frames.push_back(std::move(*hunts));
+  } else if (from == DevWorldState::From::kIncense) {
+    auto entry = std::find_if(acc.worldMap.incense.begin(), acc.worldMap.incense.end(),
+                              [&](const protocol::Enemy& e) { return e.id == wildId; });
+    if (entry != acc.worldMap.incense.end() && entry->state == 0) {
+      entry->state = incenseState;
+      frames.push_back(State(acc, 2));
+    }
+  }
+  return frames;
+}
 
 void InstallDevWorldMap(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_INSCENSE_INFO_1461), Info);

@@ -13,10 +13,13 @@
 
 #include "generated/protocol/messages.h"
 #include "testkit/dev_ledger.h"
+#include "testkit/dev_world.h"
+#include "testkit/loopback_http_server.h"
 
 namespace testkit {
 
 class DevServer;
+struct DevAccount;
 
 // The refusal of a second leaderboard like of one player on one board on one day.
 inline constexpr const char* kDevLikedTodayText = "You have liked this player on this board today.";
@@ -52,6 +55,13 @@ struct DevWorldMapState {
   // The incense creatures a battle was started against (1465).
   std::vector<int32_t> incenseBattles;
 };
+
+// The wild creature `wildId` met from `from` was caught (2006) or beaten in
+// its battle: a hunt counts for the hunting tasks, an incense creature's
+// entry takes `incenseState` (1 defeated, 2 caught) and the window its new
+// list (1461). The frames go with the reply.
+std::vector<ScriptFrame> DevWildDealtWith(DevServer& server, DevAccount& acc, int32_t wildId, DevWorldState::From from,
+                                          int32_t incenseState);
 
 void InstallDevWorldMap(DevServer& server);
 

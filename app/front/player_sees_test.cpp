@@ -635,6 +635,36 @@ TEST_F(PlayerSeesTest, CatchingTheRareOnesTakesTheCrystalsAndFatigueItsButtonSho
   EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.crystal, crystal - 20);
 }
 
+// The rare creature his incense drew, fought and caught with a ball, is his
+// at the level it was met; the other two stay free.
+TEST_F(PlayerSeesTest, ABallCatchesTheRareCreatureHisIncenseDrew) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(TeleportToTheVale());
+  ASSERT_TRUE(Press("Incense", 20)) << Dump(See());
+  Answered();
+  const auto blazefangs = [this] {
+    const auto& cards = server_->Account(testkit::kLongTimeAccount)->game.creatures;
+    return std::count_if(cards.begin(), cards.end(), [](const protocol::Card& c) { return c.cardId == 1002 && c.level == 42; });
+  };
+  const auto had = blazefangs();
+  const int32_t balls = testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevBall);
+  ASSERT_TRUE(Press("Lv.42")) << "the rare one: " << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return QVBattleEntityManager::GetInstance() && QVBattleEntityManager::GetInstance()->m_isInSelectingSkill; }, 60)) << Dump(See());
+  ASSERT_TRUE(Press("Bag")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Balls")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Zumi Ball")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return blazefangs() > had; }, 30))
+      << "the ball caught nothing: " << Dump(See());
+  EXPECT_EQ(blazefangs(), had + 1);
+  EXPECT_EQ(testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevBall), balls - 1);
+  std::vector<int32_t> states;
+  for (const protocol::Enemy& e : server_->Account(testkit::kLongTimeAccount)->worldMap.incense) states.push_back(e.state);
+  EXPECT_EQ(states, (std::vector<int32_t>{0, 2, 0})) << "the caught one is marked, the others free";
+}
+
 // A row of tabs reads as one choice: after each tap exactly one tab is on,
 // the one tapped, whose page shows.
 class TabsReadOneOn : public PlayerSeesTest {
