@@ -665,6 +665,42 @@ TEST_F(PlayerSeesTest, ABallCatchesTheRareCreatureHisIncenseDrew) {
   EXPECT_EQ(states, (std::vector<int32_t>{0, 2, 0})) << "the caught one is marked, the others free";
 }
 
+// The hatchery's free draw: its result reads by its title, its draw-again
+// button names its price's coin and its background says what a tap on it
+// does; the showcase's next page names its items without a count, as the
+// first page does.
+TEST_F(PlayerSeesTest, TheHatcherysDrawResultReadsInWordsAndItsShowcaseCountsNothing) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Hatchery")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Free")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Draw result"; }, 10)) << Dump(See());
+  const ScreenModel result = See();
+  for (const char* button : {"Draw once more 100 Gold", "Reveal faster"})
+    EXPECT_TRUE(Offers(button)) << button << ": " << Dump(result);
+  EXPECT_TRUE(Shows(result, "Voltmouse")) << "the creature drawn: " << Dump(result);
+  EXPECT_EQ(std::count_if(result.top->tappables.begin(), result.top->tappables.end(),
+                          [](const Tappable& t) { return t.text == "Close"; }),
+            1)
+      << Dump(result);
+  for (const Fallback& f : eyes_->fallbacks())
+    EXPECT_NE(f.window, "Draw result") << "\"" << f.shown << "\" is an object's name: " << Dump(result);
+  ASSERT_TRUE(Press("Keep", 5)) << "the new creature's window: " << Dump(See());
+  Answered();
+  engine::Engine::RunFor(3);
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(See().top && See().top->name == "Hatchery") << Dump(See());
+  // The showcase pages itself every five seconds.
+  engine::Engine::RunFor(6);
+  const ScreenModel paged = See();
+  EXPECT_TRUE(Offers("Potion")) << Dump(paged);
+  for (const Tappable& t : Buttons(paged)) EXPECT_EQ(t.text.find("\u00d7"), std::string::npos) << t.text << ": " << Dump(paged);
+}
+
 // A row of tabs reads as one choice: after each tap exactly one tab is on,
 // the one tapped, whose page shows.
 class TabsReadOneOn : public PlayerSeesTest {

@@ -258,6 +258,9 @@ void QVUIItemBaseSlot::Create(int32_t id) {
 }
 
 engine::GameObject* QVUIItemBaseSlot::CreateIconSet() {
+  // A slot filled before it woke (under a hidden page) still replaces the
+  // icon set its asset came with instead of adding a second one.
+  FindWidgets();
   DestroyIconSet();
   qvui::RegisterWidgetKinds();
   engine::GameObject* tpl = engine::Resources::Load("Backpack/UIItemIconSet");
