@@ -410,6 +410,14 @@ class PlayerSeesTest : public testing::Test {
     ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == 110000001; }, 30));
     Answered();
   }
+  // The long-time player in the vale, his incense window open.
+  void HisIncenseInTheVale() {
+    InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(TeleportToTheVale());
+    ASSERT_TRUE(Press("Incense", 20)) << Dump(See());
+    Answered();
+  }
   // Closes what is open, as a player does, until the city is on top.
   void BackToTheCity() {
     for (int i = 0; i < 8; ++i) {
@@ -618,11 +626,7 @@ TEST_F(PlayerSeesTest, TheIncenseWindowReadsInWordsAndTellsEachCreaturesState) {
 // Catching the rare ones catches the drawn creature whose species is rare
 // and takes the crystals and the fatigue its button shows, both read at once.
 TEST_F(PlayerSeesTest, CatchingTheRareOnesTakesTheCrystalsAndFatigueItsButtonShows) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(TeleportToTheVale());
-  ASSERT_TRUE(Press("Incense", 20)) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(HisIncenseInTheVale());
   const int32_t crystal = server_->Account(testkit::kLongTimeAccount)->game.crystal;
   ASSERT_TRUE(Press("Catch the rare ones")) << Dump(See());
   Answered();
@@ -638,11 +642,7 @@ TEST_F(PlayerSeesTest, CatchingTheRareOnesTakesTheCrystalsAndFatigueItsButtonSho
 // The rare creature his incense drew, fought and caught with a ball, is his
 // at the level it was met; the other two stay free.
 TEST_F(PlayerSeesTest, ABallCatchesTheRareCreatureHisIncenseDrew) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(TeleportToTheVale());
-  ASSERT_TRUE(Press("Incense", 20)) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(HisIncenseInTheVale());
   const auto blazefangs = [this] {
     const auto& cards = server_->Account(testkit::kLongTimeAccount)->game.creatures;
     return std::count_if(cards.begin(), cards.end(), [](const protocol::Card& c) { return c.cardId == 1002 && c.level == 42; });
