@@ -410,6 +410,15 @@ class PlayerSeesTest : public testing::Test {
     ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == 110000001; }, 30));
     Answered();
   }
+  // At his first command in a battle he throws a ball from the battle's bag.
+  void ThrowAZumiBall() {
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return QVBattleEntityManager::GetInstance() && QVBattleEntityManager::GetInstance()->m_isInSelectingSkill; }, 60)) << Dump(See());
+    ASSERT_TRUE(Press("Bag")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("Balls")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("Zumi Ball")) << Dump(See());
+  }
   // The long-time player in the vale, his incense window open.
   void HisIncenseInTheVale() {
     InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
@@ -650,12 +659,7 @@ TEST_F(PlayerSeesTest, ABallCatchesTheRareCreatureHisIncenseDrew) {
   const auto had = blazefangs();
   const int32_t balls = testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevBall);
   ASSERT_TRUE(Press("Lv.42")) << "the rare one: " << Dump(See());
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return QVBattleEntityManager::GetInstance() && QVBattleEntityManager::GetInstance()->m_isInSelectingSkill; }, 60)) << Dump(See());
-  ASSERT_TRUE(Press("Bag")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Balls")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Zumi Ball")) << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(ThrowAZumiBall());
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return blazefangs() > had; }, 30))
       << "the ball caught nothing: " << Dump(See());
   EXPECT_EQ(blazefangs(), had + 1);
@@ -1443,12 +1447,7 @@ TEST_F(PlayerSeesTest, ABallInTheAdventureBattleIsRefusedInWords) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Adventure")) << Dump(See());
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().battle && See().battle->mine && Shows(See(), "Bag"); }, 60)) << Dump(See());
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return QVBattleEntityManager::GetInstance() && QVBattleEntityManager::GetInstance()->m_isInSelectingSkill; }, 60)) << Dump(See());
-  ASSERT_TRUE(Press("Bag")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Balls")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Zumi Ball")) << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(ThrowAZumiBall());
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "You can't throw a ball in this battle."; }, 2)) << Dump(See());
 }
 
