@@ -269,42 +269,13 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     --acc.world.catchMisses;
     return server.Reply(acc, Frame(req.id, rsp), std::move(data));
   }
-  protocol::Card card = DevCreatureCard(ask.petId, std::max(1, wild->level));
-  card.id = acc.game.nextInstanceId++;
-  card.star = std::max(1, wild->star);
-  card.quality = std::max(1, wild->quality);
-  card.personalityId = std::max(1, wild->personalityId);
-  card.gender = std::max(1, wild->gender);
-  card.individualAbility = wild->individualAbility;
-  DevRaiseNewCreature(card);
-  DevBornCreature(server.creatureTables(), card);
-  const int32_t wildId = wild->id;
+  const protocol::Enemy met = *wild;
   acc.world.wild.erase(wild);
-  if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks, server.questTable())) data.push_back(*tasks);
-  for (ScriptFrame& f : DevWildDealtWith(server, acc, wildId, std::exchange(acc.world.wildFrom, DevWorldState::From::kField), 2))
+  for (ScriptFrame& f : DevWildDealtWith(server, acc, met.id, std::exchange(acc.world.wildFrom, DevWorldState::From::kField), 2))
     data.push_back(std::move(f));
-  rsp.cardId = card.id;
-  DevRegisterSpecies(acc.centre, card.cardId);
-  rsp.isToMail = StoredCreatures(server, acc.game) >= acc.game.Count(kDevBoxCapacity);
-  if (rsp.isToMail) {
-    protocol::MailMsg mail;
-    mail.msgId = acc.social.nextMailId++;
-    mail.msgTime = static_cast<int64_t>(acc.social.clockMs);
-    mail.msgStr = "A creature you caught could not follow you; it waits here.";
-    mail.sendID = 0;
-    mail.recvID = acc.playerId;
-    mail.mailType = 9;
-    mail.liveTime = 7 * 24 * 3600;
-    mail.award_state = 0;
-    mail.card.emplace(card);
-    acc.social.mails.push_back(mail);
-  } else {
-    acc.game.creatures.push_back(card);
-    protocol::GetCardsSC cards;
-    cards.cards = {card};
-    cards.isAdd = true;
-    data.push_back(Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, cards));
-  }
+  const DevCaught kept = DevKeepCaught(server, acc, met, data);
+  rsp.cardId = kept.cardId;
+  rsp.isToMail = kept.toMail;
   return server.Reply(acc, Frame(req.id, rsp), std::move(data));
 }
 
@@ -408,6 +379,41 @@ ScriptReply SeeOtherPlayer(DevServer&, DevAccount& acc, const ReceivedRequest& r
 }
 
 }  // namespace
+
+DevCaught DevKeepCaught(DevServer& server, DevAccount& acc, const protocol::Enemy& wild, std::vector<ScriptFrame>& data) {
+  protocol::Card card = DevCreatureCard(wild.petId, std::max(1, wild.level));
+  card.id = acc.game.nextInstanceId++;
+  card.star = std::max(1, wild.star);
+  card.quality = std::max(1, wild.quality);
+  card.personalityId = std::max(1, wild.personalityId);
+  card.gender = std::max(1, wild.gender);
+  card.individualAbility = wild.individualAbility;
+  DevRaiseNewCreature(card);
+  DevBornCreature(server.creatureTables(), card);
+  if (std::optional<ScriptFrame> tasks = DevCountCatch(acc.tasks, server.questTable())) data.push_back(*tasks);
+  DevRegisterSpecies(acc.centre, card.cardId);
+  const bool toMail = StoredCreatures(server, acc.game) >= acc.game.Count(kDevBoxCapacity);
+  if (toMail) {
+    protocol::MailMsg mail;
+    mail.msgId = acc.social.nextMailId++;
+    mail.msgTime = static_cast<int64_t>(acc.social.clockMs);
+    mail.msgStr = "A creature you caught could not follow you; it waits here.";
+    mail.sendID = 0;
+    mail.recvID = acc.playerId;
+    mail.mailType = 9;
+    mail.liveTime = 7 * 24 * 3600;
+    mail.award_state = 0;
+    mail.card.emplace(card);
+    acc.social.mails.push_back(mail);
+  } else {
+    acc.game.creatures.push_back(card);
+    protocol::GetCardsSC cards;
+    cards.cards = {card};
+    cards.isAdd = true;
+    data.push_back(Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, cards));
+  }
+  return {card.id, toMail};
+}
 
 void DevMeetWild(DevWorldState& world, const protocol::Enemy& wild, DevWorldState::From from) {
   world.wild = {wild};

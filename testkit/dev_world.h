@@ -77,6 +77,15 @@ const std::vector<DevPveRules::Wild>& DevWildCreatures(const DevServer& server, 
 // the one the battle's report (1203) beats.
 void DevMeetWild(DevWorldState& world, const protocol::Enemy& wild, DevWorldState::From from);
 
+// A caught wild creature kept by the account: raised as a new creature, into
+// the storage (its card pushed in `data`) or, with the storage full, to the
+// mailbox; the catch tasks count it.
+struct DevCaught {
+  int64_t cardId = 0;
+  bool toMail = false;
+};
+DevCaught DevKeepCaught(DevServer& server, DevAccount& acc, const protocol::Enemy& wild, std::vector<ScriptFrame>& data);
+
 // The champion road and the hunting ground: left with scene 0.
 inline constexpr int32_t kDevChampionScene = 110001098, kDevHuntingScene = 110001099;
 

@@ -11,6 +11,7 @@
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_tasks.h"
+#include "testkit/dev_world.h"
 
 namespace testkit {
 
@@ -61,9 +62,14 @@ ScriptReply DealWithAll(DevServer& server, DevAccount& acc, const ReceivedReques
   if (rareOnly && DevOwned(acc.game, kDevTired) < s.catchAllCostSp) return Refuse(req, "Not enough fatigue.");
   std::optional<ScriptFrame> paid = DevPay(acc.game, price);
   if (!paid) return Refuse(req, DevShortOf(kDevCrystal));
+  std::vector<ScriptFrame> data{std::move(*paid)};
   for (protocol::Enemy& e : acc.worldMap.incense)
-    if (e.state == 0 && (!rareOnly || Rare(server, e))) e.state = newState;
-  ScriptReply reply = server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*paid)});
+    if (e.state == 0 && (!rareOnly || Rare(server, e))) {
+      e.state = newState;
+      // A creature caught is the trainer's, as a ball's catch is.
+      if (newState == 2) DevKeepCaught(server, acc, e, data);
+    }
+  ScriptReply reply = server.Reply(acc, ScriptFrame::Ok(req.id), std::move(data));
   reply.frames.push_back(State(acc, 2));
   return reply;
 }
