@@ -632,11 +632,17 @@ TEST_F(PlayerSeesTest, TheIncenseWindowReadsInWordsAndTellsEachCreaturesState) {
   EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.crystal, crystal - 10);
 }
 
-// Catching the rare ones catches the drawn creature whose species is rare
-// and takes the crystals and the fatigue its button shows, both read at once.
+// Catching the rare ones catches the drawn creature whose species is rare,
+// which lands on his account, and takes the crystals and the fatigue its
+// button shows, both read at once.
 TEST_F(PlayerSeesTest, CatchingTheRareOnesTakesTheCrystalsAndFatigueItsButtonShows) {
   ASSERT_NO_FATAL_FAILURE(HisIncenseInTheVale());
   const int32_t crystal = server_->Account(testkit::kLongTimeAccount)->game.crystal;
+  const auto blazefangs = [this] {
+    const auto& cards = server_->Account(testkit::kLongTimeAccount)->game.creatures;
+    return std::count_if(cards.begin(), cards.end(), [](const protocol::Card& c) { return c.cardId == 1002 && c.level == 42; });
+  };
+  const auto had = blazefangs();
   ASSERT_TRUE(Press("Catch the rare ones")) << Dump(See());
   Answered();
   engine::Engine::RunFor(2);
@@ -646,6 +652,7 @@ TEST_F(PlayerSeesTest, CatchingTheRareOnesTakesTheCrystalsAndFatigueItsButtonSho
       << Dump(after);
   EXPECT_TRUE(Reads(after, "Fatigue: x 45")) << Dump(after);
   EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.crystal, crystal - 20);
+  EXPECT_EQ(blazefangs(), had + 1) << "the caught one is his";
 }
 
 // The rare creature his incense drew, fought and caught with a ball, is his
@@ -4918,6 +4925,34 @@ TEST_F(PlayerSeesTest, ALeagueRunLeftByRunThreeTimesEndsAndPaysItsWins) {
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + 1000) << Dump(See());
   // A new run may be joined: the day's joins count the one used.
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Joins left today: 2/3"); }, 10)) << Dump(See());
+}
+
+// Run in a gym match leaves it: the battle closes back to the gym's match
+// window, where it stood on the screen with nothing left to tap.
+TEST_F(PlayerSeesTest, RunInAGymMatchLeavesTheBattle) {
+  testkit::MoveDevClockTo(*server_, 20 * 60 + 30);  // in the gym's hours
+  InTheCity("morwick", "not-a-real-pw-3");
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Battles", "Gym Battles", "Challenge"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  if (Press("Confirm", 1)) Answered();  // a notice of the battle hours
+  ASSERT_TRUE(See().top && See().top->name == "Gym match") << Dump(See());
+  ASSERT_TRUE(Press("Find a match")) << Dump(See());
+  Answered();
+  server_->AdvanceClock(testkit::kHouseSeatWaitMs);  // the server's player sits down
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        for (const Tappable& t : Buttons(See()))
+          if (t.text.find("PP:") != std::string::npos) return true;
+        return false;
+      },
+      60))
+      << Dump(See());
+  ASSERT_TRUE(Press("Run")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return !See().battle && See().top && See().top->name == "Gym match"; }, 30))
+      << Dump(See());
 }
 
 // The gym's team window names each place's held-item button by what it

@@ -86,8 +86,11 @@ void QVBattleEntityManager::PreDoEscape(std::int32_t escapeTime) {
       Popup("BATTLE_TIP_019");
       return;
     }
+    // Leaving is a forfeit the battle server counts once the channel drops.
+    // A closed channel sends no notice, so the scene closes here for every
+    // match, not only a private one: otherwise nothing ever ends it.
     QVNetworkProtocol::TcpLcMgr::CloseNetwork();
-    if (store.m_currInstanceInfo->m_isPrivatePvp) events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+    events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
     return;
   }
   if (hasInstance && kind == T::E_UNION_PVE) {
