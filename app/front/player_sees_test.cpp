@@ -262,6 +262,22 @@ class PlayerSeesTest : public testing::Test {
     ToTheBattleMode("Royal Battles");
   }
 
+  // A lobby's Find a match, alone: the server's player sits down and the
+  // battle opens on the player's first choice, its moves listed.
+  void MatchedWithAHousePlayer() {
+    ASSERT_TRUE(Press("Find a match")) << Dump(See());
+    Answered();
+    server_->AdvanceClock(testkit::kHouseSeatWaitMs);
+    ASSERT_TRUE(engine::Engine::RunUntil(
+        [&] {
+          for (const Tappable& t : Buttons(See()))
+            if (t.text.find("PP:") != std::string::npos) return true;
+          return false;
+        },
+        60))
+        << Dump(See());
+  }
+
   // Fights the battle on the screen by its first move at each choice until
   // its result page shows; false when none shows within `seconds`.
   bool FightToTheResult(double seconds) {
@@ -4899,17 +4915,7 @@ TEST_F(PlayerSeesTest, ALeagueRunLeftByRunThreeTimesEndsAndPaysItsWins) {
   auto losses = [](const ScreenModel& m) { return m.top ? std::count(m.top->texts.begin(), m.top->texts.end(), "Loss") : 0; };
   for (int left = 1; left <= 3; ++left) {
     SCOPED_TRACE(left);
-    ASSERT_TRUE(Press("Find a match")) << Dump(See());
-    Answered();
-    server_->AdvanceClock(testkit::kHouseSeatWaitMs);  // the server's player sits down
-    ASSERT_TRUE(engine::Engine::RunUntil(
-        [&] {
-          for (const Tappable& t : Buttons(See()))
-            if (t.text.find("PP:") != std::string::npos) return true;
-          return false;
-        },
-        60))
-        << Dump(See());
+    ASSERT_NO_FATAL_FAILURE(MatchedWithAHousePlayer());
     ASSERT_TRUE(Press("Run")) << Dump(See());
     ASSERT_TRUE(engine::Engine::RunUntil([&] { return !See().battle && See().top && See().top->name == "League"; }, 30))
         << Dump(See());
@@ -4939,17 +4945,7 @@ TEST_F(PlayerSeesTest, RunInAGymMatchLeavesTheBattle) {
   }
   if (Press("Confirm", 1)) Answered();  // a notice of the battle hours
   ASSERT_TRUE(See().top && See().top->name == "Gym match") << Dump(See());
-  ASSERT_TRUE(Press("Find a match")) << Dump(See());
-  Answered();
-  server_->AdvanceClock(testkit::kHouseSeatWaitMs);  // the server's player sits down
-  ASSERT_TRUE(engine::Engine::RunUntil(
-      [&] {
-        for (const Tappable& t : Buttons(See()))
-          if (t.text.find("PP:") != std::string::npos) return true;
-        return false;
-      },
-      60))
-      << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(MatchedWithAHousePlayer());
   ASSERT_TRUE(Press("Run")) << Dump(See());
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return !See().battle && See().top && See().top->name == "Gym match"; }, 30))
       << Dump(See());
