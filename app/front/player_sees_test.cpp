@@ -655,7 +655,8 @@ TEST_F(PlayerSeesTest, CatchingTheRareOnesTakesTheCrystalsAndFatigueItsButtonSho
   ASSERT_NO_FATAL_FAILURE(HisIncenseInTheVale());
   const int32_t crystal = server_->Account(testkit::kLongTimeAccount)->game.crystal;
   const auto blazefangs = [this] {
-    const auto& cards = server_->Account(testkit::kLongTimeAccount)->game.creatures;
+    const auto account = server_->Account(testkit::kLongTimeAccount);  // a copy: keep it while counting
+    const auto& cards = account->game.creatures;
     return std::count_if(cards.begin(), cards.end(), [](const protocol::Card& c) { return c.cardId == 1002 && c.level == 42; });
   };
   const auto had = blazefangs();
@@ -676,7 +677,8 @@ TEST_F(PlayerSeesTest, CatchingTheRareOnesTakesTheCrystalsAndFatigueItsButtonSho
 TEST_F(PlayerSeesTest, ABallCatchesTheRareCreatureHisIncenseDrew) {
   ASSERT_NO_FATAL_FAILURE(HisIncenseInTheVale());
   const auto blazefangs = [this] {
-    const auto& cards = server_->Account(testkit::kLongTimeAccount)->game.creatures;
+    const auto account = server_->Account(testkit::kLongTimeAccount);  // a copy: keep it while counting
+    const auto& cards = account->game.creatures;
     return std::count_if(cards.begin(), cards.end(), [](const protocol::Card& c) { return c.cardId == 1002 && c.level == 42; });
   };
   const auto had = blazefangs();

@@ -1492,7 +1492,8 @@ TEST_F(HuntTourTest, ABallCatchesTheHuntedBeastAndTheCatchIsTheDaysHunt) {
   ASSERT_TRUE(FramesUntil([] { return QVGetCharacterWindow::m_self != nullptr; }))
       << "no greeting of the caught beast; popup: " << PopupText() << "; " << ::testing::PrintToString(lines.said);
   EXPECT_EQ(testkit::DevOwned(dev.Account(testkit::kLongTimeAccount)->game, testkit::kDevBall), balls - 1);
-  const auto& tasks = dev.Account(testkit::kLongTimeAccount)->tasks.tasks;
+  const auto account = dev.Account(testkit::kLongTimeAccount);  // a copy: keep it while reading its tasks
+  const auto& tasks = account->tasks.tasks;
   const auto hunt = std::find_if(tasks.begin(), tasks.end(), [](const protocol::TaskData& t) { return t.id == kHuntTask; });
   ASSERT_NE(hunt, tasks.end());
   EXPECT_EQ(hunt->progress, 1) << "the catch is no hunt done";
