@@ -690,7 +690,8 @@ TEST_F(PlayerSeesTest, ABallCatchesTheRareCreatureHisIncenseDrew) {
   EXPECT_EQ(blazefangs(), had + 1);
   EXPECT_EQ(testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, testkit::kDevBall), balls - 1);
   std::vector<int32_t> states;
-  for (const protocol::Enemy& e : server_->Account(testkit::kLongTimeAccount)->worldMap.incense) states.push_back(e.state);
+  const auto account = server_->Account(testkit::kLongTimeAccount);
+  for (const protocol::Enemy& e : account->worldMap.incense) states.push_back(e.state);
   EXPECT_EQ(states, (std::vector<int32_t>{0, 2, 0})) << "the caught one is marked, the others free";
 }
 
