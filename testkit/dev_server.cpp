@@ -623,7 +623,9 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       acc->level = std::max(acc->level, acc->game.creatures.front().level);
       CatchUpTimersLocked(*acc);
       acc->pve.ap = acc->pve.maxAp;
-      return One(ScriptFrame::Ok(req.id));
+      // The new creature rides ahead of the answer: the first battle that
+      // the answer starts fights the starter with its values and effort.
+      return ScriptReply::Frames({DevNewCardsFrame({acc->game.creatures.front()}), ScriptFrame::Ok(req.id)});
     }
     case ToInt(ProtocolId::E_HEART_BEAT_1000):
       return One(ScriptFrame::Ok(req.id));

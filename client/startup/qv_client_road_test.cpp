@@ -285,6 +285,27 @@ TEST_F(ClientRoadTest, LoginDataAndPushesFillTheBackpackCurrenciesVipAndMarqueeA
   events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked);
 }
 
+// The first battle fights the starter the server made: its bar reads the
+// account's card, values and effort raised, as the creature window reads it
+// after the battle, not a bare card of the starter's level.
+TEST_F(ClientRoadTest, TheFirstBattlesStarterHasTheHealthItsCreatureWindowShows) {
+  UpToTheStarter();
+  Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
+  ASSERT_TRUE(FramesUntil([] {
+    const QVBattleHpBar* bar = QVBattleScreen::PlayerBar();
+    return bar && bar->owner() && bar->m_hpLabel && !bar->m_hpLabel->text().empty();
+  }));
+  const std::optional<testkit::DevAccount> mine = dev.Account(kAccount);
+  ASSERT_TRUE(mine && mine->game.creatures.size() == 1);
+  const protocol::Card starter = mine->game.creatures.front();
+  const auto* kind = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(starter.cardId);
+  ASSERT_NE(kind, nullptr);
+  const int32_t full = QVCharacterDataMgr::SharedInstance()->GetCharacterAbility(starter, *kind).m_hp;
+  ASSERT_EQ(starter.hp, full) << "a new starter comes at full health";
+  EXPECT_EQ(QVBattleScreen::PlayerBar()->m_hpLabel->text(), qvui::Fraction(full, full));
+  EXPECT_EQ(QVBattleScreen::PlayerBar()->owner()->GetDefaultHp(), full);
+}
+
 // A tap in the screen's corner, away from a panel's entries, on its cover.
 // A player waits for the waiting window to go first.
 engine::GameObject* TapCorner(const engine::GameObject* cover) {
@@ -748,8 +769,9 @@ TEST_F(ClientRoadTest, ALostFirstBattleGoesBackToTheLoginWindowAndTheNextLoginEn
     const QVBattleEntityManager* m = QVBattleEntityManager::GetInstance();
     return m && !m->GetHeroesList().empty();
   }));
-  // His starter comes in on its last point of health.
+  // His starter comes in on its last point of health, and its foe moves first.
   for (QVCharacterEntity* hero : QVBattleEntityManager::GetInstance()->GetHeroesList()) hero->SetCurrHp(1);
+  for (QVCharacterEntity* foe : QVBattleDataMgr::SharedInstance()->GetEnemyList()) foe->SetDafaultSpeed(9999);
   ASSERT_TRUE(battle_ui_test::PlayToEnd());
   ASSERT_FALSE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
   ASSERT_TRUE(FramesUntil([&] {
