@@ -1,5 +1,7 @@
 #include "testkit/loopback_match_server.h"
 
+#include <utility>
+
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
@@ -85,7 +87,9 @@ void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::
       return;
     }
     SendTo(fd, 0, id, {});
-    seats_[seat].ended = true;
+    // A seat the server has ended already (its foe left) reports its end as
+    // well; the battle counted it when it ended it.
+    if (std::exchange(seats_[seat].ended, true)) return;
     if (endReport_) deferred_.push_back([report = endReport_, seat, end] { report(seat, end); });
     return;
   }

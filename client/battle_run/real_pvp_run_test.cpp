@@ -50,13 +50,13 @@ pid_t StartProcess(const std::vector<std::string>& args, const std::string& log)
 }
 
 pid_t StartClient(const protocol::PVPMatchResultSC& match, int seat, int frameRate, const std::string& out,
-                  const std::string& log) {
+                  const std::string& log, int turns = 0) {
   return StartProcess({QV_RTPVP_CLIENT,
                        "--port", std::to_string(match.port),
                        "--token", match.token.value_or(""),
                        "--seed", std::to_string(match.randomSeed),
                        "--seat", std::to_string(seat),
-                       "--turns", "0",
+                       "--turns", std::to_string(turns),
                        "--seconds", "300",
                        "--speed", "4",
                        "--frame-rate", std::to_string(frameRate),
@@ -144,6 +144,31 @@ TEST(RealPvpLockstep, TwoProcessesPlayTheWholeBattleInStep) { PlayTheWholeBattle
 
 // One player on the settings' lowest frame rate, the other on the highest.
 TEST(RealPvpLockstep, PlayersAtDifferentFrameRatesStayInStep) { PlayTheWholeBattleInStep({30, 50}); }
+
+// One player leaves after the first turn (his client ends and its channel
+// closes): the battle server ends the battle, and the player still in it
+// sees it end as his win instead of waiting for a foe who is gone.
+TEST(RealPvpLockstep, ThePlayerLeftInTheBattleWinsWhenHisFoeLeaves) {
+  testkit::LoopbackMatchServer server(20240612);
+  ASSERT_TRUE(server.Start());
+  const std::string base = ::testing::TempDir() + "rtpvp_left_" + std::to_string(::getpid()) + "_seat";
+  std::vector<pid_t> pids;
+  std::string out[2], log[2];
+  for (int seat = 0; seat < 2; ++seat) {
+    out[seat] = base + std::to_string(seat) + ".txt";
+    log[seat] = base + std::to_string(seat) + ".log";
+    std::remove(out[seat].c_str());
+    pids.push_back(StartClient(server.MatchResult(seat), seat, 30, out[seat], log[seat], seat == 1 ? 1 : 0));
+    ASSERT_GT(pids.back(), 0);
+  }
+  const std::vector<int> codes = WaitExits(pids, std::chrono::seconds(240));
+  server.Stop();
+  EXPECT_EQ(codes[1], 0) << "the leaver's log tail:\n" << Tail(log[1], 40);
+  ASSERT_EQ(codes[0], 0) << "the staying player's battle did not end; log tail:\n" << Tail(log[0], 40);
+  const std::vector<std::string> stays = ReadLines(out[0]);
+  ASSERT_FALSE(stays.empty());
+  EXPECT_EQ(stays.back(), "won");
+}
 
 // Two whole clients, each logged in to one dev server with its own account,
 // press start in the ranked window: the matchmaker pairs them with one seed,

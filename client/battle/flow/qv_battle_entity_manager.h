@@ -161,6 +161,7 @@ class QVBattleEntityManager : public engine::Component {
   // The shared generator from the match reply (code 0 with a seed); false otherwise.
   static bool CreateRealPvpRandom(const protocol::PVPMatchResultSC& reply);
   void TcpLcNetworkProc(QVNetworkProtocol::MsgNode msgCntx);
+  void RealPvpEndedByServer(const QVNetworkProtocol::MsgNode& msgCntx);
   void RealPvpDoActionReq(QVBattlePlayerEntity* playerEntity);
   void RealPvpDoActionReq(QVCharacterEntity* entity);
   std::vector<protocol::PVPRoundState> GetRealPvpEntitiesStateByCamp(CampType camp) const;

@@ -38,6 +38,7 @@ using QVNetworkProtocol::ProtocolId;
 constexpr std::int32_t kReadyToPlay = static_cast<std::int32_t>(ProtocolId::E_REAL_PVP_READY_TO_PLAY_10012);
 constexpr std::int32_t kActionReq = static_cast<std::int32_t>(ProtocolId::E_REAL_PVP_ACTION_REQ_10013);
 constexpr std::int32_t kActionList = static_cast<std::int32_t>(ProtocolId::E_REAL_PVP_ACTION_LIST_10014);
+constexpr std::int32_t kBattleEnd = static_cast<std::int32_t>(ProtocolId::E_REAL_PVP_BATTLE_END_10021);
 
 // Special skill ids of a command.
 constexpr std::int32_t kSwitchAtWaveEnd = -2;
@@ -142,7 +143,25 @@ void QVBattleEntityManager::TcpLcNetworkProc(QVNetworkProtocol::MsgNode msgCntx)
       return;
     }
     RealPvpUpdateAttackersAction(reply);
+  } else if (msgCntx.msgType == kBattleEnd) {
+    RealPvpEndedByServer(msgCntx);
   }
+}
+
+// The battle server ends a one-to-one battle its other player has left: the
+// player still in it has won. Once the battle has ended here, a 10021 is
+// the answer to this client's own report.
+void QVBattleEntityManager::RealPvpEndedByServer(const QVNetworkProtocol::MsgNode& msgCntx) {
+  if (Store().GetCurrInstanceType() != QVInstanceType::E_REAL_PVP || m_isBattleEnded ||
+      QVBattleDataMgr::GetBattleFinished())
+    return;
+  protocol::PVPBattleEndCS end;
+  if (!QVNetworkProtocol::QVProtocol::PBDeserialize(end, msgCntx.msg)) {
+    engine::Debug::LogError("Real-time battle end from the server could not be read; taken as a win");
+    end.result = 1;
+  }
+  const bool won = end.result != 2;
+  PreForceBattleEnd(won, won ? uikit::Localization::Get("REAL_PVP_OP_QUIT") : std::string());
 }
 
 // ---- the own commands ----

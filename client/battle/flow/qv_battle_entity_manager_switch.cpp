@@ -240,7 +240,7 @@ engine::Routine QVBattleEntityManager::PreForceBattleEndProc(bool isWin, std::st
   StopAllBattleRoutines();
   ClearAttackerQueue();
   co_await engine::WaitForSeconds(0.5f);
-  QVGameUtils::ShowBattleTips(dialog, nullptr);
+  if (!dialog.empty()) QVGameUtils::ShowBattleTips(dialog, nullptr);
   co_await engine::WaitForSeconds(0.5f);
   BattleEndProc(!isWin);
 }
