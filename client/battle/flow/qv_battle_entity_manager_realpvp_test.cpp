@@ -265,3 +265,49 @@ TEST_F(RealPvpRoundTest, ATimeOutSendsTheAutomaticChoiceOnceAndTheRoundIsPlayed)
 }
 
 }  // namespace
+
+namespace {
+
+// Both players switch in one round; the second switch ends the round. The
+// next turn's move bar is asked for by the turn end's relay, and comes up
+// once; the move the player picks on it goes out once. `pickAtOnce` picks
+// before the battle's next frame.
+class RealPvpSwitchRoundTest : public RealPvpRoundTest {
+ protected:
+  void NextTurnAfterBothSwitch(bool pickAtOnce) {
+    QVBattleDataMgr::SetIsAutoPlay(false);
+    QVBattleDataMgr::SetBattleStarted(true);
+    const auto sends = [this] {
+      std::size_t n = 0;
+      for (const auto& r : log_.Records()) n += r.text.find("Real-time command sent") != std::string::npos;
+      return n;
+    };
+    const auto change = static_cast<std::int32_t>(Type::CHANGE_VX);
+    Relay({Action(0, change, -1, 12), Action(1, change, -1, 22)});
+    ASSERT_TRUE(engine::Engine::RunUntil([this] { return manager_->m_isRealPvpTurnEndSent; }, 10)) << log_.Dump();
+    ASSERT_EQ(QVBattleEntityManager::GetCurrPlayerEntity(), bench_);
+    int shown = 0;
+    events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &shown, [&shown] { ++shown; });
+    const std::size_t sent = sends();
+    Relay({TurnEnd(0), TurnEnd(1)});
+    const auto pick = [this] {
+      EXPECT_EQ(bench_->ChooseSkillByManual(bench_->m_activeSkillInfoList.front()).outcome,
+                QVCombatantSkillChoice::ManualSkillChoice::Outcome::Used);
+      manager_->DoManualSkill(bench_);
+    };
+    if (pickAtOnce) pick();
+    engine::Engine::RunFor(1.0);
+    if (!pickAtOnce) pick();
+    engine::Engine::RunFor(1.0);
+    events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &shown);
+    EXPECT_EQ(shown, 1) << "the move bar came up again in the same turn";
+    EXPECT_EQ(sends(), sent + 1) << log_.Dump();
+    EXPECT_EQ(bench_->GetPlayerEntity()->m_currUseSkillId, kHeroSkill);
+  }
+};
+
+TEST_F(RealPvpSwitchRoundTest, TheMoveBarComesOnceAndAMovePickedOnItGoesOnce) { NextTurnAfterBothSwitch(false); }
+
+TEST_F(RealPvpSwitchRoundTest, AMovePickedAtOnceGoesOnceAndStands) { NextTurnAfterBothSwitch(true); }
+
+}  // namespace

@@ -308,7 +308,9 @@ engine::Routine QVBattleEntityManager::DoChangeCharacter(QVCharacterEntity* oldE
   const engine::Handle<QVCharacterEntity> opponent(GetCurrOpponentEntity(camp));
   bool pursuitHit = false;
   bool removeLimitBuffers = false;
-  const bool restartAfterwards = store.IsAllAttackersEntityActed();
+  // In a relayed battle the turn end's relay asks for the next choice; a
+  // turn loop restarted here would ask again and send the choice twice.
+  const bool restartAfterwards = store.IsAllAttackersEntityActed() && !store.IsRealPvp();
   if (oldEntity && oldEntity->GetPlayerEntity()) oldEntity->GetPlayerEntity()->m_isProcessingAction = true;
   if (QVBattlePlayerEntity* side = newEntity->GetPlayerEntity()) side->m_isChangeFinished = false;
   SetIsBattleStarted(false);
