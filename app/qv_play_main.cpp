@@ -209,7 +209,7 @@ class Player {
   void Refuse(const std::string& why) { view_.prompt = why; }
   void Tap(int number) {
     std::string why;
-    if (!reader_.TapNumber(number, &why)) Refuse(why);
+    if (!reader_.TapTyped(number, reader_.numbering(), &why)) Refuse(why);
   }
   // A typed number: what it stood for when its first key was typed, not what
   // took its number since (a window closing by itself between the keys and
@@ -217,7 +217,7 @@ class Player {
   // it is now, so Tab+Enter taps what is highlighted now.
   void TapAimed(int number) {
     std::string why;
-    if (!reader_.TapNumber(number, aimed_, &why)) Refuse(why);
+    if (!reader_.TapTyped(number, aimed_, &why)) Refuse(why);
     aimed_.clear();
   }
   void Enter() {

@@ -586,6 +586,37 @@ TEST_F(BattleReadingFaint, TheSwitchWindowOffersTheStandingCreatures) {
   EXPECT_NE(std::find(taps.begin(), taps.end(), "Close"), taps.end()) << ::testing::PrintToString(taps);
 }
 
+// The switch window closes by itself (as a live battle's count-down closes
+// it): a tap the player aimed at one of its buttons a moment later is
+// refused once, not given to what now holds that number or lay under it.
+TEST_F(BattleReadingFaint, ATapJustAfterTheSwitchWindowClosedByItselfIsRefusedOnce) {
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+  QVBattleEntityManager::GetCurrPlayerEntity()->SetCurrHp(1);
+  ASSERT_TRUE(TapMoveWhenAsked(0));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVUICharacterChangeWindow::Current() != nullptr; }, 60));
+  engine::Engine::RunFor(1);
+  const ScreenModel open = reader_->Read("test");
+  reader_->Seen();
+  ASSERT_TRUE(open.top && open.top->name == "Switch creature");
+  int close = 0;
+  for (const Tappable& t : open.top->tappables)
+    if (t.text == "Close") close = t.number;
+  ASSERT_GT(close, 0) << ::testing::PrintToString(Taps());
+  QVUICharacterChangeWindow::Current()->CloseWindow();
+  engine::Engine::RunFor(0.1);
+  const ScreenModel after = reader_->Read("test");
+  reader_->Seen();
+  ASSERT_FALSE(after.top && after.top->name == "Switch creature");
+  std::string why;
+  EXPECT_FALSE(reader_->TapTyped(close, reader_->numbering(), &why));
+  EXPECT_EQ(why, "[" + std::to_string(close) + "] went with a window that closed by itself; tap again for what it is now");
+  // Tapped again, the number means what the screen shows now.
+  why.clear();
+  const bool tapped = reader_->TapTyped(close, reader_->numbering(), &why);
+  EXPECT_EQ(tapped, reader_->Numbered(close) != nullptr) << why;
+  EXPECT_EQ(why.find("closed by itself"), std::string::npos) << why;
+}
+
 // In that window the fainted lead's row reads as fainted, the standing ones'
 // do not, each row names its creature once, and a tap on the fainted row
 // says why it cannot come out.

@@ -1767,6 +1767,16 @@ ScreenModel ScreenReader::Read(const std::string& server) {
 }
 
 void ScreenReader::Seen() {
+  const bool wentByItself =
+      !acted_ && std::any_of(numbered_.begin(), numbered_.end(), [](const engine::Handle<engine::GameObject>& h) {
+        const engine::GameObject* go = h.Get();
+        return !go || !go->activeInHierarchy();
+      });
+  if (wentByItself) {
+    beforeClosing_ = numbered_;
+    closedAt_ = engine::Time::realtimeSinceStartupAsDouble();
+  }
+  acted_ = false;
   numbered_ = reading_;
   mapCentre_ = readCentre_;
   mapShown_ = mapRead_;
@@ -1777,6 +1787,7 @@ engine::GameObject* ScreenReader::Numbered(int number) const {
 }
 
 bool ScreenReader::ScrollList(bool forward, std::string* why) {
+  acted_ = true;
   engine::GameObject* root = topRoot_.Get();
   const std::vector<uikit::UIScrollView*> lists = root ? ScrollingLists(root) : std::vector<uikit::UIScrollView*>{};
   if (lists.empty()) {
@@ -1814,6 +1825,21 @@ bool ScreenReader::ScrollList(bool forward, std::string* why) {
 
 bool ScreenReader::TapNumber(int number, std::string* why) { return TapNumber(number, numbered_, why); }
 
+bool ScreenReader::TapTyped(int number, const Numbering& asSeen, std::string* why) {
+  const bool justClosed =
+      closedAt_ >= 0 && engine::Time::realtimeSinceStartupAsDouble() - closedAt_ < kJustClosedSeconds;
+  if (justClosed && number >= 1 && number <= static_cast<int>(beforeClosing_.size())) {
+    const engine::GameObject* was = beforeClosing_[number - 1].Get();
+    const engine::GameObject* now = number <= static_cast<int>(asSeen.size()) ? asSeen[number - 1].Get() : nullptr;
+    if (!was || (!was->activeInHierarchy() && now != was)) {
+      closedAt_ = -1;
+      if (why) *why = "[" + std::to_string(number) + "] went with a window that closed by itself; tap again for what it is now";
+      return false;
+    }
+  }
+  return TapNumber(number, asSeen, why);
+}
+
 bool ScreenReader::TapNumber(int number, const Numbering& asSeen, std::string* why) {
   // The reason is for a player at the keys; a caller may not want it.
   std::string ignored;
@@ -1837,6 +1863,7 @@ bool ScreenReader::TapNumber(int number, const Numbering& asSeen, std::string* w
     return false;
   }
   focused_ = go->GetComponent<uikit::UIInput>() ? engine::Handle<engine::GameObject>(go) : engine::Handle<engine::GameObject>();
+  acted_ = true;
   uikit::TouchDriver::Tap(*at);
   return true;
 }
@@ -1853,17 +1880,20 @@ bool ScreenReader::TapMapCell(int row, int column, std::string* why) {
     return false;
   }
   focused_ = {};
+  acted_ = true;
   return screen::TapMap(world);
 }
 
 bool ScreenReader::HasFocus() const { return focused_.Get() != nullptr; }
 
 void ScreenReader::Type(std::string_view text) {
+  acted_ = true;
   if (engine::GameObject* go = focused_.Get())
     if (auto* in = go->GetComponent<uikit::UIInput>()) in->Insert(text);
 }
 
 void ScreenReader::Backspace() {
+  acted_ = true;
   engine::GameObject* go = focused_.Get();
   if (auto* in = go ? go->GetComponent<uikit::UIInput>() : nullptr) in->DeleteBack();
 }
@@ -1871,6 +1901,7 @@ void ScreenReader::Backspace() {
 void ScreenReader::Unfocus() { focused_ = {}; }
 
 void ScreenReader::HoldJoystick(float x, float y) {
+  acted_ = true;
   engine::GameObject* stick = engine::GameObject::FindInScene(QVPlayerControllerEntity::kJoystickPath);
   QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance();
   if (!stick || !stick->activeInHierarchy()) {

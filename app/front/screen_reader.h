@@ -73,6 +73,13 @@ class ScreenReader {
   // The same against `asSeen`, an earlier numbering: what the number stood
   // for there is tapped, or the tap is refused when that is gone or covered.
   bool TapNumber(int number, const Numbering& asSeen, std::string* why);
+  // A tap the player typed or clicked against `asSeen`. Just after a window
+  // closed by itself (a count-down, a notice's time) a number whose button
+  // went with it is refused once, though something else has taken its
+  // number or place since: the player aimed at the window, not at what lay
+  // under it. A second tap goes through.
+  bool TapTyped(int number, const Numbering& asSeen, std::string* why);
+  static constexpr double kJustClosedSeconds = 1.0;  // of real time
   // A tap on the map's cell of the last model read, where the map's touch
   // catcher takes it.
   bool TapMapCell(int row, int column, std::string* why);
@@ -121,6 +128,11 @@ class ScreenReader {
   engine::Handle<engine::GameObject> heldStick_;  // the stick the touch went down on
   uikit::Vector2 holdPoint_;
   double pressEnds_ = -1;  // the game time a press lets the stick go; -1 none
+  // The numbering seen before buttons went from the screen with no input of
+  // the player's, and the real time they were found gone; -1 none.
+  Numbering beforeClosing_;
+  double closedAt_ = -1;
+  bool acted_ = false;  // the player did something since the last model seen
 };
 
 }  // namespace front
