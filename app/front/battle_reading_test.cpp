@@ -565,6 +565,14 @@ class BattleReadingFaint : public BattleReading {
     return {{400100048}, {400100048}, {400100048}};
   }
   battle_sim::Options::Draws Draws() const override { return battle_sim::Options::Draws::AlwaysSucceed; }
+  // The lead faints on its move, and the switch window opens.
+  void UpToTheSwitchWindow() {
+    ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
+    QVBattleEntityManager::GetCurrPlayerEntity()->SetCurrHp(1);
+    ASSERT_TRUE(TapMoveWhenAsked(0));
+    ASSERT_TRUE(engine::Engine::RunUntil([] { return QVUICharacterChangeWindow::Current() != nullptr; }, 60));
+    engine::Engine::RunFor(1);
+  }
 };
 
 TEST_F(BattleReadingFaint, TheSwitchWindowOffersTheStandingCreatures) {
@@ -590,11 +598,7 @@ TEST_F(BattleReadingFaint, TheSwitchWindowOffersTheStandingCreatures) {
 // it): a tap the player aimed at one of its buttons a moment later is
 // refused once, not given to what now holds that number or lay under it.
 TEST_F(BattleReadingFaint, ATapJustAfterTheSwitchWindowClosedByItselfIsRefusedOnce) {
-  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
-  QVBattleEntityManager::GetCurrPlayerEntity()->SetCurrHp(1);
-  ASSERT_TRUE(TapMoveWhenAsked(0));
-  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVUICharacterChangeWindow::Current() != nullptr; }, 60));
-  engine::Engine::RunFor(1);
+  ASSERT_NO_FATAL_FAILURE(UpToTheSwitchWindow());
   const ScreenModel open = reader_->Read("test");
   reader_->Seen();
   ASSERT_TRUE(open.top && open.top->name == "Switch creature");
@@ -621,11 +625,7 @@ TEST_F(BattleReadingFaint, ATapJustAfterTheSwitchWindowClosedByItselfIsRefusedOn
 // do not, each row names its creature once, and a tap on the fainted row
 // says why it cannot come out.
 TEST_F(BattleReadingFaint, TheFaintedRowReadsAsFaintedAndATapSaysWhy) {
-  ASSERT_TRUE(battle_ui_test::RunToCommand(asked_));
-  QVBattleEntityManager::GetCurrPlayerEntity()->SetCurrHp(1);
-  ASSERT_TRUE(TapMoveWhenAsked(0));
-  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVUICharacterChangeWindow::Current() != nullptr; }, 60));
-  engine::Engine::RunFor(1);
+  ASSERT_NO_FATAL_FAILURE(UpToTheSwitchWindow());
   const ScreenModel model = reader_->Read("test");
   reader_->Seen();
   ASSERT_TRUE(model.top);
