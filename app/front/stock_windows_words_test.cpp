@@ -44,6 +44,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_shown.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/world/qv_hunt_panel.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_mgr.h"
 #include "platform/engine/application.h"
@@ -466,6 +467,71 @@ TEST_P(StockTourTest, EveryWindowOpenedFromTheCityReadsInWords) {
 
 INSTANTIATE_TEST_SUITE_P(EachTrainer, StockTourTest, testing::ValuesIn(kTouredTrainers),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The long-time trainer walks to the hunt steward from the map's list of
+// people, reads the hunt's window there and enters the hunting grounds;
+// every window the grounds' HUD opens (what lures find, the lures he
+// holds, the contracts' compounding, the creature centre, the shop) reads
+// in words, as the city's do. The lures themselves are used by no tap: the
+// tour reads the windows, it does not hunt.
+TEST_F(StockWindowsTest, EveryWindowOpenedInTheHuntingGroundsReadsInWords) {
+  const testkit::DevAccount trainer = *dev_->Account(testkit::kLongTimeAccount);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  LogIn(trainer);
+  ASSERT_FALSE(HasFatalFailure());
+  CloseGreetings();
+  ASSERT_TRUE(TapText("Map", "the city"));
+  Settle();
+  ASSERT_TRUE(TapText("NPCs", "the map"));
+  Settle();
+  std::vector<int> goes;
+  for (const Tappable& t : TappablesOf(Look("the map's people")))
+    if (t.text.starts_with("Go (")) goes.push_back(t.number);
+  ASSERT_GE(goes.size(), 6u);
+  std::string why;
+  ASSERT_TRUE(reader_->TapNumber(goes[5], &why)) << why;  // the hunt steward
+  const auto top = [this] {
+    const ScreenModel now = reader_->Read("dev");
+    return now.top ? now.top->name : std::string();
+  };
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return top() == "Hunting grounds"; }, 30)) << top();
+  Settle();
+  Look("the hunt steward's window");
+  ASSERT_TRUE(TapText("Enter the hunt", "the hunt steward's window"));
+  ASSERT_TRUE(TapWhenShown("What lures find", "the hunting grounds", 60));
+  Settle();
+  cityArea_ = QVSceneMgr::Instance->areaId();
+  Look("the hunting grounds' \"What lures find\"");
+  ASSERT_TRUE(TapText("Close", "the hunting grounds' \"What lures find\""));
+  Settle();
+
+  // A window closed back to the grounds reads no deeper into the HUD: the
+  // city's buttons around the grounds' are the city tour's, and the
+  // grounds' own are taken one by one below.
+  for (const Tappable& t : TappablesOf(Look("the hunting grounds"))) tried_.insert(HudTitle() + " | " + Digitless(t.text));
+  for (bool more = true; more && !left_;) {
+    more = false;
+    for (const Tappable& t : TappablesOf(Look("the hunting grounds"))) {
+      // The grounds' own buttons; the city's HUD around them is the city tour's.
+      const engine::GameObject* go = reader_->Numbered(t.number);
+      if (!go || !go->GetComponentInParent<HuntPanel>() || t.text.starts_with("Leave") || t.text.starts_with("Catch") ||
+          go->GetComponent<DetectItem>() || !tried_.insert("Hunt | " + Digitless(t.text)).second)
+        continue;
+      more = true;
+      path_ = {"Hunt | " + Digitless(t.text)};
+      Visit("the hunting grounds' \"" + t.text + "\"", [&] { return TapText(t.text, "the hunting grounds"); }, kDepth);
+      path_.clear();
+      break;
+    }
+  }
+  EXPECT_FALSE(left_) << "a tap took him out of the hunting grounds";
+  EXPECT_TRUE(tried_.contains("Hunt | Use a lure")) << "the HUD lists no contracts' button";
+  std::string standIns;
+  for (const auto& [key, what] : found_)
+    if (!kNotYetInWords.contains(key)) standIns += "\n  " + what;
+  EXPECT_TRUE(standIns.empty()) << "stand-ins:" << standIns;
+}
 
 // The map as the front end draws it: walked north up to the vale's wall by
 // the stick, the trainer is drawn beside the wall, not on its row.
