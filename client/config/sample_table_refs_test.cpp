@@ -562,6 +562,22 @@ TEST_F(SampleTableRefs, PortalsMeetTheirTwinsAndEachNpcStandsOnItsAreasMap) {
   EXPECT_TRUE(faults.empty()) << Join(faults);
 }
 
+// Every species a trainer can own has its handbook number, each its own:
+// the new-creature window and the creature's details show it ("Handbook
+// No. 0" for a hunt's catch where the table left it out).
+TEST_F(SampleTableRefs, EverySpeciesHasAHandbookNumberOfItsOwn) {
+  const SampleTables t = Load();
+  std::map<int, std::string> taken;
+  std::vector<std::string> faults;
+  for (const auto& c : t.pets->m_characterList) {
+    const std::string row = Row("m_characterList", c.m_id) + " " + c.m_name;
+    if (c.m_zumiIndexId <= 0) faults.push_back(row + " has no handbook number");
+    else if (const auto [at, fresh] = taken.emplace(c.m_zumiIndexId, c.m_name); !fresh)
+      faults.push_back(row + " shares handbook number " + std::to_string(c.m_zumiIndexId) + " with " + at->second);
+  }
+  EXPECT_TRUE(faults.empty()) << Join(faults);
+}
+
 // Removes the rows whose `key` is `id` from one list of one table.
 template <class Root, class Row>
 std::function<void(SampleTables&)> Without(std::shared_ptr<const Root> SampleTables::*table, std::vector<Row> Root::*list,
