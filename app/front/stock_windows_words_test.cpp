@@ -909,6 +909,10 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
        "Gym battles",
        {"Level: " + std::to_string(trainer.level), "VIP: 0", "Corla Fenwright", "Power: #", "Score: 1900", "Rank: 1"},
        {"Close (Corla Fenwright)", "Tidepup Lv." + std::to_string(trainer.level) + " Improved: +0"}},
+      {{"Battles", "Gym Battles", "Dagny Reedmoor"},
+       "Gym battles",
+       {"Level: " + std::to_string(trainer.level - 1), "VIP: 0", "Dagny Reedmoor", "Power: #", "Score: 1800", "Rank: 2"},
+       {"Close (Dagny Reedmoor)", "Emberkit Lv." + std::to_string(trainer.level - 1) + " Improved: +0"}},
       {{"Battles", "Gym Battles", "Ivo Marchbank"},
        "Gym battles",
        {"Level: " + std::to_string(trainer.level - 2), "VIP: 0", "Ivo Marchbank", "Power: #", "Score: 1700", "Rank: 3"},
@@ -933,6 +937,38 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
     EXPECT_TRUE(shown.standIns.empty()) << "stand-ins:" << shown.standIns << "\n" << Listed(shown);
     BackToCity();
   }
+}
+
+}  // namespace
+}  // namespace front
+
+namespace front {
+namespace {
+
+// The arena's rules come over the arena: while they show, the only Rules
+// within reach is the rules' own tab, and their Close puts them away.
+TEST_F(PvpWindowsReadTest, TheArenasRulesComeOverTheArena) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  LogIn(*dev_->Account(testkit::kLongTimeAccount));
+  ASSERT_FALSE(HasFatalFailure());
+  CloseGreetings();
+  OpenMenu();
+  Taps({"Battles", "Arena"});
+  ASSERT_FALSE(HasFatalFailure());
+  const Shown arena = Now();
+  ASSERT_EQ(arena.title, "Arena") << Listed(arena);
+  std::string rules;
+  for (const std::string& t : arena.taps)
+    if (rules.empty() && t.starts_with("Rules")) rules = t;
+  ASSERT_FALSE(rules.empty()) << Listed(arena);
+  Taps({rules});
+  ASSERT_FALSE(HasFatalFailure());
+  const Shown shown = Now();
+  EXPECT_EQ(std::count_if(shown.taps.begin(), shown.taps.end(), [](const std::string& t) { return t.starts_with("Rules"); }), 1)
+      << Listed(shown);
+  EXPECT_TRUE(Has(shown.taps, "Levels")) << Listed(shown);
+  EXPECT_FALSE(Has(shown.taps, "Refresh")) << "the arena's own buttons are out of reach: " << Listed(shown);
 }
 
 }  // namespace
