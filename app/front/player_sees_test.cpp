@@ -1852,12 +1852,15 @@ TEST_F(PlayerSeesTest, WithNoPrayersLeftAPrayerSaysWhy) {
   }
   EXPECT_EQ(See().toast, "No prayers left today.") << Dump(See());
   EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.gold, gold);
-  // A reward box's own Close beside the window's: the count names neither.
+  // A reward box's own Close beside the window's: the count names neither,
+  // the window's names the window.
   engine::Engine::RunFor(3);
   ASSERT_TRUE(Press("Reward box")) << Dump(See());
   Answered();
   const std::vector<Tappable> boxOpen = Buttons(See());
-  EXPECT_EQ(std::count_if(boxOpen.begin(), boxOpen.end(), [](const Tappable& t) { return t.text == "Close"; }), 2)
+  EXPECT_EQ(std::count_if(boxOpen.begin(), boxOpen.end(), [](const Tappable& t) { return t.text == "Close"; }), 1)
+      << Dump(See());
+  EXPECT_EQ(std::count_if(boxOpen.begin(), boxOpen.end(), [](const Tappable& t) { return t.text == "Close (Guild)"; }), 1)
       << Dump(See());
   EXPECT_FALSE(Shows(See(), "Close (Prayers")) << Dump(See());
   EXPECT_TRUE(Reads(See(), "Prayers left: 0")) << Dump(See());

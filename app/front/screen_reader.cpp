@@ -1518,6 +1518,18 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
       break;
     }
   }
+  // The window's own Close beside a panel's names the window it closes, by
+  // its title, not by the first words the window shows ("Close (Friends)").
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (!alike(i) || named[i] || !title || read[i] != "Close" || !holdsTwin[i]) continue;
+    const bool alone = std::none_of(read.begin(), read.end(), [&](const std::string& other) {
+      const size_t j = static_cast<size_t>(&other - read.data());
+      return j != i && other == read[i] && holdsTwin[j];
+    });
+    if (!alone) continue;
+    w.tappables[i].text += " (" + w.name + ")";
+    named[i] = true;
+  }
   for (size_t i = 0; i < w.tappables.size(); ++i) {
     Tappable& t = w.tappables[i];
     if (t.input || !alike(i) || named[i]) continue;

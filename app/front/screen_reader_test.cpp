@@ -499,6 +499,41 @@ TEST_F(ScreenReaderTest, APictureButtonReadsTheWordsDrawnBesideIt) {
   EXPECT_EQ(reader.fallbacks()[0].shown, "Icon");
 }
 
+// A window whose first words are a line of its own ("Online") with a panel
+// of its own on it, each with its Close.
+constexpr const char* kTwinCloses = R"({
+  "name": "FriendWindow_UI Root",
+  "children": [{
+    "name": "Camera",
+    "components": [{"kind": "Camera"}],
+    "children": [{"name": "Panel", "components": [{"kind": "UIPanel", "depth": 1}], "children": [
+      {"name": "State", "position": [-200, 300, 0], "components": [{"kind": "UILabel", "text": "Online"}]},
+      {"name": "Title", "position": [0, 250, 0], "components": [{"kind": "UILabel", "text": "Friends"}]},
+      {"name": "CloseBtn", "position": [300, 250, 0], "components": [{"kind": "UISprite", "width": 60, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}],
+       "children": [{"name": "Label", "components": [{"kind": "UILabel", "text": "Close", "depth": 3}]}]},
+      {"name": "AddPanel", "position": [0, -100, 0], "children": [
+        {"name": "Heading", "position": [0, 60, 0], "components": [{"kind": "UILabel", "text": "Add a friend", "depth": 3}]},
+        {"name": "CloseBtn", "position": [150, 60, 0], "components": [{"kind": "UISprite", "width": 60, "height": 40, "depth": 2}, {"kind": "BoxCollider"}, {"kind": "UIButton"}],
+         "children": [{"name": "Label", "components": [{"kind": "UILabel", "text": "Close", "depth": 3}]}]}]}
+    ]}]
+  }]
+})";
+
+// The window's Close names the window it closes, by its title, not by its
+// first line; the panel's, read apart from it, stays as it reads.
+TEST_F(ScreenReaderTest, TwinClosesNameWhatEachCloses) {
+  root_->SetActive(false);
+  engine::GameObject* window = engine::Layout::Build(kTwinCloses, "FriendWindow.json");
+  ASSERT_NE(window, nullptr);
+  ScreenReader reader;
+  const ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top) << uikit::DumpTree(window);
+  EXPECT_EQ(model.top->name, "Friends");
+  std::vector<std::string> taps = TapTexts(*model.top);
+  std::sort(taps.begin(), taps.end());
+  EXPECT_EQ(taps, (std::vector<std::string>{"Close", "Close (Friends)"}));
+}
+
 // An item cell: the item the slot holds, with the amount its icon shows; an
 // empty one, its frame.
 TEST_F(ScreenReaderTest, AnItemCellReadsAsItsItemWithItsAmount) {
