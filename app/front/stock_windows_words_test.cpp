@@ -184,6 +184,15 @@ class StockWindowsTest : public testing::Test {
     Settle();
   }
 
+  // The trainer logged in as a player logs in, in his city, its greetings closed.
+  void InHisCity(const testkit::DevAccount& trainer) {
+    Start();
+    if (HasFatalFailure()) return;
+    LogIn(trainer);
+    if (HasFatalFailure()) return;
+    CloseGreetings();
+  }
+
   // The windows that greet him in his city, closed as a player closes them.
   void CloseGreetings() {
     for (int i = 0; i < 5; ++i) {
@@ -475,12 +484,8 @@ INSTANTIATE_TEST_SUITE_P(EachTrainer, StockTourTest, testing::ValuesIn(kTouredTr
 // in words, as the city's do. The lures themselves are used by no tap: the
 // tour reads the windows, it does not hunt.
 TEST_F(StockWindowsTest, EveryWindowOpenedInTheHuntingGroundsReadsInWords) {
-  const testkit::DevAccount trainer = *dev_->Account(testkit::kLongTimeAccount);
-  Start();
+  InHisCity(*dev_->Account(testkit::kLongTimeAccount));
   ASSERT_FALSE(HasFatalFailure());
-  LogIn(trainer);
-  ASSERT_FALSE(HasFatalFailure());
-  CloseGreetings();
   ASSERT_TRUE(TapText("Map", "the city"));
   Settle();
   ASSERT_TRUE(TapText("NPCs", "the map"));
@@ -948,11 +953,8 @@ namespace {
 // The arena's rules come over the arena: while they show, the only Rules
 // within reach is the rules' own tab, and their Close puts them away.
 TEST_F(PvpWindowsReadTest, TheArenasRulesComeOverTheArena) {
-  Start();
+  InHisCity(*dev_->Account(testkit::kLongTimeAccount));
   ASSERT_FALSE(HasFatalFailure());
-  LogIn(*dev_->Account(testkit::kLongTimeAccount));
-  ASSERT_FALSE(HasFatalFailure());
-  CloseGreetings();
   OpenMenu();
   Taps({"Battles", "Arena"});
   ASSERT_FALSE(HasFatalFailure());
