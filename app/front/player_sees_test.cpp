@@ -929,7 +929,9 @@ TEST_F(PlayerSeesTest, EachStewardOpensHisOwnModeOrSaysItsLevel) {
     } else {
       EXPECT_EQ(toast, s.toast) << Dump(met);
     }
-    if (See().top && See().top->name == "Battle modes") ASSERT_TRUE(Press("Close"));
+    if (See().top && See().top->name == "Battle modes") {
+      ASSERT_TRUE(Press("Close"));
+    }
     engine::Engine::RunFor(5);  // the toast goes
   }
 }
