@@ -1476,6 +1476,11 @@ void Engine::Reset() {
   w.frameHolds = w.externalHolds = 0;
   detail::ResetApplication();
   detail::ResetRandom();
+  // Which types have no update is learnt by visiting them, and until then
+  // their components keep frames from being skipped: forgotten, so that the
+  // next test's frames skip as a fresh process's would.
+  detail::g_withoutUpdate = {};
+  detail::g_withoutLateUpdate = {};
 }
 
 namespace {

@@ -2206,7 +2206,9 @@ TEST_F(SchedulerTest, AFrameAfterActivityThatWouldOnlyAskConditionsIsMovedThroug
     auto play = [&](bool polled) {
       Engine::Reset();
       auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
-      Engine::RunFrame();
+      // The first frames find out that the poller has no update (a reset
+      // forgets it): counted from here, frames run only for the wait.
+      for (int i = 0; i < 3; ++i) Engine::RunFrame();
       if (c.raise == Raise::ByRoutineBefore) poller->StartCoroutine(Body::RaiseLater(poller));
       poller->StartCoroutine(Body::Wait(poller, polled));
       if (c.raise == Raise::ByRoutineAfter) poller->StartCoroutine(Body::RaiseLater(poller));
@@ -2341,7 +2343,7 @@ TEST_F(SchedulerTest, CountedFramesThatNeverActKeepThePumpGoing) {
   Engine::RunFrame();
   summer->Begin(std::numeric_limits<float>::infinity(), 1, true);
   EXPECT_FALSE(Engine::IsIdle());
-  for (int i = 0; i < 5; ++i) Engine::RunFrame();
+  for (int i = 0; i < 4; ++i) Engine::RunFrame();
   EXPECT_GT(summer->elapsed, 0.1f);
   EXPECT_TRUE(summer->actedAt.empty());
   const float sum = summer->elapsed;
