@@ -70,13 +70,30 @@ std::vector<std::string> RequestBodies(DevServer& server, int32_t id) {
   return out;
 }
 
-void DevClockAt(int hour, int minute) {
+namespace {
+
+int64_t WallMs() {
   using namespace std::chrono;
-  auto wall = [] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); };
-  const int64_t now = wall();
-  // The time of day is the server's (GMT+8), as the city's clock reads it.
-  const int64_t offset = DevLedger::DayStartMs(DevLedger::DayOf(now)) + (hour * 60 + minute) * 60000 - now;
-  QVServerTime::SetDeviceClock([offset, wall] { return wall() + offset; });
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Today's moment of the time of day on the server's clock (GMT+8), as the city's clock reads it.
+int64_t TodayAt(int64_t now, int hour, int minute) {
+  return DevLedger::DayStartMs(DevLedger::DayOf(now)) + (hour * 60 + minute) * 60000;
+}
+
+}  // namespace
+
+void DevClockAt(int hour, int minute) {
+  const int64_t now = WallMs();
+  const int64_t offset = TodayAt(now, hour, minute) - now;
+  QVServerTime::SetDeviceClock([offset] { return WallMs() + offset; });
+}
+
+void DevClockStillAt(int hour, int minute) {
+  const int64_t at = TodayAt(WallMs(), hour, minute);
+  // A constant: the hook is copied under the clock's lock, and what it reads never changes.
+  QVServerTime::SetDeviceClock([at] { return at; });
 }
 
 }  // namespace testkit

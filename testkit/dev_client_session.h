@@ -36,7 +36,12 @@ bool RepliedSince(const std::vector<int32_t>& seen, size_t from, int32_t id, con
 
 // The device clock, and with it the dev server's date, runs on from the
 // given time of day of the server (GMT+8) of today; until QVServerTime::SetDeviceClock(nullptr).
+// For play; tests take DevClockStillAt.
 void DevClockAt(int hour, int minute);
+// The same moment, with the clock standing there: what a window counts from
+// it reads the same however long the machine takes over the frames. The dev
+// server's thread reads it too.
+void DevClockStillAt(int hour, int minute);
 
 // The bodies of the requests of `id` the server got so far, in order.
 std::vector<std::string> RequestBodies(DevServer& server, int32_t id);

@@ -258,7 +258,7 @@ class PlayerSeesTest : public testing::Test {
     Answered();
   }
   void ToTheRoyalLobby() {
-    testkit::DevClockAt(13, 5);  // in the day's first battle hours
+    testkit::DevClockStillAt(13, 5);  // in the day's first battle hours
     ToTheBattleMode("Royal Battles");
   }
 
@@ -1759,7 +1759,7 @@ TEST_F(PlayerSeesTest, TheLongTimePlayersStoryIsBehindHim) {
 // run out, the day's tasks and count start again. The day is the server's
 // (GMT+8, the city clock's): late in its evening a few minutes are left.
 TEST_F(PlayerSeesTest, TheDailyTasksStartAgainWhenTheServersDayRolls) {
-  testkit::DevClockAt(23, 50);
+  testkit::DevClockStillAt(23, 50);
   server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& acc) { acc.tasks.taskCount = 2; });
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -1809,7 +1809,7 @@ TEST_F(PlayerSeesTest, TaskRowsReadTheirRewardsAndOfferDetailsWhereTheyShowThem)
 // member's contribution on the members tab and in the guild log beside the
 // guild's joins, at the time the city's clock (GMT+8) read.
 TEST_F(PlayerSeesTest, HisPrayerShowsInHisContributionAndTheGuildLog) {
-  testkit::DevClockAt(13, 23);
+  testkit::DevClockStillAt(13, 23);
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   for (const char* tap : {"Menu", "Guild", "Rules"}) {
@@ -4802,7 +4802,7 @@ TEST_F(PlayerSeesTest, TheRoyalLobbyStopsSearchingOnCancelAndNamesItsHours) {
   ASSERT_TRUE(Press("Close")) << Dump(cancelled);
   Answered();
 
-  testkit::DevClockAt(15, 0);
+  testkit::DevClockStillAt(15, 0);
   ASSERT_TRUE(Press("Royal Battles")) << Dump(See());
   Answered();
   EXPECT_TRUE(Shows(See(), "Outside the battle hours: battles now count for nothing.")) << Dump(See());

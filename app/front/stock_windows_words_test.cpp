@@ -860,7 +860,7 @@ class PvpWindowsReadTest : public StockWindowsTest {
 };
 
 TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
-  testkit::DevClockAt(13, 5);  // in the royal battle hours
+  testkit::DevClockStillAt(13, 5);  // in the royal battle hours
   const testkit::DevAccount trainer = *dev_->Account(testkit::kLongTimeAccount);
   Start();
   ASSERT_FALSE(HasFatalFailure());
@@ -931,7 +931,7 @@ TEST_F(PvpWindowsReadTest, TheLiveBattleWindowsReadInWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route.back());
-    if (c.route[1] == "Gym Battles") testkit::DevClockAt(20, 30);  // in the gym's hours
+    if (c.route[1] == "Gym Battles") testkit::DevClockStillAt(20, 30);  // in the gym's hours
     OpenMenu();
     Taps(c.route);
     if (HasFatalFailure()) return;

@@ -83,7 +83,7 @@ class PvpWindowTest : public startup_test::WholeClientTest {
     QVNetworkProtocol::TcpLcMgr::CloseNetwork();
     QVServerTime::SetDeviceClock(nullptr);
   }
-  static void ClockAt(int hour, int minute) { testkit::DevClockAt(hour, minute); }
+  static void ClockAt(int hour, int minute) { testkit::DevClockStillAt(hour, minute); }
 
   static void Texts() {
     uikit::Localization::Dictionary d = {
