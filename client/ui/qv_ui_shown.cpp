@@ -5,7 +5,7 @@
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/uikit/inspect.h"
 
-std::set<const engine::GameObject*> QVShownObjects() {
+uikit::ShownSet QVShownObjects() {
   std::vector<const engine::GameObject*> holders;
   if (QVUIWindowMgr* mgr = QVUIWindowMgr::SharedInstance()) {
     holders.push_back(mgr->gameObject());

@@ -112,18 +112,25 @@ std::string DumpTree(const engine::GameObject* root) {
   return out;
 }
 
-std::set<const engine::GameObject*> ShownObjects(const std::vector<const engine::GameObject*>& holders) {
-  std::set<const engine::GameObject*> out;
+bool ShownSet::count(const engine::GameObject* g) const {
+  auto it = objects_.find(g);
+  return it != objects_.end() && it->second.Get() == g;
+}
+
+bool ShownSet::insert(const engine::GameObject* g) { return objects_.try_emplace(g, g).second; }
+
+ShownSet ShownObjects(const std::vector<const engine::GameObject*>& holders) {
+  ShownSet out;
   for (const engine::GameObject* h : holders)
-    for (const engine::GameObject* g = h; g && out.insert(g).second; g = g->parent()) {
+    for (const engine::GameObject* g = h; g && out.insert(g); g = g->parent()) {
     }
   for (const UIWidget* w : engine::FindObjectsOfType<UIWidget>())
-    for (const engine::GameObject* g = w->gameObject(); g && out.insert(g).second; g = g->parent()) {
+    for (const engine::GameObject* g = w->gameObject(); g && out.insert(g); g = g->parent()) {
     }
   return out;
 }
 
-std::vector<engine::GameObject*> NewlyShown(const std::set<const engine::GameObject*>& before) {
+std::vector<engine::GameObject*> NewlyShown(const ShownSet& before) {
   std::vector<engine::GameObject*> roots;
   for (UIWidget* w : engine::FindObjectsOfType<UIWidget>()) {
     engine::GameObject* g = w->gameObject();

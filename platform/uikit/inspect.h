@@ -1,8 +1,8 @@
 #pragma once
 // Looking at a widget tree from tests and failure messages.
 
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,12 +26,26 @@ bool ShowsText(const engine::GameObject* root, std::string_view needle);
 // component marked "-"). Stable from run to run.
 std::string DumpTree(const engine::GameObject* root);
 
+// Objects in view at one moment. Each is held by a handle: one destroyed
+// since is no longer among them, though a new object may be made at its address.
+class ShownSet {
+ public:
+  // Whether the object was in view then and has lived since.
+  bool count(const engine::GameObject* g) const;
+  // False when it was held already.
+  bool insert(const engine::GameObject* g);
+  size_t size() const { return objects_.size(); }
+
+ private:
+  std::map<const engine::GameObject*, engine::Handle<const engine::GameObject>> objects_;
+};
+
 // The objects in view now: each object on the way up from an active widget,
 // and `holders` with their ancestors (what holds windows without being one).
-std::set<const engine::GameObject*> ShownObjects(const std::vector<const engine::GameObject*>& holders = {});
+ShownSet ShownObjects(const std::vector<const engine::GameObject*>& holders = {});
 // What came into view since `before`: for each widget shown now, its highest
 // ancestor that was not in view then.
-std::vector<engine::GameObject*> NewlyShown(const std::set<const engine::GameObject*>& before);
+std::vector<engine::GameObject*> NewlyShown(const ShownSet& before);
 // The first words a window shows: its title if it has one, else its first
 // label of two letters or more (a close cross or a bare count is skipped).
 std::string FirstLine(const engine::GameObject* root);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/layout.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/uikit.h"
 
 namespace uikit {
@@ -441,6 +445,29 @@ TEST_F(WidgetsTest, LayoutNumbersOutOfRangeRejectTheLayout) {
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->GetComponent<UIWidget>()->width, 120);
   EXPECT_EQ(ok->GetComponent<UIWidget>()->depth, -3);
+}
+
+// A window closed after the look and another opened in its memory: the new
+// one came into view, though it has the old one's address.
+TEST_F(WidgetsTest, AWindowMadeWhereAClosedOneWasComesNewlyIntoView) {
+  auto open = [](const char* name) {
+    engine::GameObject* window = engine::GameObject::Create(name);
+    engine::GameObject::Create("Title", window)->AddComponent<UIWidget>();
+    return window;
+  };
+  engine::GameObject* old = open("OldWindow");
+  const ShownSet before = ShownObjects();
+  ASSERT_TRUE(before.count(old));
+  const void* at = old;
+  engine::DestroyImmediate(old);
+  // The block pool gives the freed memory out again; a few makes reach it.
+  engine::GameObject* fresh = nullptr;
+  for (int i = 0; i < 64 && !fresh; ++i)
+    if (engine::GameObject* made = open("NewWindow"); static_cast<const void*>(made) == at) fresh = made;
+  ASSERT_NE(fresh, nullptr) << "no object was made at the closed one's address";
+  EXPECT_FALSE(before.count(fresh));
+  const std::vector<engine::GameObject*> shown = NewlyShown(before);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), fresh), shown.end());
 }
 
 }  // namespace
