@@ -5386,6 +5386,27 @@ TEST_F(NewPlayerSees, RunOnTheTrainersWordsSaysItCannotBeDoneNow) {
   EXPECT_TRUE(OnUntil([](const ScreenModel& m) { return m.battle && m.battle->foe; }, 60)) << Dump(See());
 }
 
+// Run in a trainer's battle, once his creature stands and a move is asked,
+// gives the battle up at once: the Defeat page stands, and the battle's own
+// commands (its tabs, its bag, its creatures) are not offered under it.
+TEST_F(NewPlayerSees, RunInATrainersBattleLeavesADefeatPageWithoutTheBattlesCommands) {
+  ASSERT_NO_FATAL_FAILURE(FirstTaskHandedIn());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("In progress")) << Dump(See());
+  ASSERT_TRUE(OnTo("Moth Chaser Tobin wants to battle!", 60)) << Dump(See());
+  ASSERT_TRUE(OnUntil([](const ScreenModel& m) { return m.battle && m.battle->foe && Shows(m, "Shoulder Rush PP:"); }, 60))
+      << Dump(See());
+  ASSERT_TRUE(Press("Run")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Defeat"; }, 30)) << Dump(See());
+  engine::Engine::RunFor(2);  // the battle's display has faded and its bar gone down
+  const ScreenModel lost = See();
+  for (const Tappable& t : Buttons(lost))
+    for (const char* command : {"Skills", "Bag", "Shoulder Rush", "Emberkit"})
+      EXPECT_FALSE(t.text.starts_with(command)) << t.text << ": " << Dump(lost);
+  EXPECT_TRUE(Shows(lost, "Retry")) << Dump(lost);
+}
+
 // A question's buttons are offered once it stands open and takes their taps:
 // while it grows in they are not, so the first Confirm the player is offered
 // answers it (a live battle's "Switch your creature?" has seconds to answer).

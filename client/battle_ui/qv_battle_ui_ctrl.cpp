@@ -332,9 +332,12 @@ void QVBattleUICtrl::HideBattleUI(bool hide, bool /*hideDroppingItem*/) {
   m_staIsHide = hide;
   StopCoroutine("HideBattleUIProc");
   qvui::Show(m_lootPanel.Get(), !hide);
-  // The screen's skill buttons are part of the display: a decided battle
-  // (the only hiding there is) offers no move on its result page.
-  qvui::Show(qvui::At(gameObject(), "Camera/SkillPanel"), !hide);
+  // The screen's skill buttons and its command bar (tabs, bag, party) are
+  // part of the display: a decided battle (the only hiding there is) offers
+  // no move on its result page, even when it was decided while a command
+  // was asked and the bar stood up.
+  for (const char* part : {"Camera/SkillPanel", "Camera/BattleBottomRightBar"})
+    qvui::Show(qvui::At(gameObject(), part), !hide);
   if (gameObject()->activeInHierarchy()) StartCoroutine("HideBattleUIProc", HideBattleUIProc());
 }
 
