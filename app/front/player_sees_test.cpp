@@ -841,7 +841,8 @@ TEST_F(PlayerSeesTest, TheHudsNpcListOpensTheChapters) {
 }
 
 // A face picked in the chat reads by its name, on its button and in the
-// line sent; a line of faces only is not blank.
+// line sent; a line of faces only is not blank, and reads as it was typed:
+// faces picked one after the other touch, with no space put between them.
 TEST_F(PlayerSeesTest, ChatFacesReadByTheirNames) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -851,9 +852,12 @@ TEST_F(PlayerSeesTest, ChatFacesReadByTheirNames) {
   Answered();
   ASSERT_TRUE(Press("(smile)")) << Dump(See());
   ASSERT_TRUE(Press("(heart)")) << Dump(See());
+  const std::vector<Tappable> typed = Buttons(See());
+  EXPECT_TRUE(std::any_of(typed.begin(), typed.end(), [](const Tappable& t) { return t.text.ends_with(": (smile)(heart)"); }))
+      << Dump(See());
   ASSERT_TRUE(Press("Send")) << Dump(See());
   Answered();
-  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "(smile) (heart)"); }, 5)) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "(smile)(heart)"); }, 5)) << Dump(See());
 }
 
 // A letter names its sender and says what it is; the window is the mailbox.

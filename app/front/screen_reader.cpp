@@ -793,16 +793,19 @@ std::string LineReading(const QVChatLine& line) {
       if (const auto* sprite = go->GetComponent<uikit::UISprite>())
         shown.push_back({go->transform().localPosition, FaceWords(sprite->spriteName())});
   // A face sits a few units above the text beside it: rows are told apart by a line's height.
-  std::stable_sort(shown.begin(), shown.end(), [](const Bit& a, const Bit& b) {
-    if (std::fabs(a.at.y - b.at.y) > 12) return a.at.y > b.at.y;
+  const auto otherRow = [](const Bit& a, const Bit& b) { return std::fabs(a.at.y - b.at.y) > 12; };
+  std::stable_sort(shown.begin(), shown.end(), [&](const Bit& a, const Bit& b) {
+    if (otherRow(a, b)) return a.at.y > b.at.y;
     return a.at.x < b.at.x;
   });
+  // Pieces of one row touch as the sender typed them; a wrapped row's break reads as a space.
   std::string text;
-  for (const Bit& s : shown) {
-    if (!text.empty() && !std::isspace(static_cast<unsigned char>(text.back())) &&
-        !std::isspace(static_cast<unsigned char>(s.text.front())))
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const std::string& piece = shown[i].text;
+    if (i > 0 && otherRow(shown[i - 1], shown[i]) && !std::isspace(static_cast<unsigned char>(text.back())) &&
+        !std::isspace(static_cast<unsigned char>(piece.front())))
       text += ' ';
-    text += s.text;
+    text += piece;
   }
   return text;
 }
