@@ -860,6 +860,17 @@ TEST_F(PlayerSeesTest, ChatFacesReadByTheirNames) {
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "(smile)(heart)"); }, 5)) << Dump(See());
 }
 
+// An emoticon picked in the city plays over the trainer's own figure, as
+// the server's answer names him: the map says so while it plays.
+TEST_F(PlayerSeesTest, AnEmoticonPickedPlaysOverTheTrainer) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Emotes")) << Dump(See());
+  ASSERT_TRUE(Press("Emoticon 2")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().map && See().map->state == "showing emoticon 2"; }, 5))
+      << (See().map ? See().map->state : std::string("no map")) << ": " << Dump(See());
+}
+
 // A letter names its sender and says what it is; the window is the mailbox.
 TEST_F(PlayerSeesTest, ALetterNamesItsSender) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);

@@ -1593,6 +1593,20 @@ std::string TrainerDoing(QVSceneDataMgr::PlayerState state) {
   }
 }
 
+// The emoticon now playing over the trainer's own plate, by its number; empty when none.
+std::string OwnEmoticon() {
+  const QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance();
+  if (!trainer) return {};
+  for (const QVShowNameController* plate : engine::FindObjectsOfType<QVShowNameController>()) {
+    const engine::GameObject* followed = plate->m_FollowTarget.Get();
+    const uikit::UISprite* face = plate->m_ExpressionSprite;
+    if (!followed || !screen::Within(followed, trainer->gameObject()) || !face || !face->isActiveAndEnabled()) continue;
+    const std::string& frame = face->spriteName();
+    return frame.substr(0, frame.find('_'));
+  }
+  return {};
+}
+
 std::string HudTitle() {
   if (!QVSceneMgr::Instance) return "Map";
   const auto* area = QVSceneDataMgr::SharedInstance()->GetAreaInfo(QVSceneMgr::Instance->areaId());
@@ -1607,6 +1621,9 @@ MapView ScreenReader::ReadMap() {
   m.x = p.x;
   m.z = p.z;
   m.state = TrainerDoing(QVSceneDataMgr::playerState);
+  // An emoticon playing over his own plate, by the number its frames are named with ("2_0").
+  if (const std::string shown = OwnEmoticon(); !shown.empty())
+    m.state = (m.state.empty() ? std::string() : m.state + ", ") + "showing emoticon " + shown;
   m.area = HudTitle();
   m.rows.assign(kMapRows, std::string(kMapColumns, ' '));
   for (const engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) {
