@@ -3370,6 +3370,13 @@ TEST_F(PlayerSeesTest, TheLaddersCreatureTierPresentsItsCreature) {
   ASSERT_TRUE(presented.top) << Dump(presented);
   EXPECT_EQ(presented.top->name, "A new creature") << Dump(presented);
   EXPECT_TRUE(Reads(presented, "Emberkit")) << Dump(presented);
+  // The chart's six individual values come under their heading, after the stats.
+  const std::vector<std::string>& texts = presented.top->texts;
+  const auto heading = std::find(texts.begin(), texts.end(), "Individual values");
+  ASSERT_NE(heading, texts.end()) << Dump(presented);
+  EXPECT_GT(heading - std::find(texts.begin(), texts.end(), "Speed: 10"), 0) << Dump(presented);
+  ASSERT_LT(heading + 1, texts.end());
+  EXPECT_TRUE(heading[1].starts_with("HP: ")) << Dump(presented);
 }
 
 // Every tier of the ladder is within reach: with the first collected and
