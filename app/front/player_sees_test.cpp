@@ -1166,6 +1166,14 @@ class NewPlayerSees : public PlayerSeesTest {
         },
         seconds);
   }
+  // His first task handed in, the next one's trainer met: his battle opens with his words.
+  void OnToTobinsWords() {
+    ASSERT_NO_FATAL_FAILURE(FirstTaskHandedIn());
+    ASSERT_TRUE(Press("Tasks")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("In progress")) << Dump(See());
+    ASSERT_TRUE(OnTo("Moth Chaser Tobin wants to battle!", 60)) << Dump(See());
+  }
   // His first task handed in and its windows passed: back in his city, at level 2.
   void FirstTaskHandedIn() {
     InTheCity("tavik", "not-a-real-pw-1");
@@ -5395,11 +5403,7 @@ TEST_F(PlayerSeesTest, TheBattleModesListNamesEveryCardAndItsArenaOpens) {
 // The trainer's battle opens with his words: Run, tapped while they stand,
 // says it cannot be done now, and the battle goes on to his creature.
 TEST_F(NewPlayerSees, RunOnTheTrainersWordsSaysItCannotBeDoneNow) {
-  ASSERT_NO_FATAL_FAILURE(FirstTaskHandedIn());
-  ASSERT_TRUE(Press("Tasks")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("In progress")) << Dump(See());
-  ASSERT_TRUE(OnTo("Moth Chaser Tobin wants to battle!", 60)) << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(OnToTobinsWords());
   ASSERT_TRUE(Press("Run", 1)) << Dump(See());
   engine::Engine::RunFor(0.3);
   const ScreenModel after = See();
@@ -5412,11 +5416,7 @@ TEST_F(NewPlayerSees, RunOnTheTrainersWordsSaysItCannotBeDoneNow) {
 // gives the battle up at once: the Defeat page stands, and the battle's own
 // commands (its tabs, its bag, its creatures) are not offered under it.
 TEST_F(NewPlayerSees, RunInATrainersBattleLeavesADefeatPageWithoutTheBattlesCommands) {
-  ASSERT_NO_FATAL_FAILURE(FirstTaskHandedIn());
-  ASSERT_TRUE(Press("Tasks")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("In progress")) << Dump(See());
-  ASSERT_TRUE(OnTo("Moth Chaser Tobin wants to battle!", 60)) << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(OnToTobinsWords());
   ASSERT_TRUE(OnUntil([](const ScreenModel& m) { return m.battle && m.battle->foe && Shows(m, "Shoulder Rush PP:"); }, 60))
       << Dump(See());
   ASSERT_TRUE(Press("Run")) << Dump(See());
