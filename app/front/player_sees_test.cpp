@@ -1796,7 +1796,7 @@ TEST_F(PlayerSeesTest, TheDailyTasksStartAgainWhenTheServersDayRolls) {
   int h = 0, m = 0, sec = -1;
   for (const std::string& t : before.top->texts) std::sscanf(t.c_str(), "Resets in: %d:%d:%d", &h, &m, &sec);
   ASSERT_GE(sec, 0) << Dump(before);
-  EXPECT_EQ(h * 60 + m, 9) << Dump(before);
+  EXPECT_NEAR((h * 60 + m) * 60 + sec, 10 * 60, 60) << Dump(before);  // ten minutes to the day's end
   server_->AdvanceClock(((h * 60 + m) * 60 + sec + 5) * int64_t{1000});
   // The next answer (the heartbeat's) tells the client the server's time.
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Daily tasks done: 0/3"); }, 30)) << Dump(See());

@@ -104,8 +104,11 @@ TEST_F(LoginSequenceTest, NewTrainerCreatesAndChoosesThenLogsInAsExisting) {
   protocol::SelectRoleCS select;
   select.selectedFormationIds = {120002};
   auto chosen = Send(dev.GameUrl(), ProtocolId::E_CREATE_PLAYER_1006, select);
-  ASSERT_EQ(chosen.size(), 1u);
-  EXPECT_EQ(chosen[0].code, 0);
+  // The new creature's card comes ahead of the answer, so the first battle
+  // fights the starter the server made.
+  ASSERT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(static_cast<int>(chosen[0].msgType), 1401);
+  EXPECT_EQ(chosen.back().code, 0);
   EXPECT_EQ(dev.Account("tavik")->starters, std::vector<int32_t>{120002});
 
   // The next visit is an existing trainer: the record follows the login.
