@@ -4144,6 +4144,32 @@ TEST_F(ArenaSeen, TheRankingsRefreshCountsDownToTheNextOne) {
   EXPECT_EQ(refresh(), first - 2) << Dump(See());
 }
 
+
+// A creature wearing a quality-up claw in its first equipment place and no
+// berry: the team panel's berry place beside it stays empty, as does the
+// battle's, which would otherwise count the claw as the berry it eats.
+TEST_F(ArenaSeen, AClawWornInTheFirstEquipmentPlaceIsNotShownAsTheBerry) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) {
+    for (protocol::Card& c : a.game.creatures)
+      if (c.cardId == 1001) {
+        std::erase_if(c.equipments, [](const protocol::Equipment& e) { return e.pos == 1; });
+        protocol::Equipment& claw = c.equipments.emplace_back();
+        claw.itemId = 300011;  // Bronze Claw, equipment of the quality-up places
+        claw.pos = 1;
+      }
+  });
+  OpenArena();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Challenge")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Emberkit")) << Dump(See());
+  Answered();
+  const std::vector<Tappable> team = Buttons(See());
+  ASSERT_TRUE(std::any_of(team.begin(), team.end(), [](const Tappable& t) { return t.text == "Chosen: Emberkit"; })) << Dump(See());
+  for (const Tappable& t : team) EXPECT_EQ(t.text.find("Bronze Claw"), std::string::npos) << Dump(See());
+  EXPECT_EQ(std::count_if(team.begin(), team.end(), [](const Tappable& t) { return t.text == "Held item"; }), 6) << Dump(See());
+}
+
 // The team panel lies over the arena: it offers its own close and start
 // only, and the arena's buttons come back when it closes.
 TEST_F(ArenaSeen, TheTeamPanelCoversTheArenasOwnButtons) {

@@ -354,10 +354,15 @@ int32_t QVCharacterDataMgr::GetCharacterEvoNodeStrengthen(int32_t strengthenId) 
 
 namespace {
 
+// The berry (place 1) or held item (place 2) the creature carries. The six
+// quality-up equipment places share the numbers 1 to 6 in the same list: a
+// claw worn in equipment place 1 is no berry, so equipment is passed over.
 const QVLocalItemInfo* ItemOfEquipmentAt(const protocol::Card& card, int32_t pos) {
   for (const protocol::Equipment& e : card.equipments) {
     if (e.pos != pos) continue;
-    return QVItemDataMgr::GetLocalItemInfo(e.itemId);
+    const QVLocalItemInfo* info = QVItemDataMgr::GetLocalItemInfo(e.itemId);
+    if (info && info->m_type == QVItem::ItemType::E_EQUIPMENT) continue;
+    return info;
   }
   return nullptr;
 }

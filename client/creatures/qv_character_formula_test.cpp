@@ -5,6 +5,7 @@
 
 #include "client/creatures/creatures_test_support.h"
 #include "client/creatures/qv_creature_battle_source.h"
+#include "client/items/qv_item.h"
 
 namespace {
 
@@ -291,6 +292,20 @@ TEST_F(Formula, TheBattleSourceGivesTheCardsBerryAndHeldItem) {
   EXPECT_EQ(held, Mgr().GetCharacterEquipmentItemInfo(card));
   card.equipments.pop_back();
   EXPECT_EQ(source.GetEquipmentItemAt(card, 2), nullptr);  // no held item
+  // Quality-up equipment shares the place numbers; a claw in equipment place
+  // 1, listed before the berry or alone, is no berry.
+  auto& claw = items->m_itemList.emplace_back();
+  claw.m_id = 503;
+  claw.m_type = QVItem::ItemType::E_EQUIPMENT;
+  protocol::Equipment worn;
+  worn.pos = 1;
+  worn.itemId = 503;
+  card.equipments.insert(card.equipments.begin(), worn);
+  ASSERT_NE(source.GetEquipmentItemAt(card, 1), nullptr);
+  EXPECT_EQ(source.GetEquipmentItemAt(card, 1)->m_id, 501);
+  std::erase_if(card.equipments, [](const protocol::Equipment& e) { return e.itemId == 501; });
+  EXPECT_EQ(source.GetEquipmentItemAt(card, 1), nullptr);
+  EXPECT_EQ(Mgr().GetCardTakeExpendItemInfo(card), nullptr);
 }
 
 TEST_F(Formula, EffortPointsToStatPoints) {
