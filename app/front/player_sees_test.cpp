@@ -4098,6 +4098,15 @@ class ArenaSeen : public PlayerSeesTest {
     ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Arena"; }, 30)) << Dump(See());
     Answered();
   }
+  // The arena open, a rival's challenge taken and `creature` chosen for the team.
+  void ChooseForAChallenge(const std::string& creature) {
+    OpenArena();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Press("Challenge")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press(creature)) << Dump(See());
+    Answered();
+  }
   // Holding `honour`, he opens the honour shop (`shop_`, as it reads then)
   // and says yes to buying its first potion.
   void BuyTheFirstPotionHolding(int32_t honour) {
@@ -4158,12 +4167,7 @@ TEST_F(ArenaSeen, AClawWornInTheFirstEquipmentPlaceIsNotShownAsTheBerry) {
         claw.pos = 1;
       }
   });
-  OpenArena();
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Challenge")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Emberkit")) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(ChooseForAChallenge("Emberkit"));
   const std::vector<Tappable> team = Buttons(See());
   ASSERT_TRUE(std::any_of(team.begin(), team.end(), [](const Tappable& t) { return t.text == "Chosen: Emberkit"; })) << Dump(See());
   for (const Tappable& t : team) EXPECT_EQ(t.text.find("Bronze Claw"), std::string::npos) << Dump(See());
@@ -4406,6 +4410,24 @@ TEST_F(PlayerSeesTheTrial, TheMythicalTrialOffersHisTotemsAndStartsWithThePicked
   ASSERT_TRUE(Press("Start")) << Dump(See());
   Answered();
   EXPECT_TRUE(Reads(See(), "Start the trial with Tide Totem?")) << Dump(See());
+}
+
+// The training rows' Train buttons each name their row one way, by the
+// vitamin they pay, whether the stat's name is one word or two.
+TEST_F(PlayerSeesTest, TheTrainingRowsTrainButtonsNameTheirRowsOneWay) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creatures", "Training"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  std::vector<std::string> trains;
+  for (const Tappable& t : Buttons(See()))
+    if (t.text.starts_with("Train (")) trains.push_back(t.text);
+  ASSERT_FALSE(trains.empty()) << Dump(See());
+  for (const char* stat : {"Attack", "Sp. Attack", "Sp. Defence", "Speed"})
+    EXPECT_NE(std::find(trains.begin(), trains.end(), std::string("Train (Pay 1 \u00d7 ") + stat + " Vitamin)"), trains.end())
+        << stat << ": " << ::testing::PrintToString(trains);
 }
 
 // The skill page's book count reads as the books held, with their name.
@@ -5302,12 +5324,7 @@ TEST_F(PlayerSeesTest, ARoyalMoveLiveBattlesBarIsRefusedAndTheMoveChosenIsPlayed
 // A challenge won by its move buttons: the result page is headed by the
 // win and names the rank its badge shows, by the arena's level table.
 TEST_F(ArenaSeen, AWonChallengesResultNamesTheRank) {
-  OpenArena();
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Challenge")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Emberkit")) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(ChooseForAChallenge("Emberkit"));
   ASSERT_TRUE(Press("Challenge")) << Dump(See());  // the team panel's start
   ASSERT_TRUE(FightToTheResult(240)) << Dump(See());
   Answered();

@@ -1548,9 +1548,12 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
       return !beside.empty() && !IsBareFigure(beside) && !(holdsTwin[i] && figure(beside)) && t.text.rfind(beside, 0) != 0 &&
              !aButtons(beside) && !shared(beside);
     };
+    // A figure after a one-word caption ("Likes: 3", "Lv.59") is a count, and
+    // so is a progress after any caption ("Sp. Attack: 0/100", as "Attack: 0/100").
     const auto count = [](const std::string& words) {
       const size_t mark = words.find_last_of(":.");
-      return mark != std::string::npos && mark > 0 && words.find(' ') >= mark && IsBareFigure(words.substr(mark + 1));
+      if (mark == std::string::npos || mark == 0 || !IsBareFigure(words.substr(mark + 1))) return false;
+      return words.find(' ') >= mark || words.find('/', mark) != std::string::npos;
     };
     auto told = std::find_if(rows[i].begin(), rows[i].end(), [&](const std::string& b) { return telling(b) && !count(b); });
     if (told == rows[i].end()) told = std::find_if(rows[i].begin(), rows[i].end(), telling);
