@@ -886,6 +886,13 @@ void AddDevStockAccounts(DevServer& server) {
     for (protocol::Card& c : a->game.creatures) DevRollIndividualValues(c, false);
   server.AddAccount(std::move(ysolde));
   server.AddAccount(std::move(brannoch));
+  // A trainer the server plays who is nobody's friend, so that the
+  // long-time player, friends with the other two, is asked as well.
+  DevAccount idrel{kServerPlayedStranger, "not-a-real-pw-6", 0, 0, 0, "Idrel", 29, 1, {1002}};
+  idrel.friends.playedByServer = true;
+  Creatures(idrel.game, 60001, {{1002, 29}, {1005, 27}, {1007, 26}});
+  for (protocol::Card& c : idrel.game.creatures) DevRollIndividualValues(c, false);
+  server.AddAccount(std::move(idrel));
 
   server.Locked([&] {
     auto& accounts = server.AccountsLocked();

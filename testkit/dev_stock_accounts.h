@@ -26,6 +26,9 @@ inline constexpr const char* kLongTimeName = "Morwick";
 inline constexpr const char* kLongTimeGuild = "Emberhold";
 // The long-time player's friends: trainers who play, with no other role.
 inline constexpr const char* kLongTimeFriends[] = {"ysolde", "brannoch"};
+// A trainer the server plays, nobody's friend: he asks every trainer who
+// looks at the friend list, the long-time player too.
+inline constexpr const char* kServerPlayedStranger = "idrel";
 
 // Adds the stock accounts with the long-time player's guild, friends and
 // waiting chat lines (dev server construction).

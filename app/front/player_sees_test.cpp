@@ -5496,5 +5496,46 @@ TEST_F(PlayerSeesTest, AQuestionsButtonsAreOfferedOnceTheyTakeTaps) {
   EXPECT_EQ(confirmed, 1) << Dump(See());
 }
 
+// Alone on the server, the long-time player is still asked for friendship:
+// a while after he looks at his friends a trainer the server plays asks
+// him, the request waits on the add-friend tab when he opens it again, and
+// his Accept makes them friends. The sent requests' tab reads as the one
+// chosen, the received one no longer.
+TEST_F(PlayerSeesTest, AloneHeIsAskedForFriendshipAndAcceptsIt) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Menu")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Friends")) << Dump(See());
+  Answered();
+  server_->AdvanceClock(testkit::kDevFriendAskMs);
+  ASSERT_TRUE(Press("Add friends")) << Dump(See());
+  Answered();  // the request rides on these replies
+  ASSERT_TRUE(Press("My friends")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Add friends")) << Dump(See());
+  Answered();
+  ScreenModel asked = See();
+  EXPECT_TRUE(Shows(asked, "1/30")) << Dump(asked);
+  EXPECT_TRUE(Shows(asked, "Idrel")) << Dump(asked);
+  ASSERT_TRUE(Press("Accept")) << Dump(asked);
+  Answered();
+  EXPECT_TRUE(Shows(See(), "0/30")) << Dump(See());
+  ASSERT_TRUE(Press("My friends")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Idrel")) << "no new friend: " << Dump(See());
+
+  ASSERT_TRUE(Press("Add friends")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Requests sent")) << Dump(See());
+  Answered();
+  const std::vector<Tappable> tabs = Buttons(See());
+  auto listed = [&](const std::string& text) {
+    return std::any_of(tabs.begin(), tabs.end(), [&](const Tappable& t) { return t.text == text; });
+  };
+  EXPECT_TRUE(listed("Requests sent (on)")) << Dump(See());
+  EXPECT_TRUE(listed("Requests received (off)")) << Dump(See());
+}
+
 }  // namespace
 }  // namespace front

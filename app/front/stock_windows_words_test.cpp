@@ -437,7 +437,7 @@ const std::set<std::string> kNotYetInWords = [] {
 
 // The dev server's trainers, each toured in a test of his own: those who
 // have a city, and the new player once his opening is behind him.
-constexpr const char* kTouredTrainers[] = {"brannoch", "morwick", "quenra", "tavik", "ysolde"};
+constexpr const char* kTouredTrainers[] = {"brannoch", "idrel", "morwick", "quenra", "tavik", "ysolde"};
 
 TEST_F(StockWindowsTest, TheTourTakesEveryStockTrainer) {
   const std::vector<std::string> names = dev_->AccountNames();

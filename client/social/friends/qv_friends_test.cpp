@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "client/player/qv_user_data_mgr.h"
 #include "client/social/chat/qv_chat_panel.h"
@@ -256,22 +257,29 @@ TEST_F(FriendsWindowTest, TheServersOwnTrainersTakeAndSendRequestsOnItsClock) {
   EXPECT_EQ(FriendRows(), (std::vector<std::string>{"Brannoch:online"})) << "he took her request";
   EXPECT_TRUE(Pending().empty());
 
+  // The two the server plays who are not her friends ask her.
+  const std::multiset<int32_t> askers = {PlayerId(testkit::kLongTimeFriends[0]), PlayerId(testkit::kServerPlayedStranger)};
+  auto senders = [] {
+    std::multiset<int32_t> out;
+    for (const auto& [msg, from] : Pending()) out.insert(from);
+    return out;
+  };
   dev.AdvanceClock(testkit::kDevFriendAskMs);
   ASSERT_TRUE(Heartbeat());
-  ASSERT_EQ(Pending().size(), 1u) << "nobody asked her";
-  EXPECT_EQ(Pending()[0].second, PlayerId(testkit::kLongTimeFriends[0]));
+  ASSERT_EQ(Pending().size(), 2u) << "nobody asked her";
+  EXPECT_EQ(senders(), askers);
   EXPECT_NE(engine::SettingsStore::Shared().GetInt(QVPerferKeys::SocalKeyRedPoint), 0) << "the social dot stays dark";
   dev.AdvanceClock(testkit::kDevFriendAskMs);
   ASSERT_TRUE(Heartbeat());
-  EXPECT_EQ(Pending().size(), 1u) << "she is asked once";
+  EXPECT_EQ(Pending().size(), 2u) << "she is asked once by each";
 
   // A new client of hers: the login data brings what waits for her answer.
   QVFriendDataManager::ResetForTests();
   ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(1005, 0);
   ASSERT_TRUE(Replied(5204));
-  ASSERT_EQ(Pending().size(), 1u);
-  EXPECT_EQ(Pending()[0].second, PlayerId(testkit::kLongTimeFriends[0]));
+  ASSERT_EQ(Pending().size(), 2u);
+  EXPECT_EQ(senders(), askers);
 }
 
 TEST_F(FriendsWindowTest, ModesSortTheRowsAndADeletedFriendStaysGone) {
