@@ -5013,6 +5013,8 @@ TEST_F(PlayerSeesTest, ALeagueRunLeftByRunThreeTimesEndsAndPaysItsWins) {
   }
   const int32_t gold = QVPlayer::sharedInstance()->GetGold();
   ASSERT_TRUE(Press("Claim")) << "the run is over: " << Dump(See());
+  // What the claim paid rises as its notice.
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "1000G"); }, 5)) << "the claim is not told: " << Dump(See());
   Answered();
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + 1000) << Dump(See());
   // A new run may be joined: the day's joins count the one used.
