@@ -888,9 +888,9 @@ void AddDevStockAccounts(DevServer& server) {
   server.AddAccount(std::move(brannoch));
   // A trainer the server plays who is nobody's friend, so that the
   // long-time player, friends with the other two, is asked as well.
-  DevAccount idrel{kServerPlayedStranger, "not-a-real-pw-6", 0, 0, 0, "Idrel", 29, 1, {1002}};
+  DevAccount idrel{kServerPlayedStranger, "not-a-real-pw-6", 0, 0, 0, "Idrel", 29, 1, {1007}};
   idrel.friends.playedByServer = true;
-  Creatures(idrel.game, 60001, {{1002, 29}, {1005, 27}, {1007, 26}});
+  Creatures(idrel.game, 60001, {{1007, 29}, {1004, 27}, {1006, 26}});
   for (protocol::Card& c : idrel.game.creatures) DevRollIndividualValues(c, false);
   server.AddAccount(std::move(idrel));
 
