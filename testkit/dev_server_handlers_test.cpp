@@ -579,7 +579,9 @@ TEST_F(DevServerHandlersTest, ACatchGoesToTheMailboxOnlyOnceEveryStoragePlaceIsT
     ASSERT_TRUE(after);
     EXPECT_EQ(after->game.creatures.size(), full ? 3u : 4u);
     ASSERT_EQ(after->social.mails.size(), mails + (full ? 1 : 0));
-    if (full) EXPECT_TRUE(after->social.mails.back().card && after->social.mails.back().card->cardId == 7);
+    if (full) {
+      EXPECT_TRUE(after->social.mails.back().card && after->social.mails.back().card->cardId == 7);
+    }
   }
 }
 
@@ -1082,8 +1084,9 @@ TEST_F(DevServerHandlersTest, TheLongTimePlayersSignsChestsOrdersAndShowcasesGoB
   };
   for (const Case& c : cases) {
     const Frames frames = c.ask();
-    if (c.refusal.empty())
+    if (c.refusal.empty()) {
       EXPECT_TRUE(Accepted(frames, c.id)) << c.what << ": " << Refusal(frames, c.id);
+    }
     else
       EXPECT_EQ(Refusal(frames, c.id), c.refusal) << c.what;
   }

@@ -272,8 +272,9 @@ TEST_F(BattleReading, EveryLineNamingACreatureSaysWhoseItIs) {
   for (const char* line : {"Mine: Emberkit couldn't get away!", "Mine: Emberkit's Attack fell!", "Mine: Emberkit is out of the fight!"})
     EXPECT_TRUE(lines.contains(line)) << line << ::testing::PrintToString(lines);
   for (const std::string& line : lines)
-    if (line.find("Emberkit") != std::string::npos)
+    if (line.find("Emberkit") != std::string::npos) {
       EXPECT_TRUE(line.starts_with("Mine: ") || line.starts_with("Foe: ")) << line;
+    }
 }
 
 // The foe's Emberkit fainting facing the player's own Emberkit: its line is
@@ -632,7 +633,9 @@ TEST_F(BattleReadingFaint, TheFaintedRowReadsAsFaintedAndATapSaysWhy) {
   const Tappable* fainted = nullptr;
   for (const Tappable& t : model.top->tappables) {
     if (t.text.starts_with("Emberkit")) fainted = &t;
-    if (t.text.starts_with("Tidepup")) EXPECT_EQ(t.text.find("(Fainted)"), std::string::npos) << t.text;
+    if (t.text.starts_with("Tidepup")) {
+      EXPECT_EQ(t.text.find("(Fainted)"), std::string::npos) << t.text;
+    }
   }
   ASSERT_NE(fainted, nullptr) << ::testing::PrintToString(Taps());
   EXPECT_TRUE(fainted->text.ends_with("(Fainted)")) << fainted->text;
@@ -640,8 +643,9 @@ TEST_F(BattleReadingFaint, TheFaintedRowReadsAsFaintedAndATapSaysWhy) {
   // its level as a second level.
   EXPECT_EQ(fainted->text.find("Emberkit", 1), std::string::npos) << fainted->text;
   for (const Tappable& t : model.top->tappables)
-    if (const size_t lv = t.text.find("Lv."); lv != std::string::npos)
+    if (const size_t lv = t.text.find("Lv."); lv != std::string::npos) {
       EXPECT_EQ(t.text.find("Lv.", lv + 1), std::string::npos) << t.text;
+    }
   std::string why;
   ASSERT_TRUE(reader_->TapNumber(fainted->number, &why)) << why;
   engine::Engine::RunFor(0.3);

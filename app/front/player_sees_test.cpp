@@ -153,9 +153,13 @@ class PlayerSeesTest : public testing::Test {
   }
   // His guild's window, from the city's Guild button or through the menu.
   void OpenHisGuild() {
-    if (!Press("Guild", 1)) ASSERT_TRUE(Press("Menu")) << Dump(See());
+    if (!Press("Guild", 1)) {
+      ASSERT_TRUE(Press("Menu")) << Dump(See());
+    }
     Answered();
-    if (See().top && See().top->name != "Guild") ASSERT_TRUE(Press("Guild")) << Dump(See());
+    if (See().top && See().top->name != "Guild") {
+      ASSERT_TRUE(Press("Guild")) << Dump(See());
+    }
     Answered();
   }
   // What the taps sent has been answered and what it opens is open.
@@ -187,7 +191,9 @@ class PlayerSeesTest : public testing::Test {
         continue;
       }
       if (has("Start")) {
-        if (start) ASSERT_TRUE(Press("Start"));
+        if (start) {
+          ASSERT_TRUE(Press("Start"));
+        }
         return;
       }
     }
@@ -1034,7 +1040,7 @@ TEST_F(PlayerSeesTest, TheCitysClockReadsTheServersTimeOfDay) {
   InTheCity("quenra", "not-a-real-pw-2");
   ASSERT_FALSE(HasFatalFailure());
   const int32_t minute = testkit::DevMinuteOfDayLocked(*server_);
-  char hhmm[8];
+  char hhmm[16];
   std::snprintf(hhmm, sizeof hhmm, "%02d:%02d:", minute / 60, minute % 60);
   const ScreenModel city = See();
   ASSERT_TRUE(city.top);
@@ -1313,7 +1319,9 @@ TEST_F(PlayerSeesTest, TheSettingsLevelsAgreeWithThePeakLevelWindow) {
                                   [](const std::string& t) { return t.starts_with("Peak level: "); });
   ASSERT_NE(shown, peak.top->texts.end()) << Dump(peak);
   for (const std::string& t : settings.top->texts)
-    if (t.starts_with("Peak Lv.")) EXPECT_EQ(t.substr(8), shown->substr(12)) << Dump(settings) << " / " << Dump(peak);
+    if (t.starts_with("Peak Lv.")) {
+      EXPECT_EQ(t.substr(8), shown->substr(12)) << Dump(settings) << " / " << Dump(peak);
+    }
 }
 
 // The evolution tab's line shows each form of the species, none of them
@@ -1709,7 +1717,9 @@ TEST_F(NewPlayerSees, TheStripsButtonOnAnUnfinishedCatchAsksToTravelAndHandsNoth
   const std::optional<testkit::DevAccount> tavik = server_->Account("tavik");
   ASSERT_TRUE(tavik);
   for (const protocol::TaskData& t : tavik->tasks.tasks)
-    if (t.id == 1003) EXPECT_EQ(t.state, 0) << "not handed in";
+    if (t.id == 1003) {
+      EXPECT_EQ(t.state, 0) << "not handed in";
+    }
 }
 
 // With the story handed in to its end the main tab says so, and offers no
@@ -2269,11 +2279,15 @@ TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
       acc.champion.alivePet = acc.game.creatures;
       acc.champion.formation = c.team ? std::to_string(acc.game.creatures.front().id) + ",0,0,0,0,0" : "0,0,0,0,0,0";
     });
-    if (c.team) ASSERT_NO_FATAL_FAILURE(StartAgain());
+    if (c.team) {
+      ASSERT_NO_FATAL_FAILURE(StartAgain());
+    }
     InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
     ASSERT_FALSE(HasFatalFailure());
     // Logged in again, he is back on the road, at its start.
-    if (!c.team) ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
+    if (!c.team) {
+      ASSERT_NO_FATAL_FAILURE(GoToPerson(10));  // the road's steward
+    }
     ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && Reads(See(), "Resets left: 2"); }, 30)) << Dump(See());
     Answered();
     // Up from the start short of the first trainer, west past the road keeper's
@@ -2312,8 +2326,12 @@ TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
     eyes_->ReleaseJoystick();
     EXPECT_EQ(fights, c.team) << "got as far north as " << furthest << ": " << Dump(See());
     EXPECT_LT(furthest, -51.0f) << "he went no further than the first opponent's block";
-    if (c.line) EXPECT_TRUE(told) << c.line;
-    if (c.line) EXPECT_EQ(saidWhileTold, "stopped by a trainer") << "no battle started";
+    if (c.line) {
+      EXPECT_TRUE(told) << c.line;
+    }
+    if (c.line) {
+      EXPECT_EQ(saidWhileTold, "stopped by a trainer") << "no battle started";
+    }
     EXPECT_TRUE(named) << Where();
   }
 }
@@ -3205,7 +3223,9 @@ TEST_F(PlayerSeesTest, AWheelsWinNoticeNamesThePrize) {
     Answered();
     ASSERT_TRUE(Press(w.draw)) << Dump(See());
     Answered();
-    if (Shows(See(), "Use a free draw?")) ASSERT_TRUE(Press("Confirm")) << Dump(See());
+    if (Shows(See(), "Use a free draw?")) {
+      ASSERT_TRUE(Press("Confirm")) << Dump(See());
+    }
     std::string announced;
     engine::Engine::RunUntil(
         [&] {
@@ -3868,7 +3888,9 @@ TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
     SCOPED_TRACE(row.taps.back());
     for (const char* tap : row.taps) {
       std::string why;
-      if (std::string_view(tap) == "]") ASSERT_TRUE(See().top && eyes_->ScrollList(true, &why)) << why;
+      if (std::string_view(tap) == "]") {
+        ASSERT_TRUE(See().top && eyes_->ScrollList(true, &why)) << why;
+      }
       else ASSERT_TRUE(Press(tap)) << Dump(See());
       Answered();
     }
@@ -4015,7 +4037,9 @@ TEST_F(PlayerSeesTest, ARechargeDayCountsOnceADay) {
                            Step{true, true, "Days recharged: 3"}, Step{false, true, "Days recharged: 3"}}) {
     SCOPED_TRACE(step.days);
     if (step.nextDay) server_->AdvanceClock(testkit::DevLedger::UntilNextDayMs(server_->DateMs()) + 60000);
-    if (step.recharge) ASSERT_NO_FATAL_FAILURE(Recharge("$30"));
+    if (step.recharge) {
+      ASSERT_NO_FATAL_FAILURE(Recharge("$30"));
+    }
     ASSERT_TRUE(Press("Recharge Events")) << Dump(See());
     Answered();
     EXPECT_TRUE(Reads(See(), step.days)) << Dump(See());
@@ -5155,9 +5179,10 @@ TEST_F(PlayerSeesTest, EachPriceShownIsWhatGoesAndTheFiguresFollowAtOnce) {
       Answered();
     }
     // What lies over the window (the prize's notice) goes by itself.
-    if (row.after && tapped)
+    if (row.after && tapped) {
       EXPECT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), row.after()); }, 10))
           << "\"" << row.after() << "\" is not shown: " << Dump(See());
+    }
     BackToTheCity();
   }
 }
@@ -5268,14 +5293,16 @@ TEST_F(PlayerSeesTest, ARoyalTurnPlaysOutUnderItsOwnNumber) {
   EXPECT_GT(playOuts, 1) << ::testing::PrintToString(phases);
   // A play-out's end sends no move: the next one waits for the next turn's choice.
   for (size_t i = 1; i < phases.size(); ++i)
-    if (phases[i - 1].ends_with("the moves play out"))
+    if (phases[i - 1].ends_with("the moves play out")) {
       EXPECT_EQ(phases[i].find("your move is sent"), std::string::npos) << phases[i - 1] << " then " << phases[i];
+    }
   // A fainted creature leaves its seat's panel at once.
   EXPECT_TRUE(beaten.empty()) << ::testing::PrintToString(beaten);
   for (const std::vector<std::string>& turn : told)
     for (const std::string& line : turn)
-      if (line.starts_with("Mine: ") && (line.find(" used ") != std::string::npos || line.find("What will") != std::string::npos))
+      if (line.starts_with("Mine: ") && (line.find(" used ") != std::string::npos || line.find("What will") != std::string::npos)) {
         EXPECT_EQ(std::count(turn.begin(), turn.end(), line), 1) << line << " in " << ::testing::PrintToString(turn);
+      }
 }
 
 // The four seats' bars, two of which may show the same creature, read

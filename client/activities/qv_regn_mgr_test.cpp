@@ -240,8 +240,9 @@ TEST_F(SignInTest, TheServersDaysAreTheTablesAndAClaimReachesTheTrainersCounts) 
     ASSERT_TRUE(Replied(6302));
     EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/Num"), std::to_string(c.count));
     EXPECT_EQ(Text(Win(), "TipLayer/Body/ClaimTip/NumName"), *QVItemDataMgr::GetItemName(c.item));
-    if (c.item == QVItemDataMgr::kGoldItemId)
+    if (c.item == QVItemDataMgr::kGoldItemId) {
       EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + c.count);
+    }
     else
       EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(c.item), held + c.count);
     ASSERT_TRUE(Tap(Win()->Find("TipLayer/Body/ClaimTip/ConfirmButton")));

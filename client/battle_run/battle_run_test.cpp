@@ -425,8 +425,9 @@ TEST_F(WholeBattle, ABurnsLinesComeWithTheHpItTakes) {
   EXPECT_EQ(CountOf(t, "  Tidepup is fast asleep."), 0) << "a burned creature is not asleep\n" << all;
   protocol::PassLevelCS report;
   for (const auto& request : server.Requests())
-    if (request.id == static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_BATTLE_RESULT_1203))
+    if (request.id == static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_BATTLE_RESULT_1203)) {
       ASSERT_TRUE(protocol::Decode(request.body, report));
+    }
   ASSERT_EQ(report.currCard.size(), 3u) << all;
   EXPECT_EQ(report.currCard[1].hp, 21) << "24 - 28 / 8, taken by the burn\n" << all;
 }

@@ -1070,8 +1070,9 @@ TEST_F(StockAccountTest, AStrengthenOpenedAgainTakesOnlyTheMaterialsItShows) {
     ASSERT_TRUE(Tap(w->Find("EndeavorPopUpRightPanel/Wear/EndeavorEquiped/top/EndeavorItem/bg")));
     engine::Engine::RunFor(0.5);
     for (auto* p : engine::FindObjectsOfType<UIEndeavorItemInfoPupop>())
-      if (p->gameObject()->activeInHierarchy())
+      if (p->gameObject()->activeInHierarchy()) {
         ASSERT_TRUE(Tap(p->gameObject()->Find("Grid/ItemInfo(Clone)/Info/Table/Btn(Clone)/btn_strengthen")));
+      }
     engine::Engine::RunFor(0.5);
   };
   auto gold = [this] { return dev.Account(testkit::kLongTimeAccount)->game.gold; };
@@ -1228,7 +1229,9 @@ TEST_F(StockAccountTest, EveryRechargedFigureIsTheSumOfHisPurchases) {
     HttpMgr::HttpCmdRequest(1000, 0);  // the next exchange brings the server's notices
     ASSERT_TRUE(Replied(notice));
     engine::Engine::RunFor(0.5);
-    if (QueryConfirm()) ASSERT_TRUE(Tap(QueryConfirm()));
+    if (QueryConfirm()) {
+      ASSERT_TRUE(Tap(QueryConfirm()));
+    }
     engine::Engine::RunFor(0.5);
   };
   OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});
@@ -1240,8 +1243,12 @@ TEST_F(StockAccountTest, EveryRechargedFigureIsTheSumOfHisPurchases) {
   pay(7101);
   if (HasFatalFailure()) return;
   // The first-pay state the purchase brings opens its window over the shop.
-  if (QVFirstRechargeWindow* first = QVFirstRechargeWindow::GetInstance()) ASSERT_TRUE(Tap(first->m_closeBtn.Get()));
-  if (shop->m_QVShop) ASSERT_TRUE(Tap(shop->m_QVShop->m_CloseButton.Get()));
+  if (QVFirstRechargeWindow* first = QVFirstRechargeWindow::GetInstance()) {
+    ASSERT_TRUE(Tap(first->m_closeBtn.Get()));
+  }
+  if (shop->m_QVShop) {
+    ASSERT_TRUE(Tap(shop->m_QVShop->m_CloseButton.Get()));
+  }
   engine::Engine::RunFor(0.5);
 
   OpenFromCity(city, {"discount market", &QVCityMainScreen::m_marketBtn, false, ""});
@@ -1483,9 +1490,15 @@ TEST_F(StockAccountTest, TheChannelsSignedNoticeCreditsAStandaloneServersPurchas
     HttpMgr::HttpCmdRequest(1000, 0);  // the next exchange brings the server's notices
     ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
     engine::Engine::RunFor(0.5);
-    if (QueryConfirm()) ASSERT_TRUE(Tap(QueryConfirm()));
-    if (QVFirstRechargeWindow* first = QVFirstRechargeWindow::GetInstance()) ASSERT_TRUE(Tap(first->m_closeBtn.Get()));
-    if (shop->m_QVShop) ASSERT_TRUE(Tap(shop->m_QVShop->m_CloseButton.Get()));
+    if (QueryConfirm()) {
+      ASSERT_TRUE(Tap(QueryConfirm()));
+    }
+    if (QVFirstRechargeWindow* first = QVFirstRechargeWindow::GetInstance()) {
+      ASSERT_TRUE(Tap(first->m_closeBtn.Get()));
+    }
+    if (shop->m_QVShop) {
+      ASSERT_TRUE(Tap(shop->m_QVShop->m_CloseButton.Get()));
+    }
     engine::Engine::RunFor(0.5);
   };
 

@@ -472,8 +472,9 @@ void ExpectResolved(const std::set<std::string>& found, const std::function<bool
   ASSERT_FALSE(found.empty()) << "no " << what << " found in the sources";
   for (const std::string& name : found) {
     const bool waived = Waived().count(prefix + name) > 0;
-    if (resolves(name))
+    if (resolves(name)) {
       EXPECT_FALSE(waived) << what << " \"" << name << "\" resolves now: remove it from Waived";
+    }
     else
       EXPECT_TRUE(waived) << what << " \"" << name << "\" does not resolve after start-up";
   }

@@ -164,7 +164,9 @@ TEST_P(Costs, TheChargeIsThePriceTheWindowShowed) {
   EXPECT_EQ(playerBefore.at(shown.currency) - PlayerSees(shown.currency), shown.amount) << "fallen on the screen";
   // Nothing else was taken.
   for (const auto& [currency, held] : serverBefore)
-    if (currency != shown.currency) EXPECT_LE(held - ServerHolds(currency), 0) << "currency " << currency;
+    if (currency != shown.currency) {
+      EXPECT_LE(held - ServerHolds(currency), 0) << "currency " << currency;
+    }
 }
 
 Shown AdventurerRow(CostTest& t, int row, int plus) {

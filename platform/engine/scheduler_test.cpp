@@ -1684,8 +1684,9 @@ TEST_F(SchedulerTest, TimedPollsFromTheNextFrameLookWhenNextPollAndPollAfterWoul
     EXPECT_EQ(every.looks[0], plain.looks.back()) << c.name;
     EXPECT_EQ(every.lookFrames[0], plain.lookFrames.back()) << c.name;
     EXPECT_EQ(every.end, plain.end) << c.name;
-    if (c.poller)
+    if (c.poller) {
       EXPECT_LT(every.framesRun, deferred.framesRun) << c.name;
+    }
     else
       EXPECT_LE(every.framesRun, deferred.framesRun) << c.name;
     // The same, counted from the frame after the start.
@@ -2328,8 +2329,9 @@ TEST_F(SchedulerTest, CountedFramesActWhenEveryFrameWould) {
     EXPECT_EQ(counted.actedIn, every.actedIn) << c.name;
     EXPECT_EQ(counted.end, every.end) << c.name;
     EXPECT_EQ(counted.frame, every.frame) << c.name;
-    if (c.delay > 0.2f)
+    if (c.delay > 0.2f) {
       EXPECT_LT(counted.framesRun * 2, every.framesRun) << c.name;
+    }
     else
       EXPECT_LE(counted.framesRun, every.framesRun) << c.name;
   }

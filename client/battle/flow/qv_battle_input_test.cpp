@@ -110,7 +110,9 @@ TEST_F(BattleInputTest, BadDecisionsAreLoggedAndReachNothing) {
     EXPECT_TRUE(host.handed == c.handed) << "sent " << host.handed.sent << " recorded " << host.handed.recorded
                                          << " skill " << host.handed.skillId;
     EXPECT_EQ(verdict.Applied(), c.handed.sent || c.handed.recorded);
-    if (*c.log) EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, c.log)) << log_.Dump();
+    if (*c.log) {
+      EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, c.log)) << log_.Dump();
+    }
     else EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u) << log_.Dump();
   }
 }

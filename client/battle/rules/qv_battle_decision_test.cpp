@@ -83,7 +83,9 @@ TEST(BattleDecisionCheck, EachDecisionIsTakenDroppedOrChangedByWhatTheBattleHold
     const QVDecisionVerdict v = CheckDecision(c.decision, battle);
     EXPECT_EQ(v.outcome, c.outcome);
     EXPECT_EQ(v.Applied(), c.outcome != Outcome::kDrop);
-    if (*c.reasonHas) EXPECT_NE(v.reason.find(c.reasonHas), std::string::npos) << v.reason;
+    if (*c.reasonHas) {
+      EXPECT_NE(v.reason.find(c.reasonHas), std::string::npos) << v.reason;
+    }
     else EXPECT_EQ(v.reason, "");
   }
 }

@@ -89,7 +89,9 @@ TEST_F(ExchangeWindowTabs, EachTabShowsItsPageUnderItsTitleOnTheStack) {
     EXPECT_TRUE(toggle->value()) << "the tab looks selected";
     // The shining page asks for its offers when first shown: its answer is
     // waited for on that page, as a slow one would come.
-    if (s.type == XW::E_SHINNING) ASSERT_TRUE(Replied(2110));
+    if (s.type == XW::E_SHINNING) {
+      ASSERT_TRUE(Replied(2110));
+    }
   }
 
   // Once the pages' own requests are answered, nothing covers the close button.

@@ -298,7 +298,9 @@ TEST_F(ArenaChartTest, TheArenaWindowAndTheArenaBoardShowTheServersRank) {
     ASSERT_TRUE(FramesUntil([] { return Root() && HttpMgr::m_self->PendingCount() == 0; }));
     ASSERT_TRUE(Tap(Tab("ArenaButton")));
     EXPECT_EQ(Text(Own(), "Ranking"), std::to_string(rank));
-    if (rank <= 12) EXPECT_EQ(Row(rank)->name(), std::to_string(ownId));
+    if (rank <= 12) {
+      EXPECT_EQ(Row(rank)->name(), std::to_string(ownId));
+    }
     CloseChart();
     ASSERT_TRUE(Tap(QVArenaMgr::Instance()->m_QVArena->m_CloseButton.Get()));
     ASSERT_TRUE(FramesUntil([] { return Window("QVArena") == nullptr; }));

@@ -474,7 +474,9 @@ TEST_F(RoadMuseumWindowTest, SlotsShowBadgesReusePooledModelsAndAskForPlayers) {
     EXPECT_EQ(slot->bottomBgSprite->spriteName(), b.pedestal);
     EXPECT_EQ(Shown(slot->firstThreeRankSprite->gameObject()), b.podium);
     EXPECT_EQ(Shown(slot->otherRank->gameObject()), !b.podium);
-    if (b.podium) EXPECT_EQ(slot->firstThreeRankSprite->spriteName(), b.pedestal);
+    if (b.podium) {
+      EXPECT_EQ(slot->firstThreeRankSprite->spriteName(), b.pedestal);
+    }
     else EXPECT_EQ(Text(slot->otherRank), b.rank);
   }
   EXPECT_EQ(TrainerBuilds(), 2u);

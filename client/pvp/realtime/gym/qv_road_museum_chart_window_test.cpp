@@ -174,7 +174,9 @@ TEST_F(RoadMuseumChartTest, BadgesFontsAndTheOwnEntryOnlyInTheFixedRowThenRowsRe
     EXPECT_EQ(Shown(row->rankingSprite), rows[i].badge != nullptr);
     EXPECT_EQ(Shown(row->rankingLabel), rows[i].badge == nullptr);
     EXPECT_FALSE(Shown(row->myChartGo.Get()));
-    if (rows[i].badge) EXPECT_EQ(row->rankingSprite->spriteName(), rows[i].badge);
+    if (rows[i].badge) {
+      EXPECT_EQ(row->rankingSprite->spriteName(), rows[i].badge);
+    }
     else {
       EXPECT_EQ(Text(row->rankingLabel), rows[i].rank);
       EXPECT_EQ(row->rankingLabel->fontSize, 50);
