@@ -60,6 +60,7 @@
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "platform/engine/scheduler.h"
+#include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 #include "client/ui/qv_query_window.h"
 
@@ -568,6 +569,52 @@ TEST_F(PlayerSeesTest, TheOpeningsHeadingFollowsWhatIsOnTop) {
   }
   EXPECT_EQ(headings, (std::vector<std::string>{"Speech", "Create your trainer"})) << Dump(See());
 }
+
+// The professor's lines come one by one, whatever the pace of the taps: a
+// line leaves the screen only after a tap that found it whole, or after its
+// 4 s; a tap while the ball flies or the screen fades moves nothing on.
+class TheOpeningsLines : public PlayerSeesTest, public testing::WithParamInterface<double> {};
+
+TEST_P(TheOpeningsLines, EachShowsUntilTappedAwayOrItsTimeIsUp) {
+  const double pace = GetParam();  // seconds between two taps
+  SignIn("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  std::vector<std::string> lines;
+  for (int n : {0, 1, 3, 4, 5, 6, 7}) lines.push_back(uikit::Localization::Get("ACTIVITY_TITLE_21" + std::to_string(n)));
+  ScreenModel model;
+  auto speaking = [&] {
+    model = See();
+    return model.top && model.top->name == "Speech" && !model.top->tappables.empty();
+  };
+  ASSERT_TRUE(engine::Engine::RunUntil(speaking, 30)) << Dump(See());
+  constexpr double kStep = 0.05;
+  std::vector<std::string> seen{model.top->tappables.front().text};
+  double shownFor = 0, sinceTap = 0;
+  bool shown = true;  // a line is on the screen
+  for (double t = 0; t < 90 && !(model.top && model.top->name == "Create your trainer"); t += kStep) {
+    bool tapped = false;
+    if ((sinceTap += kStep) >= pace && speaking()) {
+      sinceTap = 0;
+      std::string why;
+      tapped = eyes_->TapNumber(model.top->tappables.front().number, &why);
+    }
+    engine::Engine::RunFor(kStep);
+    shownFor += kStep;
+    const bool was = shown;
+    shown = speaking();
+    const std::string now = shown ? model.top->tappables.front().text : std::string();
+    if (was && now != seen.back())
+      EXPECT_TRUE(tapped || shownFor >= 3.9)
+          << "\"" << seen.back() << "\" gave way to \"" << now << "\" after " << shownFor << " s with no tap";
+    if (shown && (now != seen.back() || !was)) shownFor = 0;
+    if (shown && now != seen.back()) seen.push_back(now);
+  }
+  EXPECT_EQ(seen, lines);
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Create your trainer"; }, 10))
+      << Dump(See());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, TheOpeningsLines, testing::Values(0.6, 1.7, 5.0));
 
 // The world map lists each place of the region: those he has been to to
 // tap, the others greyed with their names.

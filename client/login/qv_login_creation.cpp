@@ -255,6 +255,9 @@ engine::Routine QVLoginScene::AnimationTake() {
 }
 
 void QVLoginScene::OnClickTakeButton() {
+  // While the ball flies (the last line still up) or the screen fades there
+  // is no line to move on: the throw and the fade raise the count themselves.
+  if (m_TaskNum == 2 || m_TaskNum >= 8) return;
   auto* label = Find(kSpeechLabel);
   auto* tw = label ? label->GetComponent<QVTypewriterEffect>() : nullptr;
   if (tw && tw->isActive() && tw->enabled()) {
