@@ -1135,6 +1135,53 @@ TEST_F(PlayerSeesTest, TheChosenStarterIsRegisteredInTheHandbook) {
   EXPECT_TRUE(Shows(reward, "Close")) << Dump(reward);
 }
 
+// Each partner on offer reads its handbook number as such, and its types
+// before its stats, whether it has one type or two.
+TEST_F(PlayerSeesTest, EachPartnerOnOfferReadsItsNumberAndTypesBeforeItsStats) {
+  server_->EditAccount("tavik", [](testkit::DevAccount& a) {
+    a.playerName = "Tavik";
+    a.userState = 2;
+  });
+  SignIn("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), "Choose your first partner"); }, 60)) << Dump(See());
+  for (const char* partner : {"Sproutle", "Tidepup", "Emberkit"}) {
+    ASSERT_TRUE(Press(partner)) << Dump(See());
+    engine::Engine::RunFor(1);  // the ball opens and shows its creature
+    const std::vector<std::string> texts = See().top->texts;
+    const auto at = [&](const std::function<bool(const std::string&)>& is) {
+      return std::find_if(texts.begin(), texts.end(), is) - texts.begin();
+    };
+    const auto number = at([](const std::string& t) { return t.starts_with("Handbook No. "); });
+    EXPECT_LT(number, static_cast<long>(texts.size())) << partner << ": " << Dump(See());
+    EXPECT_EQ(at([](const std::string& t) { return t.starts_with("No. "); }), static_cast<long>(texts.size()))
+        << partner << ": " << Dump(See());
+    const auto stats = at([](const std::string& t) { return t == "Base stats"; });
+    const auto type = at([](const std::string& t) { return t == "Fire" || t == "Water" || t == "Grass"; });
+    EXPECT_LT(type, stats) << partner << ": " << Dump(See());
+  }
+}
+
+// The creation's Boy and Girl say which of them is chosen, as the stage shows.
+TEST_F(PlayerSeesTest, TheCreationMarksTheChosenHero) {
+  SignIn("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  for (int i = 0; i < 60 && !Press("Name:", 0.5); ++i)
+    if (See().top && !See().top->tappables.empty()) eyes_->TapNumber(1, nullptr);
+  eyes_->Unfocus();
+  const auto marks = [&] {
+    std::vector<std::string> both;
+    for (const Tappable& t : Buttons(See()))
+      if (t.text.starts_with("Boy") || t.text.starts_with("Girl")) both.push_back(t.text);
+    return both;
+  };
+  EXPECT_EQ(marks(), (std::vector<std::string>{"Boy (chosen)", "Girl"})) << Dump(See());
+  ASSERT_TRUE(Press("Girl")) << Dump(See());
+  EXPECT_EQ(marks(), (std::vector<std::string>{"Boy", "Girl (chosen)"})) << Dump(See());
+  ASSERT_TRUE(Press("Boy")) << Dump(See());
+  EXPECT_EQ(marks(), (std::vector<std::string>{"Boy (chosen)", "Girl"})) << Dump(See());
+}
+
 // The starter chosen, the first battle takes the screen: each turn offers
 // the battle's own moves, and the choice's panel and balls are gone from
 // under it, so a number meant for a move never reaches them.

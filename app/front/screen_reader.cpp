@@ -595,6 +595,14 @@ std::string StateOf(const engine::GameObject* go) {
     if (const engine::GameObject* mark = go->FindChild("CheckState")) return mark->activeSelf() ? " (chosen)" : "";
   if (go->GetComponentInParent<UISelectPanel>())
     if (const engine::GameObject* mark = go->Find("selected")) return mark->activeSelf() ? " (on)" : " (off)";
+  // The trainer creation's Boy and Girl: the chosen one's hero stands on the stage.
+  if (const engine::GameObject* panel = go->parent() ? go->parent()->parent() : nullptr;
+      panel && panel->name() == "PlayerCreatorPanel" && (go->name() == "BoyBtn" || go->name() == "GirlBtn"))
+    for (const engine::GameObject* up = panel; up; up = up->parent())
+      if (const engine::GameObject* stage = up->FindChild(qvlogin::kStage)) {
+        const engine::GameObject* hero = stage->Find(go->name() == "BoyBtn" ? "Boy/boy" : "Girl/girl");
+        return hero && hero->activeInHierarchy() ? " (chosen)" : "";
+      }
   // A server entry's icon shows a state that is not open, as the login
   // label's words name it.
   if (go->GetComponentInParent<qvServerSelect>())
