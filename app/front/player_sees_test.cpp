@@ -3740,6 +3740,28 @@ TEST_F(PlayerSeesTest, TheTurntablesTimeGoesOnBetweenOpenings) {
   EXPECT_TRUE(Reads(See(), "Gold \u00d7300")) << Dump(See());
 }
 
+// The turntable's paid question counts its draws in words that read for
+// one draw as for ten (no free draw left).
+TEST_F(PlayerSeesTest, TheTurntablesQuestionCountsItsDraws) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) { a.offers.wheel.countSurplus = 0; });
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Turntable")) << Dump(See());
+  Answered();
+  for (const auto& [button, draws] : {std::pair{"One draw", "\u00d71 "}, std::pair{"Ten draws", "\u00d710 "}}) {
+    ASSERT_TRUE(Press(button)) << Dump(See());
+    Answered();
+    const ScreenModel asked = See();
+    const bool counted = std::any_of(asked.top->texts.begin(), asked.top->texts.end(), [&](const std::string& t) {
+      return t.starts_with(std::string("Draw ") + draws) && t.ends_with(" crystals?");
+    });
+    EXPECT_TRUE(counted) << button << ": " << Dump(asked);
+    for (const std::string& t : asked.top->texts) EXPECT_EQ(t.find("1 draws"), std::string::npos) << Dump(asked);
+    ASSERT_TRUE(Press("Cancel")) << Dump(asked);
+    Answered();
+  }
+}
+
 // The pass's Claim all takes what is due and tells it, all it gave of an
 // item in one line; pressed again with nothing left it says so, not Claimed.
 TEST_F(PlayerSeesTest, ThePassClaimsWhatIsDueAndThenSaysNothingIsLeft) {
