@@ -208,6 +208,16 @@ class PlayerSeesTest : public testing::Test {
     Answered();
     CloseTheGreetings();
   }
+  // A trainer made and no partner yet: signed in up to the starter choice.
+  void AtTheStarterChoice() {
+    server_->EditAccount("tavik", [](testkit::DevAccount& a) {
+      a.playerName = "Tavik";
+      a.userState = 2;
+    });
+    SignIn("tavik", "not-a-real-pw-1");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), "Choose your first partner"); }, 60)) << Dump(See());
+  }
   // The city's greetings, shown over it on arrival, closed.
   void CloseTheGreetings() {
     for (int i = 0; i < 6; ++i) {
@@ -1138,13 +1148,7 @@ TEST_F(PlayerSeesTest, TheChosenStarterIsRegisteredInTheHandbook) {
 // Each partner on offer reads its handbook number as such, and its types
 // before its stats, whether it has one type or two.
 TEST_F(PlayerSeesTest, EachPartnerOnOfferReadsItsNumberAndTypesBeforeItsStats) {
-  server_->EditAccount("tavik", [](testkit::DevAccount& a) {
-    a.playerName = "Tavik";
-    a.userState = 2;
-  });
-  SignIn("tavik", "not-a-real-pw-1");
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), "Choose your first partner"); }, 60)) << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(AtTheStarterChoice());
   for (const char* partner : {"Sproutle", "Tidepup", "Emberkit"}) {
     ASSERT_TRUE(Press(partner)) << Dump(See());
     engine::Engine::RunFor(1);  // the ball opens and shows its creature
@@ -1186,13 +1190,7 @@ TEST_F(PlayerSeesTest, TheCreationMarksTheChosenHero) {
 // the battle's own moves, and the choice's panel and balls are gone from
 // under it, so a number meant for a move never reaches them.
 TEST_F(PlayerSeesTest, TheFirstBattleLeavesNothingOfTheStarterChoiceToTap) {
-  server_->EditAccount("tavik", [](testkit::DevAccount& a) {
-    a.playerName = "Tavik";
-    a.userState = 2;
-  });
-  SignIn("tavik", "not-a-real-pw-1");
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), "Choose your first partner"); }, 60)) << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(AtTheStarterChoice());
   ASSERT_TRUE(Press("Emberkit")) << Dump(See());
   engine::Engine::RunFor(1);
   ASSERT_TRUE(Press("Confirm")) << Dump(See());
@@ -1368,6 +1366,28 @@ TEST_F(NewPlayerSees, TheGuidesTabsAndFoldsReadAsShown) {
 
 // The task window marks the tab it shows, lists each reward a task pays,
 // and its panel offers a hand-in only for a task that is done.
+// A tab not open at his level says at which level it opens, and the main
+// tab stays the one shown.
+TEST_F(NewPlayerSees, ATabNotOpenYetSaysItsLevel) {
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  for (const char* tab : {"Daily", "Achievements", "Bounties"}) {
+    ASSERT_TRUE(Press(tab)) << Dump(See());
+    Answered();
+    const ScreenModel told = See();
+    const std::vector<std::string> texts = told.top ? told.top->texts : std::vector<std::string>{};
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("Opens at level "); }) ||
+                told.toast.starts_with("Opens at level "))
+        << tab << ": " << Dump(told);
+    engine::Engine::RunFor(5);  // the word goes by
+    const std::vector<Tappable> buttons = Buttons(See());
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const Tappable& t) { return t.text == "Main (on)"; }))
+        << tab << ": " << Dump(See());
+  }
+}
+
 TEST_F(NewPlayerSees, TheTaskWindowMarksItsTabAndListsWhatATaskPays) {
   InTheCity("tavik", "not-a-real-pw-1");
   ASSERT_FALSE(HasFatalFailure());
