@@ -5322,6 +5322,43 @@ TEST_F(PlayerSeesTest, EachPriceShownIsWhatGoesAndTheFiguresFollowAtOnce) {
     BackToTheCity();
   }
 }
+// A tab or a help button reads what it opens: the creature centre's tab
+// that shows the characteristic study is named after it, the trainer's
+// talent rules have words, and the creature's element help says elements.
+TEST_F(PlayerSeesTest, TabsAndHelpButtonsReadWhatTheyOpen) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  struct Row {
+    const char* what;
+    std::vector<const char*> taps;  // from the city, each a button's first words
+    const char* window;             // the top window then
+    const char* shown;              // words it shows
+  };
+  const Row rows[] = {
+      {"the centre's study tab", {"Creature centre", "Characteristics"}, "Creature centre", "Studies left today: 3/4"},
+      {"the talent rules", {"Trainer", "Potential", "Rules"}, "Potential", "Spend talent points to activate a talent"},
+      {"the element help", {"Creatures", "About elements"}, "Elements", "Close"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const char* tap : row.taps) {
+      if (!Press(tap, 1) && !(Press("Menu") && Press(tap))) {
+        ADD_FAILURE() << "no \"" << tap << "\": " << Dump(See());
+        break;
+      }
+      Answered();
+    }
+    const ScreenModel model = See();
+    ASSERT_TRUE(model.top) << Dump(model);
+    EXPECT_EQ(model.top->name, row.window) << Dump(model);
+    EXPECT_TRUE(Shows(model, row.shown)) << Dump(model);
+    // No tab of the centre promises a release its page does not hold.
+    if (model.top->name == "Creature centre")
+      for (const Tappable& t : model.top->tappables) EXPECT_FALSE(t.text.starts_with("Release (")) << Dump(model);
+    BackToTheCity();
+  }
+}
+
 // Each ranking reads his own total in his row as in his own line.
 TEST_F(PlayerSeesTest, EachRankingReadsHisTotalInHisRowAsInHisOwnLine) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
