@@ -531,6 +531,8 @@ void BeastCompound::InitChipPanel(BeastItem* entry) {
     engine::Debug::LogWarning("BeastCompound: the recipe of " + std::to_string(id) + " has " +
                               std::to_string(recipe->m_matItemList.size()) + " materials for " +
                               std::to_string(ChipItems.size()) + " slots");
+  // A slot the recipe does not fill would show the chips of the contract chosen before.
+  for (size_t k = 0; k < ChipItems.size(); ++k) ChipItems[k]->gameObject()->SetActive(k < recipe->m_matItemList.size());
   bool shortOf = false;
   for (size_t k = 0; k < recipe->m_matItemList.size() && k < ChipItems.size(); ++k) {
     const auto& m = recipe->m_matItemList[k];

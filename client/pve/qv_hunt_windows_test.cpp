@@ -246,6 +246,33 @@ TEST_F(HuntWindows, TheListCountsChipKindsHeldAndGreysWhatIsShort) {
   EXPECT_TRUE(w->BeastItemCompound->iconGrey());
 }
 
+// A recipe shows its own chips only: the slots a longer recipe filled before
+// go when a shorter one is chosen, and come back with the longer one.
+TEST_F(HuntWindows, ARecipeShowsOnlyItsOwnChips) {
+  LogIn([](testkit::DevAccount& acc) { acc.game.backpack.push_back(testkit::DevItem(kTideChip, 2)); });
+  BeastCompound* w = OpenCompound();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->ChipItems.size(), 3u);
+  auto entry = [w](std::int32_t id) -> BeastItem* {
+    for (BeastItem* e : w->Entries())
+      if (e->Data() && e->Data()->m_id == id) return e;
+    return nullptr;
+  };
+  auto shown = [w] {
+    std::vector<std::string> out;
+    for (BeastItem* chip : w->ChipItems)
+      if (chip->gameObject()->activeInHierarchy()) out.push_back(chip->LbName->text() + " " + chip->NumText());
+    return out;
+  };
+  ASSERT_TRUE(entry(kEmberPact) && entry(kTidePact));
+  ASSERT_TRUE(Tap(entry(kEmberPact)->gameObject()));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Ember Chip 0/5", "Tide Chip 2/5", "Moss Chip 0/5"}));
+  ASSERT_TRUE(Tap(entry(kTidePact)->gameObject()));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Tide Chip 2/3"}));
+  ASSERT_TRUE(Tap(entry(kEmberPact)->gameObject()));
+  EXPECT_EQ(shown().size(), 3u);
+}
+
 TEST_F(HuntWindows, TwoCompoundsLeaveOneCombineEffect) {
   LogIn([](testkit::DevAccount& acc) {
     acc.game.gold = 1000;
