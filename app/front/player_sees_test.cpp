@@ -613,9 +613,10 @@ TEST_P(TheOpeningsLines, EachShowsUntilTappedAwayOrItsTimeIsUp) {
     const bool was = shown;
     shown = speaking();
     const std::string now = shown ? model.top->tappables.front().text : std::string();
-    if (was && now != seen.back())
+    if (was && now != seen.back()) {
       EXPECT_TRUE(tapped || shownFor >= 3.9)
           << "\"" << seen.back() << "\" gave way to \"" << now << "\" after " << shownFor << " s with no tap";
+    }
     if (shown && (now != seen.back() || !was)) shownFor = 0;
     if (shown && now != seen.back()) seen.push_back(now);
   }
@@ -5353,8 +5354,9 @@ TEST_F(PlayerSeesTest, TabsAndHelpButtonsReadWhatTheyOpen) {
     EXPECT_EQ(model.top->name, row.window) << Dump(model);
     EXPECT_TRUE(Shows(model, row.shown)) << Dump(model);
     // No tab of the centre promises a release its page does not hold.
-    if (model.top->name == "Creature centre")
+    if (model.top->name == "Creature centre") {
       for (const Tappable& t : model.top->tappables) EXPECT_FALSE(t.text.starts_with("Release (")) << Dump(model);
+    }
     BackToTheCity();
   }
 }
