@@ -23,7 +23,9 @@ TEST(TextView, ShowsWhatThePlayerNeedsToReadAndTap) {
     std::vector<std::string> shows;     // each somewhere on the screen
     std::vector<std::string> hides;     // none anywhere
   };
-  BattleView battle{Fighter{"Sproutle", "Lv.5", 30, 30, {}}, Fighter{"Emberkit", "Lv.3", 5, 20, {"Burned"}}, {}};
+  BattleView battle{};
+  battle.mine = Fighter{"Sproutle", "Lv.5", 30, 30, {}, {}};
+  battle.foe = Fighter{"Emberkit", "Lv.3", 5, 20, {"Burned"}, {}};
   for (int i = 1; i <= 9; ++i) battle.lines.push_back("line " + std::to_string(i));
   Window many{"Bag", {}, {}};
   for (int i = 1; i <= 80; ++i) many.tappables.push_back({i, "Item " + std::to_string(i) + " of a long list, with words enough for more than half a line"});

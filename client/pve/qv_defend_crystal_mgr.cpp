@@ -343,7 +343,7 @@ void QVDefendCrystalMgr::DeclareReplies() {
                                         if (msg.mineOperate) m_mineOperate = *msg.mineOperate;
                                         Broadcast(MineEventType::ShowLootMineList);
                                       });
-  for (const auto [id, event] : {std::pair{9608, MineEventType::StartLootBattle}, std::pair{9610, MineEventType::UpdateLootCount}})
+  for (const auto& [id, event] : {std::pair{9608, MineEventType::StartLootBattle}, std::pair{9610, MineEventType::UpdateLootCount}})
     m_replies.On<protocol::BobMineSC>(id, [this, event](const protocol::BobMineSC& msg) {
       if (msg.mineOperate) m_mineOperate = *msg.mineOperate;
       Broadcast(event);

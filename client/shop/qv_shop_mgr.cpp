@@ -49,7 +49,6 @@ constexpr const char* kItemIcon = "Windows/QVItemIcon";
 constexpr int kVipPages = 15;
 
 QVUISystem* UI() { return QVUISystem::Instance(); }
-QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
 QVShopData* Shop() { return QVShopData::Instance(); }
 
 int Id(ProtocolId id) { return static_cast<int>(id); }

@@ -1120,8 +1120,9 @@ TEST_F(ClientGrowthTest, HisSmeltingCostsWhatItsTabShows) {
     EXPECT_EQ(Held(ConfigLookup::kGoldItemId), c.goldAfter);
     EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), c.goldAfter) << "the purse shown";
     EXPECT_EQ(Held(501001) + Held(501002), red - static_cast<int32_t>(c.stonesGone));
-    if (smelt->IsFullSmeltSlot())
+    if (smelt->IsFullSmeltSlot()) {
       for (size_t i = 0; i < places; ++i) ASSERT_TRUE(Tap(smelt->Cells().at(i)->gameObject()));
+    }
   }
 }
 

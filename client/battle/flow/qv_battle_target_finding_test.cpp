@@ -40,11 +40,11 @@ class TargetFindingTest : public BattleTest {
   // One search: the side's places, the user's place, the priority, whether
   // the user's own place is set aside; always for an enemy.
   struct Ask {
-    const char* what;
+    const char* what = "";
     std::vector<int> side;
-    int myPos;
-    int priority;
-    bool withoutSelf;
+    int myPos = 0;
+    int priority = 0;
+    bool withoutSelf = false;
   };
   std::optional<List> Find(const Ask& a) const {
     return QVBattleDataMgr::FindCharacterListByPriority(Of(a.side), a.myPos, a.priority, a.withoutSelf, true);
@@ -96,7 +96,7 @@ TEST_F(TargetFindingTest, EachRandomPriorityDrawsFromItsPool) {
     size_t size;
     std::set<int> pool;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {{"random front", {1, 2, 3, 4}, 1, P::E_FRONT_RAND, false}, 1, {1, 2}},
       {{"random front, nobody in front", {3, 4}, 1, P::E_FRONT_RAND, false}, 1, {3, 4}},
       {{"random back", {1, 2, 3, 4}, 1, P::E_BACK_RAND, false}, 1, {3, 4}},
