@@ -63,6 +63,8 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 #include "client/ui/qv_query_window.h"
+#include "client/core/qv_macro.h"
+#include "platform/events/messenger.h"
 
 namespace front {
 namespace {
@@ -5739,6 +5741,64 @@ TEST_F(PlayerSeesTest, AloneHeIsAskedForFriendshipAndAcceptsIt) {
   };
   EXPECT_TRUE(listed("Requests sent (on)")) << Dump(See());
   EXPECT_TRUE(listed("Requests received (off)")) << Dump(See());
+}
+
+}  // namespace
+}  // namespace front
+
+namespace front {
+namespace {
+
+// Live battles after a foe's faint: the question whether to switch, and
+// the picker it opens, lie over the battle's count-down, which runs for
+// both (when it runs out the picker closes and the creature out stays).
+// The seconds left read with whichever of them is on top.
+TEST_F(PlayerSeesTest, ALiveBattlesSwitchQuestionAndPickerReadTheSecondsLeft) {
+  testkit::MoveDevClockTo(*server_, 20 * 60 + 30);  // in the live battle hours
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(ToTheBattleMode("Live Battles"));
+  if (Press("Confirm", 1)) Answered();  // an out-of-season notice
+  ASSERT_NO_FATAL_FAILURE(MatchedWithAHousePlayer());
+  ASSERT_TRUE(Press("Blaze Torrent")) << Dump(See());  // the foe's lead faints under it
+  const auto secondsLeft = [](const ScreenModel& m) {
+    int left = -1;
+    if (m.top)
+      for (const std::string& t : m.top->texts)
+        if (t.starts_with("Seconds left: ")) left = std::stoi(t.substr(14));
+    return left;
+  };
+  ScreenModel asked;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        asked = See();
+        return Reads(asked, "Switch your creature?");
+      },
+      60))
+      << Dump(See());
+  engine::Engine::RunFor(2);
+  asked = See();
+  EXPECT_EQ(secondsLeft(asked), 7) << Dump(asked);
+  ASSERT_TRUE(Press("Confirm")) << Dump(See());
+  ScreenModel picker;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        picker = See();
+        return picker.top && picker.top->name == "Switch creature";
+      },
+      5))
+      << Dump(See());
+  engine::Engine::RunFor(2);
+  picker = See();
+  const int left = secondsLeft(picker);
+  EXPECT_GE(left, 4) << Dump(picker);
+  EXPECT_LE(left, 5) << Dump(picker);
+  // The time runs out: the picker goes and the lead stays out.
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !QVUICharacterChangeWindow::Current(); }, left + 1.0)) << Dump(See());
+  engine::Engine::RunFor(1);
+  const ScreenModel after = See();
+  ASSERT_TRUE(after.battle && after.battle->mine) << Dump(after);
+  EXPECT_EQ(after.battle->mine->name, "Emberkit") << Dump(after);
 }
 
 }  // namespace

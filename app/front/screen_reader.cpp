@@ -18,6 +18,7 @@
 #include "client/battle/flow/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_real_pvp_panel.h"
 #include "client/battle_ui/qv_battle_result_modes.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
@@ -1747,6 +1748,22 @@ ScreenModel ScreenReader::Read(const std::string& server) {
       model.behind.push_back(std::move(w));
     }
   }
+  // A live battle's count-down runs on under what lies over the battle (the
+  // switch question, the creature picker, which close when it runs out):
+  // its seconds left read with the window on top.
+  if (model.top)
+    for (const QVBattleRealPvpPanel* clock : engine::FindObjectsOfType<QVBattleRealPvpPanel>()) {
+      if (!clock->isActiveAndEnabled() || (topRoot_.Get() && screen::Within(clock->gameObject(), topRoot_.Get())))
+        continue;
+      for (const engine::GameObject* set : {clock->m_selfWaitingSet.Get(), clock->m_opponentWaitingSet.Get()}) {
+        if (!set || !set->activeInHierarchy()) continue;
+        std::vector<Piece> shown;
+        Pieces(set, {}, false, shown);
+        for (Piece& piece : shown)
+          if (std::find(model.top->texts.begin(), model.top->texts.end(), piece.text) == model.top->texts.end())
+            model.top->texts.push_back(std::move(piece.text));
+      }
+    }
   // The rising notices go by one after another, each line fading before
   // the last comes: while they are on top they read every line of the
   // burst, a pause of a second between two lines ending it.
