@@ -60,6 +60,18 @@ ScriptFrame WheelNotice(const DevServer& server, const std::string& winner, cons
 
 bool Claimable(int32_t state) { return state == 1; }
 
+bool WheelOpen(const DevOffersState& o, int64_t nowMs) {
+  return !o.wheel.itemAwardList.empty() && (o.wheelEndsMs == 0 || nowMs < o.wheelEndsMs);
+}
+
+// The wheel as 7141 answers it on `nowMs`: its time left from its end.
+protocol::NewTurntableInfoSC WheelInfo(const DevOffersState& o, int64_t nowMs) {
+  protocol::NewTurntableInfoSC info = o.wheel;
+  if (o.wheelEndsMs != 0)
+    info.remainTime = static_cast<int32_t>(std::clamp<int64_t>(o.wheelEndsMs - nowMs, 0, INT32_MAX));
+  return info;
+}
+
 // A money offer's price: the window shows it in whole money; the channel
 // charges it, and the ledger keeps it, in the smallest unit.
 int32_t DevOfferCents(const protocol::PackReward& offer) { return offer.currentprice * 100; }
@@ -143,7 +155,7 @@ ScriptReply WheelBuy(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   protocol::BuyNewTurntableCS ask;
   if (!protocol::Decode(req.body, ask) || (ask.type != 1 && ask.type != 10)) return Refuse(req, "bad request");
   DevOffersState& o = acc.offers;
-  if (o.wheel.itemAwardList.empty()) return Refuse(req, "The wheel is closed.");
+  if (!WheelOpen(o, server.NowMsLocked())) return Refuse(req, "The wheel is closed.");
   std::vector<ScriptFrame> frames;
   const bool free = ask.type == 1 && o.wheel.countSurplus >= 1;
   if (!free) {
@@ -241,6 +253,11 @@ DevOffersState SampleOffers() {
   return s;
 }
 
+void DevOpenSampleWheel(DevOffersState& offers, int64_t nowMs) {
+  offers.wheel = SampleOffers().wheel;
+  offers.wheelEndsMs = nowMs + offers.wheel.remainTime;
+}
+
 void DevSettleSpending(DevAccount& acc, int64_t spent, std::vector<ScriptFrame>& frames) {
   if (spent <= 0) return;
   bool moved = false;
@@ -292,8 +309,10 @@ void InstallDevOffers(DevServer& server) {
     return One(Frame(kMarket, acc.offers.market));
   });
   server.SetHandler(kMarketClaim, MarketClaim);
-  server.SetHandler(kWheelInfo, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Frame(kWheelInfo, acc.offers.wheel));
+  // A trainer the wheel does not run for hears that it is closed.
+  server.SetHandler(kWheelInfo, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    if (!WheelOpen(acc.offers, s.NowMsLocked())) return Refuse(req, "The wheel is closed.");
+    return One(Frame(kWheelInfo, WheelInfo(acc.offers, s.NowMsLocked())));
   });
   server.SetHandler(kWheelBuy, WheelBuy);
   server.SetHandler(kWheelClaim, WheelClaim);

@@ -30,6 +30,10 @@ struct DevOffersState {
   protocol::DiscountMallSC market{};
   // The wheel as 7141 answers it, and the prizes a draw hands out in turn.
   protocol::NewTurntableInfoSC wheel{};
+  // When the wheel's event ends on the server's clock (NowMs): 7141 counts its
+  // time left from here and a draw after it is refused. 0: the time left
+  // stands as stored.
+  int64_t wheelEndsMs = 0;
   std::string wheelWinner;  // the name the draw's notice carries; none: the drawing trainer's own
   int32_t oneDrawPrizes = 1;          // prizes of a one-draw (a ten-draw: 10)
   std::set<int64_t> newbieOrders, marketOrders;
@@ -39,6 +43,9 @@ struct DevOffersState {
 // a market of one claim offer and one crystal and one money offer; a wheel
 // of 12 prizes, two free draws and three reward rows.
 DevOffersState SampleOffers();
+// The sample wheel, as the server runs it for every trainer from `nowMs`:
+// its own free draws and reward rows, its two hours from then.
+void DevOpenSampleWheel(DevOffersState& offers, int64_t nowMs);
 
 void InstallDevOffers(DevServer& server);
 // Crystals a request took go on the spending figures: the market's claim

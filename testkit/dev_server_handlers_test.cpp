@@ -1121,3 +1121,31 @@ TEST_F(DevServerHandlersTest, TheLongTimePlayersSignsChestsOrdersAndShowcasesGoB
   EXPECT_EQ(own->info->score, 1260);
   EXPECT_EQ(own->info->level, 58);
 }
+
+namespace {
+
+// The turntable runs on the server's clock for a trainer of any age: its
+// time left counts down, and once it is over the window hears that it is
+// closed and a draw takes nothing.
+TEST_F(DevServerHandlersTest, TheTurntableCountsDownAndClosesWhenItsTimeIsOver) {
+  constexpr int32_t kInfo = 7141, kBuy = 7142;
+  constexpr int64_t kHour = 3600 * 1000;
+  auto info = Read<protocol::NewTurntableInfoSC>(Ask(kInfo, protocol::NewTurntableInfoCS{}), kInfo);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->remainTime, 2 * kHour);
+  EXPECT_EQ(info->cost1, 30);
+  dev.AdvanceClock(kHour);
+  info = Read<protocol::NewTurntableInfoSC>(Ask(kInfo, protocol::NewTurntableInfoCS{}), kInfo);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->remainTime, kHour);
+  dev.AdvanceClock(kHour);
+  EXPECT_EQ(Refusal(Ask(kInfo, protocol::NewTurntableInfoCS{}), kInfo), "The wheel is closed.");
+  int32_t crystals = 0;
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { crystals = a.game.crystal; });
+  protocol::BuyNewTurntableCS ten;
+  ten.type = 10;
+  EXPECT_EQ(Refusal(Ask(kBuy, ten), kBuy), "The wheel is closed.");
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { EXPECT_EQ(a.game.crystal, crystals); });
+}
+
+}  // namespace

@@ -636,10 +636,10 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
   a.activities.switches.actSwitchInfo.back().isOpen = true;
   a.seven.info = DevSampleWeek();
 
-  // Offers: the discount market, the new turntable and the recharge-day packs.
+  // Offers: the discount market and the recharge-day packs (the new
+  // turntable opens on the server's clock as he is added).
   const DevOffersState offers = SampleOffers();
   a.offers.market = offers.market;
-  a.offers.wheel = offers.wheel;
   a.offers.giftPacks = offers.giftPacks;
   a.offers.giftPacks.rechargeCount = 0;  // the days and today's money: the ledger's
   a.offers.giftPacks.tdRechargeNum = 0;
@@ -828,6 +828,7 @@ void AddDevStockAccounts(DevServer& server) {
   tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
   DevSampleVipRewards(tavik.shop, 0);
   tavik.offers.giftPacks = DevUnstartedGiftPacks();
+  DevOpenSampleWheel(tavik.offers, server.NowMs());  // the turntable runs for every trainer
   SampleCentre(tavik);
   fullStamina(tavik);
   server.AddAccount(std::move(tavik));
@@ -835,6 +836,7 @@ void AddDevStockAccounts(DevServer& server) {
   quenra.shop.firstPayDrops = DevSampleFirstPayDrops();
   DevSampleVipRewards(quenra.shop, 0);
   quenra.offers.giftPacks = DevUnstartedGiftPacks();
+  DevOpenSampleWheel(quenra.offers, server.NowMs());
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;
@@ -862,7 +864,9 @@ void AddDevStockAccounts(DevServer& server) {
   fullStamina(quenra);
   server.AddAccount(std::move(quenra));
 
-  server.AddAccount(DevLongTimePlayer(server.DateMs()));
+  DevAccount morwick = DevLongTimePlayer(server.DateMs());
+  DevOpenSampleWheel(morwick.offers, server.NowMs());
+  server.AddAccount(std::move(morwick));
   // The long-time player's friends, whom the server plays: they take
   // requests and friend fights on its clock and ask new trainers.
   DevAccount ysolde{kLongTimeFriends[0], "not-a-real-pw-4", 0, 0, 0, "Ysolde", 44, 2, {1004}};

@@ -1441,6 +1441,46 @@ TEST_F(PlayerSeesTest, TheSettingsLevelsAgreeWithThePeakLevelWindow) {
     }
 }
 
+// The turntable stands for a new player too: its prices and time are the
+// server's, a free draw is taken as offered, and a paid one charges the
+// price shown; an hour on the server's clock is an hour off its time.
+TEST_F(NewPlayerSees, TheTurntableShowsItsPricesAndADrawChargesThem) {
+  InTheCity("tavik", "not-a-real-pw-1");
+  ASSERT_FALSE(HasFatalFailure());
+  const int32_t crystals = server_->Account("tavik")->game.crystal;
+  ASSERT_TRUE(Press("Turntable")) << Dump(See());
+  Answered();
+  // The window counts its time down from the server's on its own clock.
+  EXPECT_TRUE(Reads(See(), "Time: 02:00:00") || Reads(See(), "Time: 01:59:59")) << Dump(See());
+  for (const char* text : {"Free draws: 2", "Free", "Ten draws: 280 Crystal"})
+    EXPECT_TRUE(Reads(See(), text)) << text << ": " << Dump(See());
+  for (int draw = 1; draw <= 3; ++draw) {
+    SCOPED_TRACE(draw);
+    ASSERT_TRUE(Press("One draw")) << Dump(See());
+    Answered();
+    EXPECT_TRUE(Shows(See(), draw <= 2 ? "Use a free draw?" : "Pay 30 crystals for 1 draws?")) << Dump(See());
+    ASSERT_TRUE(Press("Confirm")) << Dump(See());
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Got it"); }, 15)) << Dump(See());
+    ASSERT_TRUE(Press("Got it")) << Dump(See());
+    engine::Engine::RunFor(10);  // the win's announcement and its gain go by
+    const std::string drawn = "Draws so far: " + std::to_string(draw);
+    EXPECT_TRUE(engine::Engine::RunUntil(
+        [&] {
+          const ScreenModel model = See();
+          return model.top && model.top->name == "Turntable" && Reads(model, drawn);
+        },
+        20))
+        << drawn << ": " << Dump(See());
+  }
+  EXPECT_EQ(server_->Account("tavik")->game.crystal, crystals - 30);
+  EXPECT_TRUE(Reads(See(), "One draw: 30 Crystal")) << Dump(See());
+  BackToTheCity();
+  server_->AdvanceClock(3600 * 1000);
+  ASSERT_TRUE(Press("Turntable")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Time: 01:00:00") || Reads(See(), "Time: 00:59:59")) << Dump(See());
+}
+
 // The evolution tab's line shows each form of the species, none of them
 // marked fainted: a form alone is no creature of his with health to lose.
 TEST_F(NewPlayerSees, TheEvolutionLinesFormsAreNotMarkedFainted) {
