@@ -3875,6 +3875,39 @@ TEST_F(PlayerSeesTest, ThePassBoughtClaimsBothTracksAndThePreviewCountFollows) {
   EXPECT_TRUE(Reads(See(), "Owned: 8")) << "six stones and two: " << Dump(See());
 }
 
+// Claim all tells each reward it credited, a currency among them: the
+// crystals of a pass level come with the items of the other levels, and the
+// gains told are what the server's figures moved by.
+TEST_F(PlayerSeesTest, ThePassClaimAllTellsEveryRewardItCredited) {
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) {
+    protocol::BattlePassInfo& info = *a.signInPass.pass.info;
+    info.isBuyPass = true;
+    info.level = 5;
+    for (auto* track : {&info.rewards, &info.passRewards})
+      for (protocol::BattlePassReward& r : *track)
+        if (r.level <= 5 && r.state == 0 && r.item && r.item->itemId != 0) r.state = 1;
+  });
+  const int32_t crystals = server_->Account(testkit::kLongTimeAccount)->game.crystal;
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Pass")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Claim all")) << Dump(See());
+  std::set<std::string> told;
+  for (int i = 0; i < 60; ++i) {
+    engine::Engine::RunFor(0.2);
+    const ScreenModel seen = See();
+    if (seen.top) told.insert(seen.top->texts.begin(), seen.top->texts.end());
+    for (const Window& w : seen.behind) told.insert(w.texts.begin(), w.texts.end());
+    if (!seen.toast.empty()) told.insert(seen.toast);
+  }
+  EXPECT_EQ(server_->Account(testkit::kLongTimeAccount)->game.crystal, crystals + 2);
+  std::string all;
+  for (const std::string& t : told) all += t + " | ";
+  for (const char* gain : {"Potion x6", "Emberkit Card x2", "Small Growth Drop x2", "Upgrade Stone x2", "Crystal x2"})
+    EXPECT_TRUE(told.count(gain)) << gain << ": " << all;
+}
+
 // A pass page scrolled by hand settles on one page, and its label reads it:
 // the rows are that page's levels; on the task tab the rows stay in sight,
 // a claimed one marked so.
