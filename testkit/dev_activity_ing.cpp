@@ -6,6 +6,7 @@
 #include "testkit/dev_activity_ing.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "client/protocol/codec.h"
@@ -85,6 +86,28 @@ protocol::ActivityState State(int32_t id, std::vector<int32_t> award, int32_t pr
 }
 
 }  // namespace
+
+std::string DevActivityDatesText(int64_t firstDayMs, int64_t lastDayMs) {
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  auto day = [](int64_t ms) {
+    const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{DevLedger::DayOf(ms)}}};
+    return std::to_string(static_cast<unsigned>(ymd.day())) + " " + kMonths[static_cast<unsigned>(ymd.month()) - 1];
+  };
+  return day(firstDayMs) + " to " + day(lastDayMs);
+}
+
+void DevDateActivities(DevActivityIngState& s, int64_t nowMs, const std::map<int32_t, int32_t>& daysOf) {
+  constexpr int32_t kDefaultDays = 14;
+  const int64_t yesterday = DevLedger::DayStartMs(DevLedger::DayOf(nowMs) - 1);
+  for (protocol::Activity& a : s.list.activityList) {
+    const auto began = s.beganMs.find(a.activityId);
+    const int64_t first = began == s.beganMs.end() ? yesterday : began->second;
+    const auto days = daysOf.find(a.activityId);
+    const int64_t last = first + int64_t{(days == daysOf.end() ? kDefaultDays : days->second) - 1} * kDevDayMs;
+    a.activityDateDescription = DevActivityDatesText(first, last);
+  }
+}
 
 DevActivityIngState SampleActivityIng() {
   DevActivityIngState s;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "generated/protocol/messages.h"
@@ -30,6 +31,13 @@ struct DevActivityIngState {
 // A list covering the three layouts and the kinds 1, 8, 12, 14, 15, 22, 33
 // and 39 in tab 0, one recharge activity in tab 1, with their states.
 DevActivityIngState SampleActivityIng();
+// An activity's dates as the server writes them, from its first day to its
+// last on the server's calendar: "2 Jan to 9 Jan".
+std::string DevActivityDatesText(int64_t firstDayMs, int64_t lastDayMs);
+// Each activity of the list gets its own dates: from when it began (its
+// `beganMs`, else the day before `nowMs`) for `days` days, its own count
+// where `daysOf` names one.
+void DevDateActivities(DevActivityIngState& s, int64_t nowMs, const std::map<int32_t, int32_t>& daysOf);
 
 void InstallDevActivityIng(DevServer& server);
 // The states as the server answers them on `nowMs`: the recharge activities

@@ -384,6 +384,9 @@ void StockActivitySpans(DevActivityIngState& s, int64_t nowMs) {
         if (id == 510007) state.awardState = {-1, -1, -1};
       }
   }
+  // Each event says its own dates: the week-long ones, the loop's ten days
+  // and the fortnight of the rest.
+  DevDateActivities(s, nowMs, {{510001, 7}, {510003, 7}, {510007, 10}, {520001, 7}});
 }
 
 }  // namespace

@@ -165,6 +165,15 @@ class PlayerSeesTest : public testing::Test {
     }
     Answered();
   }
+  // Each tap pressed and answered in turn; "]" scrolls the window's lists on.
+  void Follow(const std::vector<const char*>& taps) {
+    for (const char* tap : taps) {
+      std::string why;
+      if (std::string_view(tap) == "]") ASSERT_TRUE(See().top && eyes_->ScrollList(true, &why)) << why;
+      else ASSERT_TRUE(Press(tap)) << Dump(See());
+      Answered();
+    }
+  }
   // What the taps sent has been answered and what it opens is open.
   static void Answered() {
     engine::Engine::RunFor(0.5);
@@ -4106,8 +4115,36 @@ TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
       else ASSERT_TRUE(Press(tap)) << Dump(See());
       Answered();
     }
+
+    ASSERT_NO_FATAL_FAILURE(Follow(row.taps));
     for (const char* text : row.texts) EXPECT_TRUE(Reads(See(), text)) << text << ": " << Dump(See());
     EXPECT_TRUE(Offers(row.live)) << row.live << ": " << Dump(See());
+    BackToTheCity();
+  }
+}
+
+// Each event reads its own dates, as the server runs it: the ladder its
+// week from two days ago, the card its fortnight from yesterday, the loop its
+// ten days from four days ago.
+TEST_F(PlayerSeesTest, EachEventReadsItsOwnDates) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int64_t kDay = testkit::kDevDayMs;
+  const int64_t today = testkit::DevLedger::DayStartMs(testkit::DevLedger::DayOf(server_->DateMs()));
+  const struct {
+    std::vector<const char*> taps;  // "]" scrolls the window's lists on
+    int64_t first, last;            // days from today
+  } events[] = {
+      {{"Events", "Climb the Ladder"}, -2, 4},
+      {{"Events", "Moonlit Card"}, -1, 12},
+      {{"Events", "]", "Crystal Loop"}, -4, 5},
+  };
+  for (const auto& e : events) {
+    SCOPED_TRACE(e.taps.back());
+    ASSERT_NO_FATAL_FAILURE(Follow(e.taps));
+    const std::string dates = testkit::DevActivityDatesText(today + e.first * kDay, today + e.last * kDay);
+    // The loop's own layout shows the text without the daily times' line break.
+    EXPECT_TRUE(Reads(See(), dates + "\n") || Reads(See(), dates)) << dates << ": " << Dump(See());
     BackToTheCity();
   }
 }
