@@ -5818,6 +5818,10 @@ TEST_F(PlayerSeesTest, AQuestionsButtonsAreOfferedOnceTheyTakeTaps) {
 // his Accept makes them friends. The sent requests' tab reads as the one
 // chosen, the received one no longer.
 TEST_F(PlayerSeesTest, AloneHeIsAskedForFriendshipAndAcceptsIt) {
+// The trainer's two ways to his own window, the menu's Trainer and the
+// left list's, read alike; neither takes the words of another button of the
+// HUD ("Trainer (Hide chat)") as its row's.
+TEST_F(PlayerSeesTest, TheHudsTwoTrainerButtonsReadNoOtherButtonsWords) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Menu")) << Dump(See());
@@ -5909,6 +5913,56 @@ TEST_F(PlayerSeesTest, ALiveBattlesSwitchQuestionAndPickerReadTheSecondsLeft) {
   const ScreenModel after = See();
   ASSERT_TRUE(after.battle && after.battle->mine) << Dump(after);
   EXPECT_EQ(after.battle->mine->name, "Emberkit") << Dump(after);
+  ASSERT_TRUE(Press("More")) << Dump(See());
+  Answered();
+  const ScreenModel city = See();
+  int trainers = 0;
+  for (const Tappable& t : Buttons(city)) {
+    if (t.text.rfind("Trainer", 0) != 0) continue;
+    ++trainers;
+    for (const char* other : {"Hide chat", "Adventurer shop", "Invitations", "Report a bug", "More"})
+      EXPECT_EQ(t.text.find(std::string("(") + other + ")"), std::string::npos) << t.text << " | " << Dump(city);
+  }
+  EXPECT_EQ(trainers, 2) << Dump(city);
+}
+
+// The trainer's gear: a piece's grade panel, a tap on which closes it,
+// reads the piece's name once, with its grade ("Trainer Cap+13"), where its
+// picture, its name with the grade and its name each read it.
+TEST_F(PlayerSeesTest, AGearsGradePanelReadsItsNameOnce) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* step : {"Menu", "Trainer", "Equipment", "Trainer Cap Grade"}) {
+    ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel panel = See();
+  ASSERT_TRUE(panel.top) << Dump(panel);
+  const auto grade = std::find_if(panel.top->tappables.begin(), panel.top->tappables.end(),
+                                  [](const Tappable& t) { return t.text.find("Worn by the trainer.") != std::string::npos; });
+  ASSERT_NE(grade, panel.top->tappables.end()) << Dump(panel);
+  EXPECT_EQ(grade->text, "Trainer Cap+13 Worn by the trainer. Attack+36 Attack+38") << Dump(panel);
+}
+
+// The characteristic stones' picker: each stone's cell reads its stone once,
+// the chosen one as chosen.
+TEST_F(PlayerSeesTest, TheStonePickersCellsReadTheirStoneOnce) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* step : {"Menu", "Creatures", "Characteristics", "Combine"}) {
+    ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel picker = See();
+  ASSERT_TRUE(picker.top) << Dump(picker);
+  int stones = 0;
+  for (const Tappable& t : picker.top->tappables)
+    for (const char* stone : {"Spirit Fist Stone", "Tide Well Stone", "Frost Mend Stone"})
+      if (const size_t at = t.text.find(stone); at != std::string::npos) {
+        ++stones;
+        EXPECT_EQ(t.text.find(stone, at + 1), std::string::npos) << t.text << " | " << Dump(picker);
+      }
+  EXPECT_EQ(stones, 3) << Dump(picker);
 }
 
 }  // namespace

@@ -310,6 +310,17 @@ bool WordsBeside(const uikit::UILabel* label) {
   return false;
 }
 
+// Whether `go` lies inside a button under `row` other than `own`.
+bool InOtherButton(const engine::GameObject* go, const engine::GameObject* row, const engine::GameObject* own) {
+  for (; go && go != row; go = go->parent()) {
+    if (go == own) continue;
+    if (go->GetComponent<uikit::BoxCollider>()) return true;
+    for (const engine::Component* k : go->components())
+      if (dynamic_cast<const uikit::TouchTarget*>(k) && !dynamic_cast<const uikit::UIDragScrollView*>(k)) return true;
+  }
+  return false;
+}
+
 // Whether a label is a layout's caption for a figure beside it.
 bool IsCaption(const uikit::UILabel* label) {
   const std::string& name = label->gameObject()->name();
@@ -1378,7 +1389,26 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
     // A row names its creature once: its portrait read by name goes first,
     // the row's own label naming it again is passed over.
     std::vector<std::string> portraits;
+    // So does a panel or a cell its item: words another of its words holds
+    // ("Trainer Cap" beside "Trainer Cap+13", a stone's name beside
+    // "Chosen: Spirit Fist Stone"), or said before, are read once.
+    const auto saidInAnother = [&inside](const Piece& piece) {
+      const std::string& p = piece.text;
+      if (p.empty() || !std::isalpha(static_cast<unsigned char>(p[0]))) return false;
+      for (const Piece& other : inside) {
+        if (&other == &piece) break;
+        if (other.text == p) return true;
+      }
+      const auto bound = [](const std::string& s, size_t at) { return at >= s.size() || !std::isalnum(static_cast<unsigned char>(s[at])); };
+      for (const Piece& other : inside) {
+        if (&other == &piece || other.text.size() <= p.size()) continue;
+        for (size_t at = other.text.find(p); at != std::string::npos; at = other.text.find(p, at + 1))
+          if ((at == 0 || bound(other.text, at - 1)) && bound(other.text, at + p.size())) return true;
+      }
+      return false;
+    };
     for (const Piece& piece : inside) {
+      if (saidInAnother(piece)) continue;
       if (piece.from && piece.from->GetComponent<QVUICharacterBaseSlot>()) {
         portraits.push_back(piece.text);
       } else if (piece.from && piece.from->GetComponent<uikit::UILabel>() &&
@@ -1488,6 +1518,9 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
       holdsTwin[i] = twinWithin(row);
       for (const uikit::UILabel* label : labels) {
         if (IsCaption(label)) continue;  // a caption names no row
+        // Another button's words are its own, though it is hidden or covered
+        // (the HUD's "Hide chat" beside the left list's Trainer).
+        if (InOtherButton(label->gameObject(), row, go)) continue;
         // A figure its caption names ("Level: +3", a rune's level) tells alike rows apart.
         const std::string plain = label->plainText();
         rows[i].push_back(IsBareFigure(plain) && CaptionBeside(label) ? Reading(label) : plain);
