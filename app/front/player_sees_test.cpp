@@ -5965,5 +5965,17 @@ TEST_F(PlayerSeesTest, TheStonePickersCellsReadTheirStoneOnce) {
   EXPECT_EQ(stones, 3) << Dump(picker);
 }
 
+// The mount training names the level its mount is trained to in words.
+TEST_F(PlayerSeesTest, TheMountTrainingNamesItsLevel) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* step : {"Menu", "Trainer", "Mount training", "Blazefang Saddle"}) {
+    ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel training = See();
+  EXPECT_TRUE(Reads(training, "Training level: 1")) << Dump(training);
+}
+
 }  // namespace
 }  // namespace front
