@@ -5977,5 +5977,23 @@ TEST_F(PlayerSeesTest, TheMountTrainingNamesItsLevel) {
   EXPECT_TRUE(Reads(training, "Training level: 1")) << Dump(training);
 }
 
+// The gym rankings list the player among the others and again in the
+// fixed row below, which says it is his; the list's row says no more.
+TEST_F(PlayerSeesTest, TheGymRankingsFixedRowSaysItIsThePlayers) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* step : {"Menu", "Battles", "Gym Battles", "Gyms", "Hide the list", "Rankings"}) {
+    ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel board = See();
+  ASSERT_TRUE(board.top) << Dump(board);
+  std::vector<std::string> his;
+  for (const Tappable& t : board.top->tappables)
+    if (t.text.find("Morwick") != std::string::npos) his.push_back(t.text);
+  EXPECT_EQ(his, (std::vector<std::string>{"Ranking: 5 Lv.58 Morwick Score: 1320", "My rank Ranking: 5 Lv.58 Morwick Score: 1320"}))
+      << Dump(board);
+}
+
 }  // namespace
 }  // namespace front
