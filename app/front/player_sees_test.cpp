@@ -5995,5 +5995,34 @@ TEST_F(PlayerSeesTest, TheGymRankingsFixedRowSaysItIsThePlayers) {
       << Dump(board);
 }
 
+// Figures whose labels the windows name only by their objects read with
+// captions in words: the VIP shop's level, the pass's level, the level an
+// improvement reaches and the level the experience potions lead to.
+TEST_F(PlayerSeesTest, LevelFiguresReadWithCaptionsInWords) {
+  struct Case {
+    std::vector<const char*> steps;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{"VIP packs"}, "VIP: 6"},
+      {{"Pass"}, "Pass level: 3"},
+      {{"Menu", "Creatures", "Improve"}, "After improving: 0"},
+      {{"Creatures", "Abilities", "Experience potions"}, "Next level: 58"},  // the menu stays open
+  };
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const Case& c : cases) {
+    for (const char* step : c.steps) {
+      ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
+      Answered();
+    }
+    const ScreenModel shown = See();
+    EXPECT_TRUE(Reads(shown, c.shown)) << c.shown << ": " << Dump(shown);
+    for (const std::string& t : shown.top ? shown.top->texts : std::vector<std::string>{})
+      EXPECT_EQ(t.find(" Lv: "), std::string::npos) << t << ": " << Dump(shown);
+    while (Press("Close", 1)) Answered();
+  }
+}
+
 }  // namespace
 }  // namespace front
