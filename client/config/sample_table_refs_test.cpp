@@ -110,8 +110,8 @@ void ItemRefs(const QVLocalItemList& t, RefCheck& c) {
     const std::string row = Row("m_itemList", i.m_id);
     if (i.m_type == 7 || i.m_type == 8) c.Ref("drop", f, row, "m_packageReference", i.m_packageReference);
     c.Ref("species", f, row, "m_characterId", i.m_characterId);
-    // Cards, pieces and mount tokens show a species portrait in item slots.
-    if (i.m_type == 10 || i.m_type == 15 || i.m_type == 1100)
+    // Cards, pacts, pieces and mount tokens show a species portrait in item slots.
+    if (i.m_type == 10 || i.m_type == 12 || i.m_type == 15 || i.m_type == 1100)
       c.Ref("species", f, row, "m_iconName (a portrait)", i.m_iconName);
     for (int id : i.m_compoundItemList) c.Ref("item", f, row, "m_compoundItemList", id);
     for (int id : i.m_equipableCharacterList) c.Ref("species", f, row, "m_equipableCharacterList", id);
