@@ -6024,5 +6024,25 @@ TEST_F(PlayerSeesTest, LevelFiguresReadWithCaptionsInWords) {
   }
 }
 
+// A status move's power, which the window writes "--", reads as its power
+// beside the damaging moves' ("Power: --", "Power: 40").
+TEST_F(PlayerSeesTest, AStatusMovesPowerReadsAsItsPower) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* step : {"Seven-day targets", "Final gift", "Skill"}) {
+    ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
+    Answered();
+  }
+  const ScreenModel skills = See();
+  ASSERT_TRUE(skills.top) << Dump(skills);
+  const std::vector<std::string>& texts = skills.top->texts;
+  const auto rumble = std::find(texts.begin(), texts.end(), "Low Rumble");
+  ASSERT_NE(rumble, texts.end()) << Dump(skills);
+  ASSERT_LT(rumble + 1, texts.end());
+  EXPECT_EQ(rumble[1], "Power: --") << Dump(skills);
+  EXPECT_TRUE(Reads(skills, "Power: 40")) << Dump(skills);
+  EXPECT_FALSE(Reads(skills, "--")) << Dump(skills);
+}
+
 }  // namespace
 }  // namespace front

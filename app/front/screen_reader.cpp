@@ -464,7 +464,8 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   // A price written as a count of its coin ("X200") reads as its figure
   // where a caption names it ("Was: 200 Crystal").
   if (TimesFigure(text) && CaptionBeside(label)) text.erase(0, 1);
-  if (IsBareFigure(text)) {
+  // "--" stands for a figure there is none of (a status move's power).
+  if (IsBareFigure(text) || text == "--") {
     // A goods row's amount sits beside its price's coin but counts pieces.
     // So does a goods row's stepper count ("LbNum").
     const bool amount = label->gameObject()->name().find("Amount") != std::string::npos || label->gameObject()->name() == "LbNum";
