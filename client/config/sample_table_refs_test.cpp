@@ -620,4 +620,14 @@ TEST_F(SampleTableRefs, ARemovedRowIsListedWhereItIsNamed) {
   }
 }
 
+// A rough stone's study row names its stone as the item table does: the
+// study column and the bag show one name ("Rough Stone", not "Rough stone").
+TEST_F(SampleTableRefs, AStudyRowNamesItsStoneAsTheBagDoes) {
+  const SampleTables t = Load();
+  ASSERT_TRUE(t.property && t.items);
+  for (const auto& r : t.property->m_RoughResearchList)
+    for (const auto& item : t.items->m_itemList)
+      if (item.m_id == r.m_roughId) EXPECT_EQ(r.m_roughName, item.m_name) << "rough stone " << r.m_roughId;
+}
+
 }  // namespace
