@@ -154,6 +154,19 @@ class PlayerSeesTest : public testing::Test {
     std::string why;
     return number && eyes_->TapNumber(*number, &why);
   }
+  // The long-time trainer in his city, then each of `steps` pressed in turn.
+  void ThroughTheCity(const std::vector<const char*>& steps) {
+    InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+    if (HasFatalFailure()) return;
+    Through(steps);
+  }
+  // Each of `steps` pressed in turn, its answer in.
+  void Through(const std::vector<const char*>& steps) {
+    for (const char* step : steps) {
+      ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
+      Answered();
+    }
+  }
   // His guild's window, from the city's Guild button or through the menu.
   void OpenHisGuild() {
     if (!Press("Guild", 1)) {
@@ -5822,7 +5835,7 @@ TEST_F(PlayerSeesTest, AloneHeIsAskedForFriendshipAndAcceptsIt) {
 // left list's, read alike; neither takes the words of another button of the
 // HUD ("Trainer (Hide chat)") as its row's.
 TEST_F(PlayerSeesTest, TheHudsTwoTrainerButtonsReadNoOtherButtonsWords) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ThroughTheCity({"Menu", "More"});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Menu")) << Dump(See());
   Answered();
@@ -5930,12 +5943,8 @@ TEST_F(PlayerSeesTest, ALiveBattlesSwitchQuestionAndPickerReadTheSecondsLeft) {
 // reads the piece's name once, with its grade ("Trainer Cap+13"), where its
 // picture, its name with the grade and its name each read it.
 TEST_F(PlayerSeesTest, AGearsGradePanelReadsItsNameOnce) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ThroughTheCity({"Menu", "Trainer", "Equipment", "Trainer Cap Grade"});
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* step : {"Menu", "Trainer", "Equipment", "Trainer Cap Grade"}) {
-    ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
-    Answered();
-  }
   const ScreenModel panel = See();
   ASSERT_TRUE(panel.top) << Dump(panel);
   const auto grade = std::find_if(panel.top->tappables.begin(), panel.top->tappables.end(),
@@ -5947,12 +5956,8 @@ TEST_F(PlayerSeesTest, AGearsGradePanelReadsItsNameOnce) {
 // The characteristic stones' picker: each stone's cell reads its stone once,
 // the chosen one as chosen.
 TEST_F(PlayerSeesTest, TheStonePickersCellsReadTheirStoneOnce) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ThroughTheCity({"Menu", "Creatures", "Characteristics", "Combine"});
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* step : {"Menu", "Creatures", "Characteristics", "Combine"}) {
-    ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
-    Answered();
-  }
   const ScreenModel picker = See();
   ASSERT_TRUE(picker.top) << Dump(picker);
   int stones = 0;
@@ -5967,12 +5972,8 @@ TEST_F(PlayerSeesTest, TheStonePickersCellsReadTheirStoneOnce) {
 
 // The mount training names the level its mount is trained to in words.
 TEST_F(PlayerSeesTest, TheMountTrainingNamesItsLevel) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ThroughTheCity({"Menu", "Trainer", "Mount training", "Blazefang Saddle"});
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* step : {"Menu", "Trainer", "Mount training", "Blazefang Saddle"}) {
-    ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
-    Answered();
-  }
   const ScreenModel training = See();
   EXPECT_TRUE(Reads(training, "Training level: 1")) << Dump(training);
 }
@@ -5980,12 +5981,8 @@ TEST_F(PlayerSeesTest, TheMountTrainingNamesItsLevel) {
 // The gym rankings list the player among the others and again in the
 // fixed row below, which says it is his; the list's row says no more.
 TEST_F(PlayerSeesTest, TheGymRankingsFixedRowSaysItIsThePlayers) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ThroughTheCity({"Menu", "Battles", "Gym Battles", "Gyms", "Hide the list", "Rankings"});
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* step : {"Menu", "Battles", "Gym Battles", "Gyms", "Hide the list", "Rankings"}) {
-    ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
-    Answered();
-  }
   const ScreenModel board = See();
   ASSERT_TRUE(board.top) << Dump(board);
   std::vector<std::string> his;
@@ -6012,10 +6009,8 @@ TEST_F(PlayerSeesTest, LevelFiguresReadWithCaptionsInWords) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   for (const Case& c : cases) {
-    for (const char* step : c.steps) {
-      ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
-      Answered();
-    }
+    Through(c.steps);
+    ASSERT_FALSE(HasFatalFailure());
     const ScreenModel shown = See();
     EXPECT_TRUE(Reads(shown, c.shown)) << c.shown << ": " << Dump(shown);
     for (const std::string& t : shown.top ? shown.top->texts : std::vector<std::string>{})
@@ -6027,12 +6022,8 @@ TEST_F(PlayerSeesTest, LevelFiguresReadWithCaptionsInWords) {
 // A status move's power, which the window writes "--", reads as its power
 // beside the damaging moves' ("Power: --", "Power: 40").
 TEST_F(PlayerSeesTest, AStatusMovesPowerReadsAsItsPower) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ThroughTheCity({"Seven-day targets", "Final gift", "Skill"});
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* step : {"Seven-day targets", "Final gift", "Skill"}) {
-    ASSERT_TRUE(Press(step)) << step << ": " << Dump(See());
-    Answered();
-  }
   const ScreenModel skills = See();
   ASSERT_TRUE(skills.top) << Dump(skills);
   const std::vector<std::string>& texts = skills.top->texts;
