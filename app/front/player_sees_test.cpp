@@ -6035,5 +6035,20 @@ TEST_F(PlayerSeesTest, AStatusMovesPowerReadsAsItsPower) {
   EXPECT_FALSE(Reads(skills, "--")) << Dump(skills);
 }
 
+// The exchange's strong reset reads its energy and price as the reset's own
+// do, where they read their labels' names ("High Energy", "High Price").
+TEST_F(PlayerSeesTest, TheStrongResetsFiguresReadInWords) {
+  ThroughTheCity({"Menu", "Exchange", "Reset"});
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel reset = See();
+  ASSERT_TRUE(reset.top) << Dump(reset);
+  const auto starts = [&](const std::string& words) {
+    return std::any_of(reset.top->texts.begin(), reset.top->texts.end(), [&](const std::string& t) { return t.rfind(words, 0) == 0; });
+  };
+  EXPECT_TRUE(starts("Strong energy: ")) << Dump(reset);
+  EXPECT_TRUE(starts("Strong reset price: ")) << Dump(reset);
+  EXPECT_FALSE(starts("High ")) << Dump(reset);
+}
+
 }  // namespace
 }  // namespace front
