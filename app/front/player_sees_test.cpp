@@ -4120,15 +4120,6 @@ TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.taps.back());
-    for (const char* tap : row.taps) {
-      std::string why;
-      if (std::string_view(tap) == "]") {
-        ASSERT_TRUE(See().top && eyes_->ScrollList(true, &why)) << why;
-      }
-      else ASSERT_TRUE(Press(tap)) << Dump(See());
-      Answered();
-    }
-
     ASSERT_NO_FATAL_FAILURE(Follow(row.taps));
     for (const char* text : row.texts) EXPECT_TRUE(Reads(See(), text)) << text << ": " << Dump(See());
     EXPECT_TRUE(Offers(row.live)) << row.live << ": " << Dump(See());
@@ -5831,11 +5822,7 @@ TEST_F(PlayerSeesTest, AQuestionsButtonsAreOfferedOnceTheyTakeTaps) {
 // his Accept makes them friends. The sent requests' tab reads as the one
 // chosen, the received one no longer.
 TEST_F(PlayerSeesTest, AloneHeIsAskedForFriendshipAndAcceptsIt) {
-// The trainer's two ways to his own window, the menu's Trainer and the
-// left list's, read alike; neither takes the words of another button of the
-// HUD ("Trainer (Hide chat)") as its row's.
-TEST_F(PlayerSeesTest, TheHudsTwoTrainerButtonsReadNoOtherButtonsWords) {
-  ThroughTheCity({"Menu", "More"});
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Menu")) << Dump(See());
   Answered();
@@ -5868,6 +5855,23 @@ TEST_F(PlayerSeesTest, TheHudsTwoTrainerButtonsReadNoOtherButtonsWords) {
   };
   EXPECT_TRUE(listed("Requests sent (on)")) << Dump(See());
   EXPECT_TRUE(listed("Requests received (off)")) << Dump(See());
+}
+
+// The trainer's two ways to his own window, the menu's Trainer and the
+// left list's, read alike; neither takes the words of another button of the
+// HUD ("Trainer (Hide chat)") as its row's.
+TEST_F(PlayerSeesTest, TheHudsTwoTrainerButtonsReadNoOtherButtonsWords) {
+  ThroughTheCity({"Menu", "More"});
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel city = See();
+  int trainers = 0;
+  for (const Tappable& t : Buttons(city)) {
+    if (t.text.rfind("Trainer", 0) != 0) continue;
+    ++trainers;
+    for (const char* other : {"Hide chat", "Adventurer shop", "Invitations", "Report a bug", "More"})
+      EXPECT_EQ(t.text.find(std::string("(") + other + ")"), std::string::npos) << t.text << " | " << Dump(city);
+  }
+  EXPECT_EQ(trainers, 2) << Dump(city);
 }
 
 }  // namespace
@@ -5926,17 +5930,6 @@ TEST_F(PlayerSeesTest, ALiveBattlesSwitchQuestionAndPickerReadTheSecondsLeft) {
   const ScreenModel after = See();
   ASSERT_TRUE(after.battle && after.battle->mine) << Dump(after);
   EXPECT_EQ(after.battle->mine->name, "Emberkit") << Dump(after);
-  ASSERT_TRUE(Press("More")) << Dump(See());
-  Answered();
-  const ScreenModel city = See();
-  int trainers = 0;
-  for (const Tappable& t : Buttons(city)) {
-    if (t.text.rfind("Trainer", 0) != 0) continue;
-    ++trainers;
-    for (const char* other : {"Hide chat", "Adventurer shop", "Invitations", "Report a bug", "More"})
-      EXPECT_EQ(t.text.find(std::string("(") + other + ")"), std::string::npos) << t.text << " | " << Dump(city);
-  }
-  EXPECT_EQ(trainers, 2) << Dump(city);
 }
 
 // The trainer's gear: a piece's grade panel, a tap on which closes it,
