@@ -653,7 +653,12 @@ void QVCityMainScreen::OnEnable() {
       if (auto* cam = c->GetComponent<engine::Camera>()) cam->set_enabled(!hide);
   });
   l.Add<>(QVMacro::CST_UPDATE_VIP_LV, [this] { UpdateVipLv(); });
-  l.Add<>(QVMacro::CST_UPDATE_PLAYER_DATA, [this] { UpdatePlayerData(); });
+  // The record changes its experience with this event too, the login's backpack
+  // among others, which may land after the screen stands.
+  l.Add<>(QVMacro::CST_UPDATE_PLAYER_DATA, [this] {
+    UpdatePlayerData();
+    ChangePlayerExpSprite();
+  });
   l.Add<>(QVMacro::CST_CHARACTER_UPDATE_RED_POINT, [this] { UpdatePowerNumPve(); });
   l.Add<>(QVMacro::CST_UPDATE_TEAM_FORMATION, [this] { UpdatePowerNumPve(); });
   l.Add<>(QVMacro::CST_UIWINDOW_EMPTY_BY_CLOSE, [this] { UIWindowEmpty(); });

@@ -82,6 +82,25 @@ TEST_F(CityScreenTest, LabelsShowTheServersFiguresAndTheNameAsTyped) {
   EXPECT_FLOAT_EQ(city->m_palyerExpSprite->fillAmount, 1.0f);
 }
 
+// The login data may land after the city screen stands: the experience bar
+// then shows the trainer's experience from it, not 0 until he earns some.
+TEST_F(CityScreenTest, TheExperienceBarTakesTheLoginDataThatLandsAfterTheCity) {
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2", [](const QVProtocol::RspMsgCntx& rsp) {
+    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, rsp);
+  }));
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_NE(city, nullptr);
+  EXPECT_EQ(Text(city->m_playerExpLabel), "0%");
+  const int need = QVUserDataMgr::SharedInstance()->GetLvNeedExp(12);
+  ASSERT_GT(need, 0);
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.game.exp = need / 2; });
+  HttpMgr::HttpCmdRequest(1005, 0);
+  ASSERT_TRUE(Replied(1005));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Text(city->m_playerExpLabel), std::to_string(need / 2 * 100 / need) + "%");
+  EXPECT_NEAR(city->m_palyerExpSprite->fillAmount, 0.5f, 0.01f);
+}
+
 // Each first-pay state the server sends redraws the first-recharge offer in
 // one window: a claim's new state, or the notices' close meeting the login's
 // state, replaces the window that is open.
