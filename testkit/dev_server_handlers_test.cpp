@@ -492,6 +492,33 @@ TEST_F(DevServerHandlersTest, ACaughtCreatureKeepsTheIndividualValuesItWasMetWit
   }
 }
 
+// The creatures met in the grass come with each nature of the table in turn,
+// and a ball keeps the nature the creature was met with.
+TEST_F(DevServerHandlersTest, WildCreaturesComeWithTheTablesNaturesAndKeepTheirsWhenCaught) {
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+    a.world.sceneId = 110000001;
+    a.world.encounters = 0;
+    a.game.backpack.push_back(testkit::DevItem(kBall, 1));
+  });
+  protocol::EnemyAppearedCS ask;
+  ask.appearType = "grass";
+  std::set<int32_t> natures;
+  protocol::Enemy last;
+  for (int i = 0; i < 5; ++i) {
+    const auto appeared = Read<protocol::EnemyAppearedSC>(Ask(2007, ask), 2007);
+    ASSERT_TRUE(appeared && appeared->enemy.size() == 1u);
+    last = appeared->enemy[0];
+    natures.insert(last.personalityId);
+  }
+  EXPECT_EQ(natures, (std::set<int32_t>{1, 2, 3, 4, 5}));
+  protocol::CatchPetCS ball;
+  ball.itemId = kBall;
+  ball.petId = last.petId;
+  const auto creatures = Read<protocol::GetCardsSC>(Ask(2006, ball), 1401);
+  ASSERT_TRUE(creatures && creatures->cards.size() == 1u);
+  EXPECT_EQ(creatures->cards[0].personalityId, last.personalityId);
+}
+
 // A new trainer's starter and a caught creature have individual values and
 // effort tiers as every trainer's creature has, and their stats come from the
 // one formula at their level: stat = trunc(((iv + 1) x base x rate + effort) x

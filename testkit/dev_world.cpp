@@ -211,7 +211,12 @@ std::optional<protocol::EnemyAppearedSC> WildOf(const DevServer& server, DevAcco
   e.level = chosen->level;
   e.star = 1;
   e.quality = 1;
+  // Its nature drawn in turn from the table's natures, the first one met the first.
   e.personalityId = 1;
+  if (const auto& species = server.creatureTables().species; species && !species->m_personalityList.empty()) {
+    const auto& natures = species->m_personalityList;
+    e.personalityId = natures[static_cast<size_t>(std::max(0, acc.world.encounters - 1) * 3) % natures.size()].m_personalityId;
+  }
   e.gender = 1;
   // Its own individual values, within the first reset stage's range.
   for (int32_t type = 1; type <= 6; ++type) {
