@@ -781,6 +781,13 @@ TEST_F(PlayerSeesTest, ABallCatchesTheRareCreatureHisIncenseDrew) {
   const auto account = server_->Account(testkit::kLongTimeAccount);
   for (const protocol::Enemy& e : account->worldMap.incense) states.push_back(e.state);
   EXPECT_EQ(states, (std::vector<int32_t>{0, 2, 0})) << "the caught one is marked, the others free";
+  // The new creature's window names each of its words by its caption.
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Keep"); }, 60)) << Dump(See());
+  const ScreenModel caught = See();
+  for (const char* text : {"Characteristic: Last Flame", "Type: Fire"}) EXPECT_TRUE(Reads(caught, text)) << text << ": " << Dump(caught);
+  ASSERT_TRUE(caught.top);
+  EXPECT_EQ(std::count_if(caught.top->texts.begin(), caught.top->texts.end(), [](const std::string& t) { return t.starts_with("Nature: "); }), 1)
+      << Dump(caught);
 }
 
 // The hatchery's free draw: its result reads by its title, its draw-again
@@ -1387,6 +1394,9 @@ TEST_F(NewPlayerSees, TheGuidesTabsAndFoldsReadAsShown) {
     for (const char* tab : {"Guide (on)", "Growing Creatures (off)", "Battles (on)"})
       EXPECT_TRUE(offers(tab)) << tab << " after tap " << tap + 1 << ": " << Dump(See());
   }
+  // The battles page lists the battle modes, each with the level it opens at.
+  for (const char* entry : {"Go (Gym Battles)", "Go (Four Kings)", "Go (Arena)"}) EXPECT_TRUE(offers(entry)) << entry << ": " << Dump(See());
+  EXPECT_FALSE(Reads(See(), "Creature Training")) << Dump(See());
 }
 
 // The task window marks the tab it shows, lists each reward a task pays,
@@ -1843,7 +1853,7 @@ TEST_F(NewPlayerSees, TheTrainerLevelsTaskBringsAGrassPartnerForTheGym) {
   Answered();
   ASSERT_TRUE(OnUntil([](const ScreenModel& model) { return Shows(model, "Keep"); }, 60)) << Dump(See());
   const ScreenModel partner = See();
-  for (const char* text : {"Sproutle", "Grass", "Lv.5"}) EXPECT_TRUE(Reads(partner, text)) << text << ": " << Dump(partner);
+  for (const char* text : {"Sproutle", "Type: Grass", "Lv.5"}) EXPECT_TRUE(Reads(partner, text)) << text << ": " << Dump(partner);
   // One level, the creature's; the skills it will learn by their names and
   // levels; no chart of individual values it did not come with.
   EXPECT_EQ(std::count_if(partner.top->texts.begin(), partner.top->texts.end(), [](const std::string& t) { return t.starts_with("Lv."); }), 1)
@@ -2511,6 +2521,9 @@ TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
     if (c.line) {
       EXPECT_EQ(saidWhileTold, "stopped by a trainer") << "no battle started";
     }
+
+    if (c.line) EXPECT_TRUE(told) << c.line;
+    if (c.line) EXPECT_EQ(saidWhileTold, "about to battle") << "no battle started";
     EXPECT_TRUE(named) << Where();
   }
 }

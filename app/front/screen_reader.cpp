@@ -297,6 +297,19 @@ const uikit::UILabel* CaptionBeside(const uikit::UILabel* label) {
   return nullptr;
 }
 
+// The caption named after a label of words or after the grid or row holding
+// it, a few levels up; null when none is shown.
+const uikit::UILabel* WordsCaption(const uikit::UILabel* label) {
+  const engine::GameObject* at = label->gameObject();
+  for (int up = 0; up < 3 && at && at->parent(); ++up, at = at->parent())
+    for (const engine::GameObject* c : at->parent()->children())
+      if (c != at && c->name() == at->name() + "Caption")
+        if (const auto* caption = c->GetComponent<uikit::UILabel>(); caption && Shown(caption) && !caption->plainText().empty() &&
+                                                                     !IsBareFigure(caption->plainText()))
+          return caption;
+  return nullptr;
+}
+
 // Whether a sibling label shows words (not a figure).
 bool WordsBeside(const uikit::UILabel* label) {
   // A row holds a few labels; a window's panel holding a figure says nothing of it.
@@ -500,6 +513,15 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
       text = name + ": " + text;
       if (named) *named = true;
     }
+    return text;
+  }
+  // Words a layout captions by name ("XinggeLabel" beside "XinggeLabelCaption",
+  // a grid's cells beside "PropertyGridCaption") read after their caption, as
+  // a caption is read with nothing else.
+  if (const uikit::UILabel* caption = WordsCaption(label); caption && !text.empty()) {
+    const std::string words = caption->plainText();
+    const bool colon = words.ends_with(":") || words.ends_with("\uff1a");
+    return words + (colon ? " " : ": ") + text;
   }
   return text;
 }
@@ -1622,9 +1644,10 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
 std::string TrainerDoing(QVSceneDataMgr::PlayerState state) {
   using S = QVSceneDataMgr::PlayerState;
   switch (state) {
-    // Set as an opponent blocks his way, before any battle starts (and
-    // kept when none can start); the map is not read during a battle.
-    case S::EnterBattle: return "stopped by a trainer";
+    // A battle is starting or waits to: an encounter hit, an opponent
+    // blocking his way, the hunting grounds between their battles; the map
+    // is not read during a battle.
+    case S::EnterBattle: return "about to battle";
     case S::Dialog: return "talking";
     case S::TaskPathfinding: return "walking to the task";
     case S::SubmitPet: return "handing in a creature";

@@ -295,7 +295,7 @@ TEST(TrainerDoing, ReadsAsAPlayersWords) {
   using S = QVSceneDataMgr::PlayerState;
   const std::pair<S, const char*> cases[] = {{S::Birth, ""},
                                              {S::Normal, ""},
-                                             {S::EnterBattle, "stopped by a trainer"},
+                                             {S::EnterBattle, "about to battle"},
                                              {S::TaskPathfinding, "walking to the task"},
                                              {S::IsFishing, "fishing"}};
   for (const auto& [state, words] : cases) EXPECT_EQ(TrainerDoing(state), words) << static_cast<int>(state);

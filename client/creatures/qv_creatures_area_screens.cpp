@@ -7,6 +7,7 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
 #include "client/creatures/growth/qv_get_character_window.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 
 QVCreaturesAreaScreens& QVCreaturesAreaScreens::Instance() {
@@ -42,9 +43,13 @@ bool QVCreaturesAreaScreens::ShowGetCharacterWindow(const protocol::Card& card, 
                                            std::function<void()> keep, std::function<void()> release,
                                            bool isToMail) {
   const bool releasable = static_cast<bool>(release);
+  // The battle knows the wild one only as it was met; the server's record of
+  // the catch, come with the catch's reply, has its characteristic too.
+  const auto owned = QVCharacterDataMgr::SharedInstance()->GetPbCard(card.id);
+  const protocol::Card& shown = owned && owned->cardId == card.cardId ? *owned : card;
   QVGetCharacterWindow* window = releasable
-                                     ? QVGetCharacterWindow::Create(card, name, keep, std::move(release), isToMail)
-                                     : QVGetCharacterWindow::Create(card, name, keep, keep, isToMail, true);
+                                     ? QVGetCharacterWindow::Create(shown, name, keep, std::move(release), isToMail)
+                                     : QVGetCharacterWindow::Create(shown, name, keep, keep, isToMail, true);
   if (!window && keep) keep();
   return true;
 }
