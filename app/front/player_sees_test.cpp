@@ -2519,11 +2519,8 @@ TEST_F(PlayerSeesTest, TheRoadsFirstOpponentStopsTheTrainerOffTheMiddleToo) {
       EXPECT_TRUE(told) << c.line;
     }
     if (c.line) {
-      EXPECT_EQ(saidWhileTold, "stopped by a trainer") << "no battle started";
+      EXPECT_EQ(saidWhileTold, "about to battle") << "no battle started";
     }
-
-    if (c.line) EXPECT_TRUE(told) << c.line;
-    if (c.line) EXPECT_EQ(saidWhileTold, "about to battle") << "no battle started";
     EXPECT_TRUE(named) << Where();
   }
 }

@@ -627,7 +627,9 @@ TEST_F(SampleTableRefs, AStudyRowNamesItsStoneAsTheBagDoes) {
   ASSERT_TRUE(t.property && t.items);
   for (const auto& r : t.property->m_RoughResearchList)
     for (const auto& item : t.items->m_itemList)
-      if (item.m_id == r.m_roughId) EXPECT_EQ(r.m_roughName, item.m_name) << "rough stone " << r.m_roughId;
+      if (item.m_id == r.m_roughId) {
+        EXPECT_EQ(r.m_roughName, item.m_name) << "rough stone " << r.m_roughId;
+      }
 }
 
 }  // namespace

@@ -96,7 +96,9 @@ TEST_F(TargetFindingTest, EachRandomPriorityDrawsFromItsPool) {
     size_t size;
     std::set<int> pool;
   };
-  const std::vector<Case> cases = {
+  // Built once: g++ 12 misreads the table's vectors as uninitialized when
+  // they are torn down at the end of the body.
+  static const std::vector<Case> cases = {
       {{"random front", {1, 2, 3, 4}, 1, P::E_FRONT_RAND, false}, 1, {1, 2}},
       {{"random front, nobody in front", {3, 4}, 1, P::E_FRONT_RAND, false}, 1, {3, 4}},
       {{"random back", {1, 2, 3, 4}, 1, P::E_BACK_RAND, false}, 1, {3, 4}},
