@@ -1484,13 +1484,13 @@ TEST_F(NewPlayerSees, TheTurntableShowsItsPricesAndADrawChargesThem) {
   Answered();
   // The window counts its time down from the server's on its own clock.
   EXPECT_TRUE(Reads(See(), "Time: 02:00:00") || Reads(See(), "Time: 01:59:59")) << Dump(See());
-  for (const char* text : {"Free draws: 2", "Free", "Ten draws: 280 Crystal"})
+  for (const char* text : {"Free draws: 2", "One draw: Free", "Ten draws: 280 Crystal"})
     EXPECT_TRUE(Reads(See(), text)) << text << ": " << Dump(See());
   for (int draw = 1; draw <= 3; ++draw) {
     SCOPED_TRACE(draw);
     ASSERT_TRUE(Press("One draw")) << Dump(See());
     Answered();
-    EXPECT_TRUE(Shows(See(), draw <= 2 ? "Use a free draw?" : "Pay 30 crystals for 1 draws?")) << Dump(See());
+    EXPECT_TRUE(Shows(See(), draw <= 2 ? "Use a free draw?" : "Draw \u00d71 for 30 crystals?")) << Dump(See());
     ASSERT_TRUE(Press("Confirm")) << Dump(See());
     ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Got it"); }, 15)) << Dump(See());
     ASSERT_TRUE(Press("Got it")) << Dump(See());
