@@ -60,7 +60,8 @@ ScriptFrame WheelNotice(const DevServer& server, const std::string& winner, cons
 
 bool Claimable(int32_t state) { return state == 1; }
 
-bool WheelOpen(const DevOffersState& o, int64_t nowMs) {
+bool WheelOpen(DevOffersState& o, int64_t nowMs) {
+  if (o.wheelEndsMs == kDevWheelOpensOnFirstLook) o.wheelEndsMs = nowMs + o.wheel.remainTime;
   return !o.wheel.itemAwardList.empty() && (o.wheelEndsMs == 0 || nowMs < o.wheelEndsMs);
 }
 
@@ -253,9 +254,9 @@ DevOffersState SampleOffers() {
   return s;
 }
 
-void DevOpenSampleWheel(DevOffersState& offers, int64_t nowMs) {
+void DevOpenSampleWheel(DevOffersState& offers) {
   offers.wheel = SampleOffers().wheel;
-  offers.wheelEndsMs = nowMs + offers.wheel.remainTime;
+  offers.wheelEndsMs = kDevWheelOpensOnFirstLook;
 }
 
 void DevSettleSpending(DevAccount& acc, int64_t spent, std::vector<ScriptFrame>& frames) {

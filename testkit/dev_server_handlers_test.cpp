@@ -1175,4 +1175,18 @@ TEST_F(DevServerHandlersTest, TheTurntableCountsDownAndClosesWhenItsTimeIsOver) 
   dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { EXPECT_EQ(a.game.crystal, crystals); });
 }
 
+// A standalone server's --clock moves its clock on after the stock trainers
+// are made: the wheel's two hours start with the trainer's first look.
+TEST_F(DevServerHandlersTest, TheTurntablesTimeStartsWithTheFirstLookAfterTheClockMoved) {
+  constexpr int32_t kInfo = 7141;
+  // As the stock trainers stand before anyone has looked at the wheel.
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) { testkit::DevOpenSampleWheel(a.offers); });
+  dev.AdvanceClock(int64_t{20} * 3600 * 1000);
+  const auto answer = Ask(kInfo, protocol::NewTurntableInfoCS{});
+  const auto info = Read<protocol::NewTurntableInfoSC>(answer, kInfo);
+  ASSERT_TRUE(info) << Refusal(answer, kInfo);
+  EXPECT_EQ(info->remainTime, 2 * 3600 * 1000);
+  EXPECT_EQ(info->cost1, 30);
+}
+
 }  // namespace

@@ -831,7 +831,7 @@ void AddDevStockAccounts(DevServer& server) {
   tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
   DevSampleVipRewards(tavik.shop, 0);
   tavik.offers.giftPacks = DevUnstartedGiftPacks();
-  DevOpenSampleWheel(tavik.offers, server.NowMs());  // the turntable runs for every trainer
+  DevOpenSampleWheel(tavik.offers);  // the turntable runs for every trainer
   SampleCentre(tavik);
   fullStamina(tavik);
   server.AddAccount(std::move(tavik));
@@ -839,7 +839,7 @@ void AddDevStockAccounts(DevServer& server) {
   quenra.shop.firstPayDrops = DevSampleFirstPayDrops();
   DevSampleVipRewards(quenra.shop, 0);
   quenra.offers.giftPacks = DevUnstartedGiftPacks();
-  DevOpenSampleWheel(quenra.offers, server.NowMs());
+  DevOpenSampleWheel(quenra.offers);
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;
@@ -868,7 +868,7 @@ void AddDevStockAccounts(DevServer& server) {
   server.AddAccount(std::move(quenra));
 
   DevAccount morwick = DevLongTimePlayer(server.DateMs());
-  DevOpenSampleWheel(morwick.offers, server.NowMs());
+  DevOpenSampleWheel(morwick.offers);
   server.AddAccount(std::move(morwick));
   // The long-time player's friends, whom the server plays: they take
   // requests and friend fights on its clock and ask new trainers.
