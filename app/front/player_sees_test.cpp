@@ -5463,7 +5463,7 @@ TEST_F(PlayerSeesTest, TabsAndHelpButtonsReadWhatTheyOpen) {
   };
   const Row rows[] = {
       {"the centre's study tab", {"Creature centre", "Characteristics"}, "Creature centre", "Studies left today: 3/4"},
-      {"the talent rules", {"Trainer", "Potential", "Rules"}, "Potential", "Spend talent points to activate a talent"},
+      {"the talent rules", {"Trainer", "Potential", "Rules"}, "Potential", "A talent is activated free once it opens"},
       {"the element help", {"Creatures", "About elements"}, "Elements", "Close"},
   };
   for (const Row& row : rows) {
