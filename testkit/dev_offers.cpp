@@ -60,18 +60,8 @@ ScriptFrame WheelNotice(const DevServer& server, const std::string& winner, cons
 
 bool Claimable(int32_t state) { return state == 1; }
 
-bool WheelOpen(DevOffersState& o, int64_t nowMs) {
-  if (o.wheelEndsMs == kDevWheelOpensOnFirstLook) o.wheelEndsMs = nowMs + o.wheel.remainTime;
-  return !o.wheel.itemAwardList.empty() && (o.wheelEndsMs == 0 || nowMs < o.wheelEndsMs);
-}
-
-// The wheel as 7141 answers it on `nowMs`: its time left from its end.
-protocol::NewTurntableInfoSC WheelInfo(const DevOffersState& o, int64_t nowMs) {
-  protocol::NewTurntableInfoSC info = o.wheel;
-  if (o.wheelEndsMs != 0)
-    info.remainTime = static_cast<int32_t>(std::clamp<int64_t>(o.wheelEndsMs - nowMs, 0, INT32_MAX));
-  return info;
-}
+// The wheel's time left runs down with the account's timers on the server's clock.
+bool WheelOpen(const DevOffersState& o) { return !o.wheel.itemAwardList.empty() && o.wheel.remainTime > 0; }
 
 // A money offer's price: the window shows it in whole money; the channel
 // charges it, and the ledger keeps it, in the smallest unit.
@@ -156,7 +146,7 @@ ScriptReply WheelBuy(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   protocol::BuyNewTurntableCS ask;
   if (!protocol::Decode(req.body, ask) || (ask.type != 1 && ask.type != 10)) return Refuse(req, "bad request");
   DevOffersState& o = acc.offers;
-  if (!WheelOpen(o, server.NowMsLocked())) return Refuse(req, "The wheel is closed.");
+  if (!WheelOpen(o)) return Refuse(req, "The wheel is closed.");
   std::vector<ScriptFrame> frames;
   const bool free = ask.type == 1 && o.wheel.countSurplus >= 1;
   if (!free) {
@@ -256,7 +246,6 @@ DevOffersState SampleOffers() {
 
 void DevOpenSampleWheel(DevOffersState& offers) {
   offers.wheel = SampleOffers().wheel;
-  offers.wheelEndsMs = kDevWheelOpensOnFirstLook;
 }
 
 void DevSettleSpending(DevAccount& acc, int64_t spent, std::vector<ScriptFrame>& frames) {
@@ -311,9 +300,9 @@ void InstallDevOffers(DevServer& server) {
   });
   server.SetHandler(kMarketClaim, MarketClaim);
   // A trainer the wheel does not run for hears that it is closed.
-  server.SetHandler(kWheelInfo, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
-    if (!WheelOpen(acc.offers, s.NowMsLocked())) return Refuse(req, "The wheel is closed.");
-    return One(Frame(kWheelInfo, WheelInfo(acc.offers, s.NowMsLocked())));
+  server.SetHandler(kWheelInfo, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    if (!WheelOpen(acc.offers)) return Refuse(req, "The wheel is closed.");
+    return One(Frame(kWheelInfo, acc.offers.wheel));
   });
   server.SetHandler(kWheelBuy, WheelBuy);
   server.SetHandler(kWheelClaim, WheelClaim);

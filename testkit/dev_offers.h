@@ -30,12 +30,6 @@ struct DevOffersState {
   protocol::DiscountMallSC market{};
   // The wheel as 7141 answers it, and the prizes a draw hands out in turn.
   protocol::NewTurntableInfoSC wheel{};
-  // When the wheel's event ends on the server's clock (NowMs): 7141 counts its
-  // time left from here and a draw after it is refused. 0: the time left
-  // stands as stored; kDevWheelOpensOnFirstLook: its time starts with the
-  // trainer's first look, so a clock moved on after the stock trainers were
-  // made (--clock) does not find it over.
-  int64_t wheelEndsMs = 0;
   std::string wheelWinner;  // the name the draw's notice carries; none: the drawing trainer's own
   int32_t oneDrawPrizes = 1;          // prizes of a one-draw (a ten-draw: 10)
   std::set<int64_t> newbieOrders, marketOrders;
@@ -46,9 +40,8 @@ struct DevOffersState {
 // of 12 prizes, two free draws and three reward rows.
 DevOffersState SampleOffers();
 // The sample wheel, as the server runs it for every trainer: its own free
-// draws and reward rows, its two hours from the trainer's first look.
+// draws and reward rows, its two hours run down on the server's clock.
 void DevOpenSampleWheel(DevOffersState& offers);
-inline constexpr int64_t kDevWheelOpensOnFirstLook = -1;
 
 void InstallDevOffers(DevServer& server);
 // Crystals a request took go on the spending figures: the market's claim

@@ -769,6 +769,13 @@ void DevServer::AdvanceClock(int64_t ms) {
   }
 }
 
+void DevServer::SkipClock(int64_t ms) {
+  std::lock_guard lock(mutex_);
+  if (ms <= 0) return;
+  clockMs_ += ms;
+  for (auto& [name, acc] : accounts_) acc.timersAtMs += ms;
+}
+
 int64_t DevServer::DateMs() const {
   std::lock_guard lock(mutex_);
   return DateMsLocked();

@@ -284,6 +284,9 @@ class DevServer {
   // test decides when time passes; RunClockOnRealTime makes it follow the
   // steady clock from then on (the stand-alone server).
   void AdvanceClock(int64_t ms);
+  // The clock moves on by `ms` without its trainers living through that time
+  // (a clock set at start, before anyone plays): their timers stand.
+  void SkipClock(int64_t ms);
   void RunClockOnRealTime();
   int64_t NowMs() const;
   int64_t NowMsLocked() const;  // for handlers (the server's lock is held)

@@ -22,6 +22,7 @@
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_server_options.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace {
@@ -1175,13 +1176,15 @@ TEST_F(DevServerHandlersTest, TheTurntableCountsDownAndClosesWhenItsTimeIsOver) 
   dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { EXPECT_EQ(a.game.crystal, crystals); });
 }
 
-// A standalone server's --clock moves its clock on after the stock trainers
-// are made: the wheel's two hours start with the trainer's first look.
-TEST_F(DevServerHandlersTest, TheTurntablesTimeStartsWithTheFirstLookAfterTheClockMoved) {
+// A standalone server's --clock moves its clock on at start, after the stock
+// trainers are made: they have not lived through those hours, so the wheel
+// still has its two hours (and a draw its price).
+TEST_F(DevServerHandlersTest, TheTurntableStillRunsAfterTheStartsClockWasSet) {
   constexpr int32_t kInfo = 7141;
-  // As the stock trainers stand before anyone has looked at the wheel.
-  dev.EditAccount(kAccount, [](testkit::DevAccount& a) { testkit::DevOpenSampleWheel(a.offers); });
-  dev.AdvanceClock(int64_t{20} * 3600 * 1000);
+  testkit::DevServerOptions options;
+  const int64_t into = dev.DateMs() - testkit::DevLedger::DayStartMs(testkit::DevLedger::DayOf(dev.DateMs()));
+  options.clockAtMinute = static_cast<int32_t>((into / 60000 + 20 * 60) % (24 * 60));  // twenty hours on
+  testkit::ApplyDevServerOptions(dev, options);
   const auto answer = Ask(kInfo, protocol::NewTurntableInfoCS{});
   const auto info = Read<protocol::NewTurntableInfoSC>(answer, kInfo);
   ASSERT_TRUE(info) << Refusal(answer, kInfo);

@@ -72,16 +72,25 @@ int32_t DevSecondsUntilLocked(const DevServer& server, const std::string& span) 
   return static_cast<int32_t>(((int64_t{from} * 60000 - into + kDevDayMs) % kDevDayMs + 999) / 1000);
 }
 
-void MoveDevClockTo(DevServer& server, int32_t minuteOfDay) {
-  // Forward only: the server's clock never runs back.
+namespace {
+
+// How far on the clock must move to reach the time of day; forward only: the
+// server's clock never runs back.
+int64_t ToTimeOfDay(const DevServer& server, int32_t minuteOfDay) {
   const int64_t now = server.DateMs(), want = int64_t{minuteOfDay} * 60000;
   const int64_t into = now - DevLedger::DayStartMs(DevLedger::DayOf(now));
-  server.AdvanceClock((want - into + kDevDayMs) % kDevDayMs);
+  return (want - into + kDevDayMs) % kDevDayMs;
 }
+
+}  // namespace
+
+void MoveDevClockTo(DevServer& server, int32_t minuteOfDay) { server.AdvanceClock(ToTimeOfDay(server, minuteOfDay)); }
 
 void ApplyDevServerOptions(DevServer& server, const DevServerOptions& options) {
   server.SetCurrentGameVersion(options.gameVersion, "", "");
-  if (options.clockAtMinute) MoveDevClockTo(server, *options.clockAtMinute);
+  // The server starts at that time of day: its trainers have not lived
+  // through the hours skipped (their events' time left stands).
+  if (options.clockAtMinute) server.SkipClock(ToTimeOfDay(server, *options.clockAtMinute));
   // Standalone: payments are heard of only as the channel's server tells them.
   server.HearChannelOverHttp(options.channelKey);
 }

@@ -39,9 +39,7 @@ int32_t DevTickTimers(DevAccount& acc, int64_t seconds) {
   RunDown(acc.signInPass.pass.remainTime, seconds);
   // Event ends: the discount market and the seven-day targets (and its final gift).
   RunDown(acc.offers.market.remainTime, seconds);
-  // The turntable's, in milliseconds, unless its end is kept on the clock (or
-  // starts with the first look).
-  if (acc.offers.wheelEndsMs == 0) RunDown(acc.offers.wheel.remainTime, seconds * 1000);
+  RunDown(acc.offers.wheel.remainTime, seconds * 1000);  // the turntable's, in milliseconds
   RunDown(acc.shop.rechargeRanking.surplusTime, seconds * 1000);  // in milliseconds
   RunDown(acc.shop.consumeRanking.surplusTime, seconds * 1000);
   RunDown(acc.seven.info.remainTime, seconds);
