@@ -2542,6 +2542,20 @@ TEST_F(PlayerSeesTest, TheCreaturesButtonsComeBackAfterTheStudyBox) {
         << own << ": " << Dump(abilities);
 }
 
+// The creature window names its creature's level once, after its name.
+TEST_F(PlayerSeesTest, TheCreatureWindowReadsTheLevelOnce) {
+  ThroughTheCity({"Menu", "Creatures"});
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel creature = See();
+  ASSERT_TRUE(creature.top) << Dump(creature);
+  const std::vector<std::string>& texts = creature.top->texts;
+  const auto level = std::find(texts.begin(), texts.end(), "Lv.57");
+  ASSERT_NE(level, texts.end()) << Dump(creature);
+  for (auto t = texts.begin(); t + 1 < texts.end(); ++t) {
+    EXPECT_FALSE(t->starts_with("Lv.") && *t == t[1]) << *t << ": " << Dump(creature);
+  }
+}
+
 // The rune window opens with no power change to tell; its strengthen panel
 // costs nothing until material is chosen, marks what is chosen, and its
 // filter is headed by what it does and shows which kinds it takes.
