@@ -3269,6 +3269,34 @@ TEST_F(PlayerSeesTest, TheStorageMarksAChoiceOneWayAndReadsItsStars) {
   for (const Tappable& t : buttons) EXPECT_FALSE(t.text.starts_with("sel ")) << Dump(See());
 }
 
+// The centre's pages read each figure with its caption: the homes page its
+// counts and the chosen species' height and weight, a training slot its
+// experience as one figure, gained over needed. The model's drag surface
+// is no line of text.
+TEST_F(PlayerSeesTest, TheCentresFiguresReadWithTheirCaptions) {
+  ThroughTheCity({"Menu", "Creature centre"});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_FALSE(Reads(See(), "Turn the creature")) << Dump(See());
+  Through({"Homes"});
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel homes = See();
+  for (const char* figure : {"Height: 0.6m", "Weight: 8.5kg", "Species listed: 18", "Seen: 7"})
+    EXPECT_TRUE(Reads(homes, figure)) << figure << ": " << Dump(homes);
+  for (const char* apart : {"Height", "Weight", "Species listed", "Seen", "18", "7", "Turn the creature"})
+    EXPECT_FALSE(Reads(homes, apart)) << apart << ": " << Dump(homes);
+  Through({"Training"});
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel training = See();
+  ASSERT_TRUE(training.top) << Dump(training);
+  const std::regex experience("Experience: [0-9]+/616910");
+  EXPECT_TRUE(std::any_of(training.top->texts.begin(), training.top->texts.end(),
+                          [&](const std::string& t) { return std::regex_match(t, experience); }))
+      << Dump(training);
+  for (const std::string& t : training.top->texts) {
+    EXPECT_FALSE(t.starts_with("/") || t.find("Exp: ") != std::string::npos) << t << ": " << Dump(training);
+  }
+}
+
 // A characteristic study under way says what its count-down is.
 TEST_F(PlayerSeesTest, TheStudysCountDownSaysWhatItCounts) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);

@@ -267,6 +267,13 @@ std::string GameSpelling(const std::string& words) {
 
 bool Shown(const uikit::UILabel* label);
 
+// The caption's name of a figure a layout names after it with "Num"
+// ("MapHomeNum" beside "MapHome"); empty for any other name.
+std::string NumberedStem(const std::string& figure) {
+  constexpr std::string_view kNum = "Num";
+  return figure.size() > kNum.size() && figure.ends_with(kNum) ? figure.substr(0, figure.size() - kNum.size()) : std::string();
+}
+
 // The caption a layout puts beside a figure: a sibling label named
 // "Caption" with words; null when there is none.
 const uikit::UILabel* CaptionBeside(const uikit::UILabel* label) {
@@ -288,9 +295,9 @@ const uikit::UILabel* CaptionBeside(const uikit::UILabel* label) {
   const std::string& own = label->gameObject()->name();
   const std::string titled = own.substr(0, own.find_last_not_of("0123456789") + 1) + "Name";
   const std::string stem = own.ends_with("Value") ? own.substr(0, own.size() - 5) : own;
-  for (const std::string& name : {own + "Caption", stem + "Caption", std::string("Caption"), titled})
+  for (const std::string& name : {own + "Caption", stem + "Caption", std::string("Caption"), titled, NumberedStem(own)})
     for (const engine::GameObject* c : holder->children())
-      if (c != label->gameObject() && c->name() == name)
+      if (c != label->gameObject() && !name.empty() && c->name() == name)
         if (const auto* caption = c->GetComponent<uikit::UILabel>(); caption && Shown(caption) && !caption->plainText().empty() &&
                                                                      !IsBareFigure(caption->plainText()))
           return caption;
@@ -301,9 +308,10 @@ const uikit::UILabel* CaptionBeside(const uikit::UILabel* label) {
 // it, a few levels up; null when none is shown.
 const uikit::UILabel* WordsCaption(const uikit::UILabel* label) {
   const engine::GameObject* at = label->gameObject();
+  const std::string stem = NumberedStem(at->name());
   for (int up = 0; up < 3 && at && at->parent(); ++up, at = at->parent())
     for (const engine::GameObject* c : at->parent()->children())
-      if (c != at && c->name() == at->name() + "Caption")
+      if (c != at && (c->name() == at->name() + "Caption" || (up == 0 && !stem.empty() && c->name() == stem)))
         if (const auto* caption = c->GetComponent<uikit::UILabel>(); caption && Shown(caption) && !caption->plainText().empty() &&
                                                                      !IsBareFigure(caption->plainText()))
           return caption;
@@ -332,6 +340,53 @@ bool InOtherButton(const engine::GameObject* go, const engine::GameObject* row, 
       if (dynamic_cast<const uikit::TouchTarget*>(k) && !dynamic_cast<const uikit::UIDragScrollView*>(k)) return true;
   }
   return false;
+}
+
+// Whether a touch target only turns a model when dragged: it takes no tap.
+bool OnlyDragged(const engine::Component* k) {
+  const auto* l = dynamic_cast<const uikit::UIEventListener*>(k);
+  return l && !l->onClick && !l->onDoubleClick && !l->onPress && !l->onDrop && (l->onDrag || l->onDragStart || l->onDragEnd);
+}
+
+// Whether a label's words name the drag surface it lies on ("Turn the
+// creature"): a surface is no line of text.
+bool OnDragSurface(const engine::GameObject* go) {
+  const engine::GameObject* surface = go->parent();
+  if (!surface || go->GetComponent<uikit::BoxCollider>()) return false;
+  bool dragged = false;
+  for (const engine::Component* k : surface->components()) {
+    if (!k->isActiveAndEnabled() || !dynamic_cast<const uikit::TouchTarget*>(k)) continue;
+    if (!OnlyDragged(k)) return false;
+    dragged = true;
+  }
+  return dragged;
+}
+
+// The rest of a figure a layout writes in two labels side by side, its count
+// and "/" with its whole ("1809" and "/616910"): the second label; null
+// for any other label.
+const uikit::UILabel* RestOfFigure(const uikit::UILabel* label) {
+  const engine::GameObject* holder = label->gameObject()->parent();
+  const std::string text = label->plainText();
+  if (!holder || !IsBareFigure(text) || text.find('/') != std::string::npos) return nullptr;
+  const auto& row = holder->children();
+  const auto at = std::find(row.begin(), row.end(), label->gameObject());
+  if (at == row.end() || at + 1 == row.end()) return nullptr;
+  const auto* rest = (*(at + 1))->GetComponent<uikit::UILabel>();
+  if (!rest || !Shown(rest)) return nullptr;
+  const std::string whole = rest->plainText();
+  return whole.size() > 1 && whole[0] == '/' && IsBareFigure(whole) && whole.find('/', 1) == std::string::npos ? rest : nullptr;
+}
+
+// Whether a label is the second half of such a figure, read with the first.
+bool IsRestOfFigure(const uikit::UILabel* label) {
+  const engine::GameObject* holder = label->gameObject()->parent();
+  if (!holder || !label->plainText().starts_with("/")) return false;
+  const auto& row = holder->children();
+  const auto at = std::find(row.begin(), row.end(), label->gameObject());
+  if (at == row.end() || at == row.begin()) return false;
+  const auto* count = (*(at - 1))->GetComponent<uikit::UILabel>();
+  return count && Shown(count) && RestOfFigure(count) == label;
 }
 
 // Whether a label is a layout's caption for a figure beside it.
@@ -368,6 +423,10 @@ bool CaptionsAFigure(const uikit::UILabel* caption) {
                                                             CaptionBeside(l) == caption)
         return true;
   }
+  // So is one with its figure in a sibling named after it ("MapHomeNum").
+  if (const engine::GameObject* holder = caption->gameObject()->parent())
+    if (const engine::GameObject* figure = holder->FindChild(caption->gameObject()->name() + "Num"))
+      if (const auto* l = figure->GetComponent<uikit::UILabel>(); l && Shown(l) && !l->plainText().empty()) return true;
   // A label holding its figure is read with it.
   for (const engine::GameObject* c : caption->gameObject()->children())
     if (const auto* l = c->GetComponent<uikit::UILabel>(); l && Shown(l) && IsBareFigure(l->plainText())) return true;
@@ -913,9 +972,11 @@ void Pieces(const engine::GameObject* go, const std::vector<const engine::GameOb
   // A caption is read with its figure, and not at all without one.
   if (const auto* label = go->GetComponent<uikit::UILabel>();
       label && Shown(label) && !OwnPlate(label) &&
-      (asTyped || (!CaptionsAFigure(label) && !IsCaption(label) && !RepeatsTheBadge(label)))) {
+      (asTyped || (!CaptionsAFigure(label) && !IsCaption(label) && !RepeatsTheBadge(label) && !IsRestOfFigure(label) &&
+                   !OnDragSurface(go)))) {
     bool named = false;
     std::string t = asTyped ? label->plainText() : Reading(label, &named);
+    if (const uikit::UILabel* rest = asTyped ? nullptr : RestOfFigure(label); rest && !t.empty()) t += rest->plainText();
     // A royal seat's bar is known by its colour on the device: its trainer's
     // name stands in. So it does on a result page, whose bars stand apart
     // from the battle's lines that said whose they were.
@@ -1003,9 +1064,7 @@ bool IsButton(const engine::GameObject* go) {
     if (!k->isActiveAndEnabled() || !dynamic_cast<const uikit::TouchTarget*>(k) || dynamic_cast<const uikit::UIDragScrollView*>(k))
       continue;
     // A surface that only turns a model when dragged takes no tap.
-    if (const auto* l = dynamic_cast<const uikit::UIEventListener*>(k);
-        l && !l->onClick && !l->onDoubleClick && !l->onPress && !l->onDrop && (l->onDrag || l->onDragStart || l->onDragEnd))
-      continue;
+    if (OnlyDragged(k)) continue;
     return true;
   }
   return false;
