@@ -675,6 +675,39 @@ TEST_F(BattleReadingFaint, ABenchedCreaturesSkillsReadTheirWayBack) {
   for (const std::string& t : taps) EXPECT_FALSE(t.starts_with("Close (")) << ::testing::PrintToString(taps);
 }
 
+// A switch takes two taps: the creature, then the button of its skills page
+// that sends it out. That button reads as the switch it makes, so a player
+// against a live turn's clock knows the second tap is the one that counts.
+TEST_F(BattleReadingFaint, TheSkillsPagesButtonReadsAsTheSwitchItMakes) {
+  ASSERT_NO_FATAL_FAILURE(UpToTheSwitchWindow());
+  ScreenModel model = reader_->Read("test");
+  reader_->Seen();
+  ASSERT_TRUE(model.top);
+  int standing = 0;
+  for (const Tappable& t : model.top->tappables)
+    if (t.text.starts_with("Tidepup") && standing == 0) standing = t.number;
+  ASSERT_GT(standing, 0) << ::testing::PrintToString(Taps());
+  std::string why;
+  ASSERT_TRUE(reader_->TapNumber(standing, &why)) << why;
+  engine::Engine::RunFor(0.3);
+  model = reader_->Read("test");
+  reader_->Seen();
+  ASSERT_TRUE(model.top);
+  int send = 0;
+  for (const Tappable& t : model.top->tappables) {
+    EXPECT_NE(t.text, "Replace") << ::testing::PrintToString(Taps());
+    if (t.text == "Switch creature") send = t.number;
+  }
+  ASSERT_GT(send, 0) << ::testing::PrintToString(Taps());
+  ASSERT_TRUE(reader_->TapNumber(send, &why)) << why;
+  EXPECT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel m = reader_->Read("test");
+        return m.battle && std::find(m.battle->lines.begin(), m.battle->lines.end(), "Mine: Go, Tidepup!") != m.battle->lines.end();
+      },
+      30));
+}
+
 // The lead called back for a benched creature: the line says it comes back,
 // not that it is confused, and the next one goes out.
 TEST_F(BattleReadingFaint, ACalledBackCreaturesLineSaysItComesBack) {
