@@ -1080,6 +1080,50 @@ TEST_F(PlayerSeesTest, TheBattlesTabsLiveBattlesCardOpensTheLiveLobby) {
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Live battles"; }, 10)) << Dump(See());
 }
 
+// The live lobby's search: with a challenge left its clock reads as the time
+// searched so far, counting up from the tap; with none left Find a match
+// says so and no search runs.
+TEST_F(PlayerSeesTest, TheLiveSearchReadsItsTimeSearchedOrThatNoChallengeIsLeft) {
+  testkit::MoveDevClockTo(*server_, 20 * 60 + 5);  // in the live battles' hours
+  InTheCity("quenra", "not-a-real-pw-2");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(ToTheBattleMode("Live Battles"));
+  if (Press("Confirm", 1)) Answered();  // a notice of the battle hours
+  ASSERT_TRUE(Press("Find a match")) << Dump(See());
+  Answered();
+  engine::Engine::RunFor(3);
+  const ScreenModel searching = See();
+  ASSERT_TRUE(searching.top);
+  EXPECT_TRUE(std::any_of(searching.top->texts.begin(), searching.top->texts.end(),
+                          [](const std::string& t) { return t.size() == 16 && t.starts_with("Searching: 00:0"); }))
+      << Dump(searching);
+  for (const std::string& t : searching.top->texts) EXPECT_FALSE(t.starts_with("Time left")) << Dump(searching);
+  ASSERT_TRUE(Press("Stop searching")) << Dump(searching);
+  Answered();
+
+  server_->EditAccount("quenra", [](testkit::DevAccount& a) { a.pvp.season.remainingChallengeTimes = 0; });
+  ASSERT_TRUE(Press("Close")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Live Battles")) << Dump(See());
+  Answered();
+  if (Press("Confirm", 1)) Answered();
+  ASSERT_TRUE(Reads(See(), "Challenges left today: 0")) << Dump(See());
+  ASSERT_TRUE(Press("Find a match")) << Dump(See());
+  std::string toast;
+  engine::Engine::RunUntil(
+      [&] {
+        if (const ScreenModel now = See(); !now.toast.empty()) toast = now.toast;
+        return !toast.empty();
+      },
+      5);
+  EXPECT_EQ(toast, "No challenges left today.") << Dump(See());
+  Answered();
+  const ScreenModel after = See();
+  EXPECT_TRUE(std::any_of(after.top->tappables.begin(), after.top->tappables.end(),
+                          [](const Tappable& t) { return t.text == "Find a match"; }))
+      << Dump(after);
+}
+
 // A trainer who has bought none stands at his level's stamina limit (the
 // player table's), not past it.
 TEST_F(PlayerSeesTest, TheStaminaBarStandsAtTheLevelsLimit) {
