@@ -298,6 +298,15 @@ class PlayerSeesTest : public testing::Test {
     ASSERT_TRUE(Press(mode)) << Dump(See());
     Answered();
   }
+  // The menu's battle modes, from the city or from the menu a lobby closed back to.
+  void OpenTheBattleModes() {
+    if (!Press("Battles", 1)) {
+      ASSERT_TRUE(Press("Menu")) << Dump(See());
+      Answered();
+      ASSERT_TRUE(Press("Battles")) << Dump(See());
+    }
+    Answered();
+  }
   void ToTheRoyalLobby() {
     testkit::DevClockStillAt(13, 5);  // in the day's first battle hours
     ToTheBattleMode("Royal Battles");
@@ -317,6 +326,21 @@ class PlayerSeesTest : public testing::Test {
         },
         60))
         << Dump(See());
+  }
+
+  // A lobby's Find a match, and three seconds of its search.
+  void SearchAFewSeconds() {
+    ASSERT_TRUE(Press("Find a match")) << Dump(See());
+    Answered();
+    engine::Engine::RunFor(3);
+    ASSERT_TRUE(See().top) << Dump(See());
+  }
+  // Whether the search clock reads as the time searched so far, under its
+  // caption ("Searching: 00:03").
+  static bool ReadsTheTimeSearched(const ScreenModel& model) {
+    return model.top && std::any_of(model.top->texts.begin(), model.top->texts.end(), [](const std::string& t) {
+             return t.size() == 16 && t.starts_with("Searching: 00:0");
+           });
   }
 
   // Fights the battle on the screen by its first move at each choice until
@@ -1080,30 +1104,34 @@ TEST_F(PlayerSeesTest, TheBattlesTabsLiveBattlesCardOpensTheLiveLobby) {
   EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Live battles"; }, 10)) << Dump(See());
 }
 
-// The live lobby's search: with a challenge left its clock reads as the time
-// searched so far, counting up from the tap; with none left Find a match
-// says so and no search runs.
+// The live and gym lobbies' search: its clock reads as the time searched so
+// far, counting up from the tap; with no challenge left Find a match says so
+// and no search runs.
 TEST_F(PlayerSeesTest, TheLiveSearchReadsItsTimeSearchedOrThatNoChallengeIsLeft) {
-  testkit::MoveDevClockTo(*server_, 20 * 60 + 5);  // in the live battles' hours
+  testkit::MoveDevClockTo(*server_, 20 * 60 + 5);  // in the live battles' and the gym's hours
   InTheCity("quenra", "not-a-real-pw-2");
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(ToTheBattleMode("Live Battles"));
-  if (Press("Confirm", 1)) Answered();  // a notice of the battle hours
-  ASSERT_TRUE(Press("Find a match")) << Dump(See());
-  Answered();
-  engine::Engine::RunFor(3);
-  const ScreenModel searching = See();
-  ASSERT_TRUE(searching.top);
-  EXPECT_TRUE(std::any_of(searching.top->texts.begin(), searching.top->texts.end(),
-                          [](const std::string& t) { return t.size() == 16 && t.starts_with("Searching: 00:0"); }))
-      << Dump(searching);
-  for (const std::string& t : searching.top->texts) EXPECT_FALSE(t.starts_with("Time left")) << Dump(searching);
-  ASSERT_TRUE(Press("Stop searching")) << Dump(searching);
-  Answered();
+  const std::vector<std::vector<std::string>> lobbies = {{"Live Battles"}, {"Gym Battles", "Challenge"}};
+  for (const std::vector<std::string>& path : lobbies) {
+    SCOPED_TRACE(path.front());
+    ASSERT_NO_FATAL_FAILURE(OpenTheBattleModes());
+    for (const std::string& card : path) {
+      ASSERT_TRUE(Press(card)) << Dump(See());
+      Answered();
+    }
+    if (Press("Confirm", 1)) Answered();  // a notice of the battle hours
+    ASSERT_NO_FATAL_FAILURE(SearchAFewSeconds());
+    const ScreenModel searching = See();
+    EXPECT_TRUE(ReadsTheTimeSearched(searching)) << Dump(searching);
+    for (const std::string& t : searching.top->texts) EXPECT_FALSE(t.starts_with("Time left")) << Dump(searching);
+    ASSERT_TRUE(Press("Stop searching")) << Dump(searching);
+    Answered();
+    for (int i = 0; i < 4 && !(See().top && See().top->name == HudTitle()); ++i)
+      if (Press("Close", 2)) Answered();
+  }
 
   server_->EditAccount("quenra", [](testkit::DevAccount& a) { a.pvp.season.remainingChallengeTimes = 0; });
-  ASSERT_TRUE(Press("Close")) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(OpenTheBattleModes());
   ASSERT_TRUE(Press("Live Battles")) << Dump(See());
   Answered();
   if (Press("Confirm", 1)) Answered();
@@ -5205,12 +5233,7 @@ TEST_F(PlayerSeesTest, EachLobbyReadsHerSeasonPlaceAsTheBoardGivesIt) {
   };
   for (const Lobby& l : lobbies) {
     SCOPED_TRACE(l.lobby);
-    if (!Press("Battles", 1)) {  // the menu stays open after the last lobby
-      ASSERT_TRUE(Press("Menu")) << Dump(See());
-      Answered();
-      ASSERT_TRUE(Press("Battles")) << Dump(See());
-    }
-    Answered();
+    ASSERT_NO_FATAL_FAILURE(OpenTheBattleModes());
     for (const std::string& card : l.path) {
       ASSERT_TRUE(Press(card)) << Dump(See());
       Answered();
@@ -5349,14 +5372,9 @@ TEST_F(PlayerSeesTest, TheLeaguesSearchClockReadsApartFromItsCaption) {
   ASSERT_NO_FATAL_FAILURE(ToTheBattleMode("League"));
   ASSERT_TRUE(Press("Join")) << Dump(See());
   Answered();
-  ASSERT_TRUE(Press("Find a match")) << Dump(See());
-  Answered();
-  engine::Engine::RunFor(3);
+  ASSERT_NO_FATAL_FAILURE(SearchAFewSeconds());
   const ScreenModel searching = See();
-  ASSERT_TRUE(searching.top);
-  EXPECT_TRUE(std::any_of(searching.top->texts.begin(), searching.top->texts.end(),
-                          [](const std::string& t) { return t.size() == 16 && t.starts_with("Searching: 00:0"); }))
-      << Dump(searching);
+  EXPECT_TRUE(ReadsTheTimeSearched(searching)) << Dump(searching);
 }
 
 // A league run left by Run three times: each battle left is a loss the
