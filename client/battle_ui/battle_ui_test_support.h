@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "client/battle/flow/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
@@ -48,6 +49,17 @@ inline bool RunToCommand(const int& asked) {
   if (!engine::Engine::RunUntil([&] { return asked > before; }, 120)) return false;
   WaitForBarToSettle();
   return true;
+}
+
+// The moves on the skill buttons of the battle's turn ("-" for none), as
+// the player reads them.
+inline std::vector<std::string> MoveNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < 4; ++i) {
+    QVBattleSkillBtn* button = QVBattleScreen::SkillPanel() ? QVBattleScreen::SkillPanel()->Button(i) : nullptr;
+    names.push_back(button && button->skill() ? button->m_nameLabel->text() : std::string("-"));
+  }
+  return names;
 }
 
 // Plays the running battle as a player: the first skill button whenever it

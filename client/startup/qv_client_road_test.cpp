@@ -614,15 +614,7 @@ class WildRoadTest : public ClientRoadTest {
     ASSERT_TRUE(opened) << "no wild creature in the grass";
     ASSERT_TRUE(battle_ui_test::RunToCommand(asked));
   }
-  // The moves on the skill buttons of the battle's turn ("-" for none).
-  static std::vector<std::string> Moves() {
-    std::vector<std::string> names;
-    for (int i = 0; i < 4; ++i) {
-      QVBattleSkillBtn* button = QVBattleScreen::SkillPanel() ? QVBattleScreen::SkillPanel()->Button(i) : nullptr;
-      names.push_back(button && button->skill() ? button->m_nameLabel->text() : std::string("-"));
-    }
-    return names;
-  }
+  static std::vector<std::string> Moves() { return battle_ui_test::MoveNames(); }
   bool opened = false;
   double openedAt = 0;
   int asked = 0;

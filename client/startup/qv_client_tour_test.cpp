@@ -20,6 +20,7 @@
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle/state/qv_battle_data_mgr.h"
+#include "client/battle/state/qv_skill_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/interaction/qv_arena_handle_window.h"
 #include "client/social/interaction/qv_friend_fight_window.h"
@@ -191,6 +192,23 @@ class ClientTourTest : public CityTest {
     ASSERT_TRUE(Tap(QVBattleScreen::ResultContinueButton()));
     ASSERT_TRUE(FramesUntil([] { return !QVBattleScreen::Root(); })) << "the battle screen stays";
     Settle();
+  }
+
+  // The trainer who plays already walks into the grass of the field, where
+  // the world's draw meets a wild creature and the battle screen comes up.
+  void MeetAWildCreatureInTheGrass(int32_t field) {
+    ASSERT_NE(EnterMap(field, "quenra", "not-a-real-pw-2"), nullptr);
+    QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance();
+    ASSERT_NE(trainer, nullptr);
+    trainer->m_encounterRoll = [] { return 0.0f; };  // the world's draw falls within the rate
+    const size_t asked = Sent(2007);
+    engine::GameObject* eye = engine::GameObject::FindInScene("Camera/FollowCamera");
+    ASSERT_NE(eye, nullptr);
+    const engine::Vector3 grass = eye->GetComponent<engine::Camera>()->WorldToScreenPoint({0, 0, 10.5f});
+    ASSERT_NE(uikit::TouchDriver::Tap({grass.x, grass.y}), nullptr) << "the field takes no tap";
+    ASSERT_TRUE(FramesUntil([&] { return Sent(2007) > asked; })) << "no wild creature in the grass; popup: " << PopupText();
+    ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::Root() && QVBattleScreen::Root()->activeInHierarchy(); }))
+        << "no battle screen";
   }
 
   static std::string Describe(const std::vector<engine::GameObject*>& roots) {
@@ -1127,6 +1145,41 @@ TEST_F(ClientTourTest, EachWonAdventureBattleMovesTheLeadersBarInTheCreatureWind
   }
 }
 
+// His leader fights with the moves his card holds in every battle, not
+// only the first of the session: each adventure battle's buttons name the
+// moves in use on his card as the server keeps it, where later battles
+// offered one bare move and three empty places.
+TEST_F(ClientTourTest, EachAdventureBattleOffersHisLeaderTheMovesOfHisCard) {
+  QVCityMainScreen* city = EnterMap(kTown);
+  ASSERT_NE(city, nullptr);
+  for (int battle = 1; battle <= 2; ++battle) {
+    SCOPED_TRACE(battle);
+    int asked = 0;
+    events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked, [&asked] { ++asked; });
+    ASSERT_TRUE(TapCityButton(city, city->m_adventureBtn.Get()));
+    const bool offered = battle_ui_test::RunToCommand(asked);
+    events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked);
+    ASSERT_TRUE(offered) << "no move was asked of him";
+    const int64_t leader = QVBattleEntityManager::GetCurrPlayerEntity()->m_cardInfo->id;
+    const auto held = dev.Account(testkit::kLongTimeAccount)->game.creatures;
+    const auto card = std::ranges::find_if(held, [&](const protocol::Card& c) { return c.id == leader; });
+    ASSERT_NE(card, held.end());
+    std::vector<std::string> inUse;
+    for (const protocol::Skill& s : card->skills) {
+      if (!s.using_) continue;
+      const auto info = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(s.skillId);
+      ASSERT_TRUE(info) << "no table row for move " << s.skillId;
+      inUse.push_back(info->m_name);
+    }
+    ASSERT_EQ(inUse.size(), 4u) << "his level-57 leader knows four moves";
+    std::vector<std::string> shown = battle_ui_test::MoveNames();
+    std::ranges::sort(shown);
+    std::ranges::sort(inUse);
+    EXPECT_EQ(shown, inUse);
+    ASSERT_NO_FATAL_FAILURE(WinTheBattle());
+  }
+}
+
 // A chapter win whose trainer experience crosses his level: the city
 // screen and his trainer window show the new level and what is left over at
 // once, as the server keeps them.
@@ -1384,24 +1437,35 @@ TEST_F(ClientTourTest, TheMapsNavigationListsTheTownsFunctionNpcsAndWalksHimToOn
 // The trainer who plays already, in the field: walking into its grass, a
 // roll that hits meets a wild creature, which her team goes out to fight.
 TEST_F(ClientTourTest, TheTrainerWhoPlaysAlreadyMeetsAWildCreatureInTheGrass) {
-  QVCityMainScreen* city = EnterMap(kField, "quenra", "not-a-real-pw-2");
-  ASSERT_NE(city, nullptr);
-  QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance();
-  ASSERT_NE(trainer, nullptr);
-  trainer->m_encounterRoll = [] { return 0.0f; };  // the world's draw falls within the rate
   BattleLines lines;
-  const size_t asked = Sent(2007);
-  engine::GameObject* eye = engine::GameObject::FindInScene("Camera/FollowCamera");
-  ASSERT_NE(eye, nullptr);
-  const engine::Vector3 grass = eye->GetComponent<engine::Camera>()->WorldToScreenPoint({0, 0, 10.5f});
-  ASSERT_NE(uikit::TouchDriver::Tap({grass.x, grass.y}), nullptr) << "the field takes no tap";
-  ASSERT_TRUE(FramesUntil([&] { return Sent(2007) > asked; })) << "no wild creature in the grass; popup: " << PopupText();
-  ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::Root() && QVBattleScreen::Root()->activeInHierarchy(); }))
-      << "no battle screen";
+  ASSERT_NO_FATAL_FAILURE(MeetAWildCreatureInTheGrass(kField));
   EXPECT_TRUE(FramesUntil([&] {
     return std::any_of(lines.said.begin(), lines.said.end(), [](const std::string& l) { return l.rfind("A wild ", 0) == 0; }) &&
            lines.Said("Go, Tidepup!");
   })) << ::testing::PrintToString(lines.said);
+}
+
+// She wins her wild battle: the result page says so, her moves go with the
+// battle's controls, and Continue takes the battle screen away and leaves
+// her free to walk the field she fought on.
+TEST_F(ClientTourTest, AWonWildBattleEndsOnItsVictoryPageAndLeavesHerOnTheField) {
+  BattleLines lines;
+  ASSERT_NO_FATAL_FAILURE(MeetAWildCreatureInTheGrass(kField));
+  ASSERT_TRUE(battle_ui_test::PlayToEnd());
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin) << ::testing::PrintToString(lines.said);
+  ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; })) << "no way out of the battle";
+  Settle();
+  EXPECT_TRUE(std::any_of(lines.said.begin(), lines.said.end(), [](const std::string& l) { return l.ends_with(" fainted!"); }))
+      << ::testing::PrintToString(lines.said);
+  EXPECT_TRUE(uikit::ShowsText(QVBattleScreen::Root(), "Victory!")) << Describe({QVBattleScreen::Root()});
+  QVBattleSkillPanel* moves = QVBattleScreen::SkillPanel();
+  ASSERT_NE(moves, nullptr);
+  EXPECT_FALSE(moves->gameObject()->activeInHierarchy()) << "the moves stay on the result page";
+  EXPECT_TRUE(uikit::Tappables({moves->gameObject()}).empty());
+  ASSERT_TRUE(Tap(QVBattleScreen::ResultContinueButton())) << "Continue takes no tap";
+  EXPECT_TRUE(FramesUntil([] { return !QVBattleScreen::Root(); })) << "the battle screen stays";
+  EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::Normal);
+  EXPECT_TRUE(OnMap(kField)) << "she is not back on the field";
 }
 
 // In the hunting zone: his lures stand on the detector buttons with their
