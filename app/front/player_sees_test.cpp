@@ -2267,6 +2267,48 @@ TEST_F(PlayerSeesTest, AListsEndKeySaysSoAndLeavesItsRowsInPlace) {
   EXPECT_EQ(rows(), last) << Dump(See());
 }
 
+// A dialog the guild window opens over itself (the icon picker, the
+// notice) reads its own Close plainly and the window's names the window:
+// the picker's Close takes only the picker away, the window's the window.
+TEST_F(PlayerSeesTest, AGuildDialogsCloseLeavesTheGuildWindowOpen) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  OpenHisGuild();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto count = [&](const std::string& text) {
+    const std::vector<Tappable> all = Buttons(See());
+    return std::count_if(all.begin(), all.end(), [&](const Tappable& t) { return t.text == text; });
+  };
+  const auto tapExactly = [&](const std::string& text) {
+    for (const Tappable& t : Buttons(See()))
+      if (t.text == text) return eyes_->TapNumber(t.number, nullptr);
+    return false;
+  };
+  // The picker offers its icons, the notice its text field.
+  const auto dialogOpen = [&] {
+    const std::vector<Tappable> all = Buttons(See());
+    return std::any_of(all.begin(), all.end(), [](const Tappable& t) { return t.text == "Use this icon" || t.input; });
+  };
+  for (const char* opener : {"Change the icon", "Change the notice"}) {
+    SCOPED_TRACE(opener);
+    ASSERT_TRUE(Press(opener)) << Dump(See());
+    Answered();
+    ASSERT_TRUE(dialogOpen()) << Dump(See());
+    EXPECT_EQ(count("Close"), 1) << Dump(See());
+    EXPECT_EQ(count("Close (Guild)"), 1) << Dump(See());
+    EXPECT_FALSE(Shows(See(), "Close (Guild boss")) << Dump(See());
+    ASSERT_TRUE(tapExactly("Close")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(See().top) << Dump(See());
+    EXPECT_EQ(See().top->name, "Guild") << Dump(See());
+    EXPECT_FALSE(dialogOpen()) << Dump(See());
+  }
+  ASSERT_TRUE(tapExactly("Close")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(See().top) << Dump(See());
+  EXPECT_EQ(See().top->name, HudTitle()) << Dump(See());
+}
+
 // The guild's activities each say what their button does: the news row,
 // last in the list, opens the news where the others walk there.
 TEST_F(PlayerSeesTest, TheGuildsNewsRowNamesItsButton) {

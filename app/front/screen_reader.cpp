@@ -1589,9 +1589,11 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
       };
       // A row of buttons alone (a panel's Strengthen beside its Wear) names
       // nothing: the panel holding it, and not its twin, does, by its heading first.
+      // A dialog laid over the window on a panel of its own is named by its
+      // own words, never by the window's under it.
       const bool climb = !ownWords(row);
       if (climb)
-        while (row->parent() && !twinWithin(row->parent())) row = row->parent();
+        while (row->parent() && !twinWithin(row->parent()) && !row->GetComponent<uikit::UIPanel>()) row = row->parent();
       std::vector<const uikit::UILabel*> labels = uikit::VisibleLabels(row);
       if (climb)
         std::stable_sort(labels.begin(), labels.end(), [](const uikit::UILabel* a, const uikit::UILabel* b) {
@@ -1647,11 +1649,24 @@ Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   }
   // The window's own Close beside a panel's names the window it closes, by
   // its title, not by the first words the window shows ("Close (Friends)").
+  // Its twins lie inside it, or on a dialog's panel laid over the window.
+  const auto overIt = [&](size_t i) {
+    for (size_t j = 0; j < read.size(); ++j) {
+      if (j == i || read[j] != read[i] || !at(j) || !at(i)) continue;
+      bool over = false;
+      for (const engine::GameObject* up = at(j)->parent(); up && up != root && !over; up = up->parent())
+        over = up->GetComponent<uikit::UIPanel>() && !screen::Within(at(i), up);
+      if (!over) return false;
+    }
+    return true;
+  };
+  std::vector<bool> ownClose(read.size(), false);
+  for (size_t i = 0; i < read.size(); ++i) ownClose[i] = alike(i) && read[i] == "Close" && (holdsTwin[i] || overIt(i));
   for (size_t i = 0; i < read.size(); ++i) {
-    if (!alike(i) || named[i] || !title || read[i] != "Close" || !holdsTwin[i]) continue;
+    if (named[i] || !title || !ownClose[i]) continue;
     const bool alone = std::none_of(read.begin(), read.end(), [&](const std::string& other) {
       const size_t j = static_cast<size_t>(&other - read.data());
-      return j != i && other == read[i] && holdsTwin[j];
+      return j != i && other == read[i] && ownClose[j];
     });
     if (!alone) continue;
     w.tappables[i].text += " (" + w.name + ")";
