@@ -5597,7 +5597,8 @@ TEST_F(PlayerSeesTest, EachPriceShownIsWhatGoesAndTheFiguresFollowAtOnce) {
 }
 // A tab or a help button reads what it opens: the creature centre's tab
 // that shows the characteristic study is named after it, the trainer's
-// talent rules have words, and the creature's element help says elements.
+// talent rules, the study's and the friends' have words, and the
+// creature's element help says elements.
 TEST_F(PlayerSeesTest, TabsAndHelpButtonsReadWhatTheyOpen) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
@@ -5610,6 +5611,9 @@ TEST_F(PlayerSeesTest, TabsAndHelpButtonsReadWhatTheyOpen) {
   const Row rows[] = {
       {"the centre's study tab", {"Creature centre", "Characteristics"}, "Creature centre", "Studies left today: 3/4"},
       {"the talent rules", {"Trainer", "Potential", "Rules"}, "Potential", "A talent is activated free once it opens"},
+      {"the characteristic study's rules", {"Creature centre", "Characteristics", "Rules"}, "Creature centre",
+       "the study runs for the material's hours and gives a characteristic stone"},
+      {"the friends' rules", {"Friends", "Rules"}, "Friends", "Give each friend stamina once a day"},
       {"the element help", {"Creatures", "About elements"}, "Elements", "Close"},
   };
   for (const Row& row : rows) {
