@@ -60,7 +60,7 @@ protocol::DropItems Items(std::initializer_list<std::pair<int32_t, int32_t>> ite
   return d;
 }
 
-protocol::Activity Make(int32_t id, int32_t type, int32_t cls, const std::string& name) {
+protocol::Activity Make(int32_t id, int32_t type, int32_t cls, const std::string& name, const std::string& intro) {
   protocol::Activity a;
   a.activityId = id;
   a.activityType = type;
@@ -71,7 +71,7 @@ protocol::Activity Make(int32_t id, int32_t type, int32_t cls, const std::string
   a.timeInDay_1 = "0.0";
   a.timeInDay_2 = "0.0";
   a.timeInDay_3 = "0.0";
-  a.activityIntro = "Gather and be rewarded.";
+  a.activityIntro = intro;
   a.activityTips = "Rewards go to the backpack.";
   return a;
 }
@@ -115,31 +115,41 @@ DevActivityIngState SampleActivityIng() {
     a.rewardRequire = req;
     for (size_t i = 0; i < req.size(); ++i) a.rewardDrops.push_back(Items({{100001, static_cast<int32_t>(i) + 1}}));
   };
-  protocol::Activity level = Make(510001, 1, 0, "Climb the Ladder");
+  protocol::Activity level = Make(510001, 1, 0, "Climb the Ladder",
+                                  "Recharge crystals while the event runs: each total reached brings its reward.");
   tiers(level, {100, 300, 600});
   level.rewardDrops[0].rewardItems.push_back(Items({{kLadderCreatureCard, 1}}).rewardItems.front());
-  protocol::Activity card = Make(510002, 8, 0, "Moonlit Card");
+  protocol::Activity card = Make(510002, 8, 0, "Moonlit Card",
+                                 "Hold a month card and collect its crystals here each day.");
   // Its panel shows the sample month card's day of crystals, which its claim gives.
   card.activitySpeArgs = 950011;
   card.rewardDrops.push_back(Items({{100000002, 100}}));
-  protocol::Activity daily = Make(510003, 12, 0, "Daily Top-up");
+  protocol::Activity daily = Make(510003, 12, 0, "Daily Top-up",
+                                  "Recharge in a day to collect that day's rewards, as many times as each row allows.");
   tiers(daily, {1, 2});
   daily.requireText = {"600", "3000"};
-  protocol::Activity counts = Make(510004, 14, 0, "Repeat Rewards");
+  protocol::Activity counts = Make(510004, 14, 0, "Repeat Rewards",
+                                   "Each reward here comes again, as many times as its row counts.");
   tiers(counts, {1, 2});
-  protocol::Activity ranks = Make(510005, 15, 0, "Tidewarden Ranks");
+  protocol::Activity ranks = Make(510005, 15, 0, "Tidewarden Ranks",
+                                  "The best-placed trainers are rewarded by their place when the event ends.");
   tiers(ranks, {1, 3, 10});
-  protocol::Activity fund = Make(510006, 22, 0, "Growth Fund");
+  protocol::Activity fund = Make(510006, 22, 0, "Growth Fund",
+                                 "Buy the fund once, then collect each row's reward on reaching its level.");
   tiers(fund, {10, 20});
   fund.requireText = {"Reach level 10", "Reach level 20"};
   fund.activitySpeArgs = 1000;
-  protocol::Activity loop = Make(510007, 33, 0, "Crystal Loop");
+  protocol::Activity loop = Make(510007, 33, 0, "Crystal Loop",
+                                 "Every round of recharged crystals brings each row's reward again.");
   tiers(loop, {100, 300, 600});
   loop.activitySpeArgs = 5;
-  protocol::Activity points = Make(510008, 39, 0, "Point Bazaar");
+  protocol::Activity points = Make(510008, 39, 0, "Point Bazaar",
+                                   "Spend the event's points on the goods listed while they last.");
   tiers(points, {50, 120});
-  protocol::Activity dragon = Make(510009, 2, 0, "Dragon Raid Week");
-  protocol::Activity recharge = Make(520001, 5, 1, "Recharge Days");
+  protocol::Activity dragon = Make(510009, 2, 0, "Dragon Raid Week",
+                                   "Take on the dragon raid as often as you like this week.");
+  protocol::Activity recharge = Make(520001, 5, 1, "Recharge Days",
+                                     "Recharge on different days: each count of days reached brings its reward.");
   tiers(recharge, {1, 3});
   s.list.activityList = {level, card, daily, counts, ranks, fund, loop, points, dragon, recharge};
 

@@ -4293,6 +4293,29 @@ TEST_F(PlayerSeesTest, EachRewardRowReadsItsOwnState) {
   }
 }
 
+// Each event's About tells what that event is, as the server describes it.
+TEST_F(PlayerSeesTest, EachEventsAboutTellsWhatThatEventIs) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    std::vector<const char*> taps;  // "]" scrolls the window's lists on
+    const char* about;
+  } events[] = {
+      {{"Events", "Climb the Ladder"}, "Recharge crystals while the event runs: each total reached brings its reward."},
+      {{"Events", "Moonlit Card"}, "Hold a month card and collect its crystals here each day."},
+      {{"Events", "Daily Top-up"},
+       "Recharge in a day to collect that day's rewards, as many times as each row allows."},
+      {{"Events", "]", "Growth Fund"}, "Buy the fund once, then collect each row's reward on reaching its level."},
+  };
+  for (const auto& e : events) {
+    SCOPED_TRACE(e.taps.back());
+    ASSERT_NO_FATAL_FAILURE(Follow(e.taps));
+    EXPECT_TRUE(Reads(See(), "About")) << Dump(See());
+    EXPECT_TRUE(Reads(See(), e.about)) << Dump(See());
+    BackToTheCity();
+  }
+}
+
 // Each event reads its own dates, as the server runs it: the ladder its
 // week from two days ago, the card its fortnight from yesterday, the loop its
 // ten days from four days ago.
