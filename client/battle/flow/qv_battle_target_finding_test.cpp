@@ -94,20 +94,20 @@ TEST_F(TargetFindingTest, EachRandomPriorityDrawsFromItsPool) {
   struct Case {
     Ask ask;
     size_t size;
-    std::set<int> pool;
+    // The places a draw may take, as Places reads them: a string, where a
+    // set in the table's rows had g++ 12 warn of uninitialised members.
+    const char* pool;
   };
-  // Built once: g++ 12 misreads the table's vectors as uninitialized when
-  // they are torn down at the end of the body.
-  static const std::vector<Case> cases = {
-      {{"random front", {1, 2, 3, 4}, 1, P::E_FRONT_RAND, false}, 1, {1, 2}},
-      {{"random front, nobody in front", {3, 4}, 1, P::E_FRONT_RAND, false}, 1, {3, 4}},
-      {{"random back", {1, 2, 3, 4}, 1, P::E_BACK_RAND, false}, 1, {3, 4}},
-      {{"random back, nobody behind", {1, 2}, 1, P::E_BACK_RAND, false}, 1, {1, 2}},
-      {{"random", {1, 2, 3, 4}, 1, P::E_ALL_RAND, false}, 1, {1, 2, 3, 4}},
-      {{"random without self", {1, 2, 3, 4}, 1, P::E_ALL_RAND, true}, 1, {2, 3, 4}},
-      {{"two at random", {1, 2, 3, 4}, 1, P::E_ALL_RAND_TWO, true}, 2, {1, 2, 3, 4}},  // without self not applied
-      {{"three at random", {1, 2, 3, 4}, 1, P::E_ALL_RAND_THREE, false}, 3, {1, 2, 3, 4}},
-      {{"three at random of two: both once", {2, 3}, 1, P::E_ALL_RAND_THREE, false}, 2, {2, 3}},
+  const Case cases[] = {
+      {{"random front", {1, 2, 3, 4}, 1, P::E_FRONT_RAND, false}, 1, "12"},
+      {{"random front, nobody in front", {3, 4}, 1, P::E_FRONT_RAND, false}, 1, "34"},
+      {{"random back", {1, 2, 3, 4}, 1, P::E_BACK_RAND, false}, 1, "34"},
+      {{"random back, nobody behind", {1, 2}, 1, P::E_BACK_RAND, false}, 1, "12"},
+      {{"random", {1, 2, 3, 4}, 1, P::E_ALL_RAND, false}, 1, "1234"},
+      {{"random without self", {1, 2, 3, 4}, 1, P::E_ALL_RAND, true}, 1, "234"},
+      {{"two at random", {1, 2, 3, 4}, 1, P::E_ALL_RAND_TWO, true}, 2, "1234"},  // without self not applied
+      {{"three at random", {1, 2, 3, 4}, 1, P::E_ALL_RAND_THREE, false}, 3, "1234"},
+      {{"three at random of two: both once", {2, 3}, 1, P::E_ALL_RAND_THREE, false}, 2, "23"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ask.what);
@@ -118,13 +118,16 @@ TEST_F(TargetFindingTest, EachRandomPriorityDrawsFromItsPool) {
       ASSERT_EQ(found->size(), c.size);
       std::set<int> members;
       for (const QVCharacterEntity* e : *found) {
-        EXPECT_TRUE(c.pool.count(e->m_standPos)) << e->m_standPos;
+        EXPECT_TRUE(std::string(c.pool).find(std::to_string(e->m_standPos)) != std::string::npos)
+            << "place " << e->m_standPos << " drawn, outside " << c.pool;
         members.insert(e->m_standPos);
       }
       EXPECT_EQ(members.size(), found->size()) << "a creature drawn twice";
       seen.insert(members.begin(), members.end());
     }
-    EXPECT_EQ(seen, c.pool);
+    std::string places;
+    for (int p : seen) places += std::to_string(p);
+    EXPECT_EQ(places, c.pool);
   }
   // Nobody left once my own place is set aside.
   EXPECT_EQ(Places(QVBattleDataMgr::FindCharacterListByPriority(Of({1}), 1, P::E_ALL_RAND, true, true)), "empty");
