@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Plays the road of a new player through qv_play in a detached tmux session,
-# as a person would: every step waits (bounded) for a text on the screen and
-# finds what to tap by its text. Run once against the dev server inside
-# qv_play with the keys, and once against a standalone qv_dev_server with the
-# mouse (the keys only type the account, password and name).
+# as a person would: every step waits for a text on the screen and finds what
+# to tap by its text. A wait ends as soon as what it looks for shows, and only
+# the whole run's deadline fails one: a loaded machine is slower, not failed.
+# Run once against the dev server inside qv_play with the keys, and once
+# against a standalone qv_dev_server with the mouse (the keys only type the
+# account, password and name).
 #
 #   play_road_tmux.sh QV_PLAY QV_DEV_SERVER WORK_DIR
 set -u
@@ -14,8 +16,9 @@ SOCKET="qvplay-$$-${RANDOM}"
 export TERM=${TERM:-xterm}  # tmux wants one, even detached
 export LANG=C.UTF-8         # a column is a character, as on the screen
 MODE=keys
-SCALE=${QV_PLAY_WAIT_SCALE:-1}   # slower builds (sanitisers) wait longer
+SCALE=${QV_PLAY_WAIT_SCALE:-1}   # slower builds (sanitisers) give a retry longer
 DEADLINE=${QV_PLAY_DEADLINE:-280}  # the whole test, in seconds
+POLL=0.2                         # how often a wait reads the screen again
 SERVER_PID=""
 rm -rf "$WORK" && mkdir -p "$WORK"
 
@@ -40,20 +43,42 @@ fail() {
   exit 1
 }
 
-# Whether the screen comes to match the extended regex within $2 seconds (times the scale).
-seen() {
-  local pattern=$1 seconds=$(( ${2:-30} * SCALE )) start=$SECONDS
-  while (( SECONDS - start < seconds )); do
-    (( SECONDS < DEADLINE )) || fail "out of time ($DEADLINE s) waiting for /$pattern/"
-    screen | grep -Eq -- "$pattern" && return 0
-    tmux -L "$SOCKET" has-session -t play 2>/dev/null || fail "qv_play is gone while waiting for /$pattern/"
-    sleep 0.2
-  done
-  return 1
+# Fails the test once the run is out of time, or qv_play has gone, while
+# waiting for $1.
+still_waiting() {
+  (( SECONDS < DEADLINE )) || fail "out of time ($DEADLINE s) waiting for $1"
+  tmux -L "$SOCKET" has-session -t play 2>/dev/null || fail "qv_play is gone while waiting for $1"
 }
 
-# Waits as seen does; fails the test when the screen does not come to match.
-wait_for() { seen "$@" || fail "no /$1/ on the screen within $(( ${2:-30} * SCALE )) s"; }
+# Waits until the command $2... succeeds ($1 says what that is awaited).
+await() {
+  local what=$1
+  shift
+  until "$@"; do
+    still_waiting "$what"
+    sleep "$POLL"
+  done
+}
+
+# Whether the command $3... comes to succeed within $2 seconds (times the
+# scale): a wait that decides whether to try again, never a failure.
+within() {
+  local what=$1 limit=$(( $2 * SCALE )) start=$SECONDS
+  shift 2
+  until "$@"; do
+    (( SECONDS - start < limit )) || return 1
+    still_waiting "$what"
+    sleep "$POLL"
+  done
+}
+
+shows() { screen | grep -Eq -- "$1"; }
+
+# Whether the screen comes to match the extended regex within $2 seconds.
+seen() { within "/$1/" "$2" shows "$1"; }
+
+# Waits until the screen matches the extended regex.
+wait_for() { await "/$1/ on the screen" shows "$1"; }
 
 # Whether the map's HUD is on top: the top title names the area the map line reads.
 map_on_top() {
@@ -63,16 +88,8 @@ map_on_top() {
   [ -n "$area" ] && [ "$(printf '%s\n' "$s" | grep -m1 '^== ')" = "== $area ==" ]
 }
 
-# Waits until the map's HUD is on top, at most $1 seconds (times the scale).
-wait_for_map() {
-  local seconds=$(( ${1:-30} * SCALE )) start=$SECONDS
-  until map_on_top; do
-    (( SECONDS < DEADLINE )) || fail "out of time ($DEADLINE s) waiting for the map"
-    (( SECONDS - start < seconds )) || fail "the map is not on top within $seconds s"
-    tmux -L "$SOCKET" has-session -t play 2>/dev/null || fail "qv_play is gone while waiting for the map"
-    sleep 0.2
-  done
-}
+wait_for_map() { await "the map on top" map_on_top; }
+map_off_top() { ! map_on_top; }
 
 # The number of the first tappable whose text matches the regex.
 number_of() {
@@ -179,15 +196,12 @@ inside() {
   awk -v at="$1" 'BEGIN{gsub(/[^-0-9.,]/, "", at); split(at, p, ","); exit !(p[1] < -150 && p[2] < -150)}'
 }
 
+has_tappable() { [ -n "$(number_of "$1")" ]; }
+
 # Taps the first tappable whose text (as "[n] text") matches, once one shows.
 tap() {
-  local n="" start=$SECONDS limit=$(( ${2:-30} * SCALE ))
-  until n=$(number_of "$1") && [ -n "$n" ]; do
-    (( SECONDS - start < limit && SECONDS < DEADLINE )) || fail "no tappable /$1/ within $limit s"
-    tmux -L "$SOCKET" has-session -t play 2>/dev/null || fail "qv_play is gone while waiting for /$1/"
-    sleep 0.2
-  done
-  tap_number "$n"
+  await "a tappable /$1/" has_tappable "$1"
+  tap_number "$(number_of "$1")"
 }
 
 # Walks the trainer to a map cell ("ROW COL" from map_cell) by a click.
@@ -211,10 +225,30 @@ clear_map() {
 # The text matched by $2 in the first line matching $1.
 field() { screen | grep -E -- "$1" | head -n 1 | grep -oE -- "$2" | head -n 1; }
 
-# Waits until the screen is no longer $1 (as read before a tap), at most 30 s.
-wait_changed() {
-  local start=$SECONDS
-  while [ "$(screen)" = "$1" ] && (( SECONDS - start < 30 * SCALE )); do sleep 0.2; done
+differs_from() { [ "$(screen)" != "$1" ]; }
+
+# Whether the screen comes to differ from $1 (as read before a tap) within
+# $2 s (30 unless told); a tap the screen lost is tried again by the
+# caller's next look.
+wait_changed() { within "the screen to change" "${2:-30}" differs_from "$1"; }
+
+# Where the trainer stands, as the map's line reads it ("at (x, z)").
+position() { field '^Area: ' 'at \([^)]*\)'; }
+moved_from() { [ "$(position)" != "$1" ]; }
+
+# Waits out a step from $1: until the trainer has moved and come to a stop
+# (or the map gave way to another screen). Answers false when he did not
+# move within 2 s (times the scale), as when he walked into a wall.
+walked_from() {
+  within "a step from $1" 2 moved_from "$1" || return 1
+  local was now
+  now=$(position)
+  until [ "$now" = "${was-}" ]; do
+    still_waiting "the trainer to stop"
+    was=$now
+    sleep "$POLL"
+    now=$(position)
+  done
 }
 
 # Taps what matches, then waits until the screen is no longer what it was.
@@ -235,15 +269,16 @@ asking() {
     awk '/^  (Mine: )?What will .* do\?/{a=1; next} / used .*!/{a=0} END{exit !a}'
 }
 
+answered() { ! asking; }
+
 # Plays the battle on the screen until it matches $2: at each "What will ...
 # do?" it taps the first skill with PP left, by its name, until the choice is
 # taken; the skill's "used ...!" line must show and the foe's HP must fall.
 win_battle() {
-  local what=$1 until=$2 used="" skill n last="" fell=""
-  wait_for '^Foe: ' 90
-  local began=$SECONDS
-  while ! screen | grep -Eq -- "$until"; do
-    (( SECONDS - began < 150 * SCALE )) || fail "$what did not end"
+  local what=$1 until=$2 used="" skill n last="" fell="" before
+  wait_for '^Foe: '
+  while ! shows "$until"; do
+    still_waiting "the end of $what"
     if n=$(foe_hp) && [ -n "$n" ]; then
       [ -n "$last" ] && (( n < last )) && fell="$fell $last->$n"
       last=$n
@@ -253,13 +288,16 @@ win_battle() {
        [ -n "$skill" ]; then
       # The skill buttons take taps once the bar has slid in.
       tap "$skill PP"
-      local start=$SECONDS
-      while asking && (( SECONDS - start < 10 * SCALE )); do sleep 0.2; done
+      # A tap before the bar is in is lost: asked again, it taps again.
+      within "the choice to be taken" 10 answered || continue
       seen "used $skill!" 30 && used="$used $skill"
     elif n=$(number_of '^\[[0-9]+\] Arrow') && [ -n "$n" ]; then
+      before=$(screen)
       tap_number "$n"  # a trainer's lines wait for a tap on their arrow
+      wait_changed "$before"
+    else
+      sleep "$POLL"  # the battle plays on by itself: look again
     fi
-    sleep 0.2
   done
   [ -n "$used" ] || fail "$what: no \"used <skill>!\" line showed"
   [ -n "$fell" ] || fail "$what: the foe's HP never fell"
@@ -269,7 +307,7 @@ win_battle() {
 # From the login panel (or the start panel) into the game: the consent's
 # pages agreed to and the notice closed where they show.
 start_game() {
-  wait_for '\[[0-9]+\] (Start|Log in)' 60
+  wait_for '\[[0-9]+\] (Start|Log in)'
   if n=$(number_of '^\[[0-9]+\] Log in') && [ -n "$n" ]; then
     # A window closing over the login can take the tap with it ("there is
     # no [n] on the screen"): tapped again while the login still shows, as a
@@ -280,14 +318,22 @@ start_game() {
       n=$(number_of '^\[[0-9]+\] Log in') && [ -n "$n" ] || break
       echo "the login took no tap ($(screen | grep -m1 -E 'there is no|is gone|is covered' || echo 'no answer')); tapped again"
     done
-    wait_for '\[[0-9]+\] (Agree|Close|Start)' 60
+    wait_for '\[[0-9]+\] (Agree|Close|Start)'
   fi
   while n=$(number_of '^\[[0-9]+\] (Agree|Close)$') && [ -n "$n" ]; do tap_on '^\[[0-9]+\] (Agree|Close)$'; done
-  tap 'Start' 30
+  tap 'Start'
 }
 
 # The shown species of the starter choice.
 species() { screen | sed -n '/Choose your first partner/{n;p;q}' | grep -v '^\[' | sed 's/^ *//'; }
+has_species() { [ -n "$(species)" ]; }
+species_other_than() { local now; now=$(species); [ -n "$now" ] && [ "$now" != "$1" ]; }
+
+# Waits for qv_play to end; fails unless it ended well.
+ended_well() {
+  wait_for 'qv_play exited: [0-9]+'
+  shows 'qv_play exited: 0$' || fail "qv_play did not end well"
+}
 
 # Starts qv_play afresh in the session, with a data folder of its own
 # under $1 and the further arguments.
@@ -306,7 +352,7 @@ road() {
   open_play "$@"
   echo "== $label =="
   # Log in; the password shows masked, never as typed.
-  tap 'Account:' 120
+  tap 'Account:'
   keys -l tavik
   keys Enter
   tap 'Password:'
@@ -317,17 +363,22 @@ road() {
   wait_for 'Password: \*+'
   start_game
   # The opening: each line tapped on, up to the trainer creation.
+  local before
   for _ in $(seq 1 60); do
     screen | grep -Eq '\[[0-9]+\] Name:' && break
-    wait_for '\[1\] ' 30
+    wait_for '\[1\] '
     n=$(number_of '^\[1\] ')
-    screen | grep -q '\[1\] Privacy policy' || tap_number 1
-    wait_for 'Name:|\[1\] ' 30
+    if ! screen | grep -q '\[1\] Privacy policy'; then
+      before=$(screen)
+      tap_number 1
+      wait_changed "$before"
+    fi
+    wait_for 'Name:|\[1\] '
   done
   keys Escape  # the last tap of the opening may have landed in the field
-  wait_for '\[[0-9]+\] Name: [^_]*  ' 10
+  wait_for '\[[0-9]+\] Name: [^_]*  '
   tap 'Name:'
-  wait_for 'Name: [^ ]*_' 10
+  wait_for 'Name: [^ ]*_'
   for _ in $(seq 1 24); do keys BSpace; done
   keys -l Corvell
   keys Enter
@@ -335,39 +386,34 @@ road() {
   tap 'Boy'
   tap 'Confirm'
   # The starter: the shown species changes with each ball tapped.
-  wait_for 'Choose your first partner' 60
-  local shown start=$SECONDS
-  while [ -z "$(species)" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
+  wait_for 'Choose your first partner'
+  local shown
+  await "a species shown" has_species
   shown=$(species)
-  [ -n "$shown" ] || fail "no species shown"
   # The balls read as their starters: tap one that is not shown.
   local ball
   for ball in Sproutle Tidepup Emberkit; do [ "$ball" != "$shown" ] && break; done
   tap "$ball"
-  start=$SECONDS
-  while [ "$(species)" = "$shown" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
-  [ "$(species)" != "$shown" ] || fail "tapping another ball did not change the species ($shown)"
+  await "tapping $ball to change the species ($shown)" species_other_than "$shown"
   local second
   second=$(species)
   for ball in Emberkit Tidepup Sproutle; do [ "$ball" != "$second" ] && break; done
   tap "$ball"
-  start=$SECONDS
-  while [ "$(species)" = "$second" ] && (( SECONDS - start < 20 * SCALE )); do sleep 0.2; done
-  [ "$(species)" != "$second" ] || fail "tapping the third ball did not change the species ($second)"
+  await "tapping the third ball, $ball, to change the species ($second)" species_other_than "$second"
   echo "starter: $shown, then $second, chosen $(species)"
   tap 'Confirm'
   win_battle "the first battle" '\[[0-9]+\] (Start|Log in)'
   # Again into the town.
   start_game
-  wait_for '^Area: ' 120
+  wait_for '^Area: '
   clear_map
   # The map's legend, and the one to talk to nearest him, by name.
-  wait_for '^Map: @ you  N someone to talk to' 10
-  wait_for '^Area: .*  nearest: [A-Z][^,]+, [0-9]+ m' 10
+  wait_for '^Map: @ you  N someone to talk to'
+  wait_for '^Area: .*  nearest: [A-Z][^,]+, [0-9]+ m'
   echo "on the map: $(field '^Area: ' 'nearest: .*')"
   local town before after
   town=$(field '^Area: ' '^Area: .* at' | sed -E 's/^Area: (.*) at$/\1/')
-  before=$(field '^Area: ' 'at \([^)]*\)')
+  before=$(position)
   # The town locks the screen for a moment after it opens and a slow build
   # may still be in it: like a person, try again when the first go is lost.
   for _ in 1 2 3; do
@@ -376,11 +422,9 @@ road() {
     else
       walk_to "$(way_north)"
     fi
-    start=$SECONDS
-    while [ "$(field '^Area: ' 'at \([^)]*\)')" = "$before" ] && (( SECONDS - start < 10 * SCALE )); do sleep 0.2; done
-    [ "$(field '^Area: ' 'at \([^)]*\)')" = "$before" ] || break
+    within "the trainer to leave $before" 10 moved_from "$before" && break
   done
-  after=$(field '^Area: ' 'at \([^)]*\)')
+  after=$(position)
   [ "$before" != "$after" ] || fail "the trainer did not move ($before, by $MODE)"
   echo "in $town: walked $before -> $after"
   # Into the field's portal, the northmost: towards its cells on the map
@@ -388,10 +432,9 @@ road() {
   # trainer; by the mouse a click on its heart, or north past the buildings
   # and their doors (a door leads inside) while it does not show.
   local step prev="" other=0 here
-  start=$SECONDS
   while screen | grep -q "^Area: $town at"; do
-    (( SECONDS - start < 120 * SCALE )) || break
-    here=$(field '^Area: ' 'at \([^)]*\)')
+    still_waiting "the way out of $town"
+    here=$(position)
     # Walked into the creature centre on the way (a town's rooms lie beyond
     # -150 on both axes): out again through its door, two steps south.
     if inside "$here"; then
@@ -401,7 +444,7 @@ road() {
         keys Down
       fi
       prev=$here
-      sleep 1
+      walked_from "$here"
       continue
     fi
     if [ "$MODE" = mouse ]; then
@@ -412,7 +455,7 @@ road() {
       if [ -z "$cell" ] || { [ "$here" = "$prev" ] && (( other++ % 2 )); }; then cell=$(map_cell ' ' 2); fi
       prev=$here
       walk_to "$cell"
-      sleep 1
+      walked_from "$here"
       continue
     fi
     step=$(screen | awk '/^Area: /{m=1; r=0; next} /^== /{m=0} m{r++; c=index($0,"@"); if(c){arow=r; acol=c} if(!orow && match($0,/O+/)){orow=r; ocol=RSTART+(RLENGTH-1)/2}}
@@ -423,22 +466,21 @@ road() {
     fi
     prev=$here
     keys "$step" "$step"
-    sleep 0.3
+    walked_from "$here"
   done
-  wait_for '^Area: ' 120
+  wait_for '^Area: '
   screen | grep -q "^Area: $town at" && fail "the portal did not lead out of $town"
   echo "through the portal: $(field '^Area: ' '^Area: .* at' | sed -E 's/ at$//')"
   # North into the grass, then up and down in it until a wild creature appears.
   local way=-3
-  start=$SECONDS
   prev=""
   until screen | grep -q '^Foe: '; do
-    (( SECONDS - start < 150 * SCALE )) || fail "no wild creature in the grass"
+    still_waiting "a wild creature in the grass"
+    here=$(position)
     if [ "$MODE" = mouse ]; then
       # Into the heart of the grass and out below it, by turns: a creature
       # may meet the trainer as he steps into the grass. North while no
       # grass shows.
-      here=$(field '^Area: ' 'at \([^)]*\)')
       cell=$(map_cell '"' mid)
       local dir=-1  # north
       if [ -z "$cell" ]; then
@@ -452,7 +494,7 @@ road() {
       [ "$here" = "$prev" ] && cell=$(map_cell ' ' $(( 2 * dir )))
       prev=$here
       walk_to "$cell"
-      sleep 1
+      walked_from "$here"
       continue
     fi
     # By keys: towards the nearest grass on the map, across first, then to
@@ -462,7 +504,7 @@ road() {
     local grass me gr gc ar ac
     # A trainer he walked into speaks first: hear him out and walk on.
     if screen | grep -q '^== Speech =='; then
-      tap '^\[[0-9]+\] Go on$' 10
+      tap_on '^\[[0-9]+\] Go on$'
       continue
     fi
     grass=$(map_cell '"')
@@ -484,58 +526,56 @@ road() {
     else
       keys "$step" "$step"
     fi
-    sleep 0.2
+    walked_from "$here"
   done
   # A won wild battle leaves its screen up with the ways back.
   win_battle "the wild battle" '\[[0-9]+\] Continue'
-  tap '^\[[0-9]+\] Continue$' 60
-  wait_for_map 60
+  tap '^\[[0-9]+\] Continue$'
+  wait_for_map
   echo "back on the map: $(field '^Area: ' '^Area: .*')"
   # The settings: a switch reads what it stands at, and a tap turns it.
-  tap '^\[[0-9]+\] Settings$' 30
-  wait_for '^== Settings ==' 30
-  tap '^\[[0-9]+\] Settings$' 30
-  wait_for '\[[0-9]+\] Music \(on\)' 30
-  tap 'Music \(on\)' 10
-  wait_for '\[[0-9]+\] Music \(off\)' 10
+  tap '^\[[0-9]+\] Settings$'
+  wait_for '^== Settings =='
+  tap '^\[[0-9]+\] Settings$'
+  wait_for '\[[0-9]+\] Music \(on\)'
+  tap 'Music \(on\)'
+  wait_for '\[[0-9]+\] Music \(off\)'
   echo "the music switched: $(screen | grep -oE 'Music \([a-z]+\)' | head -n 1)"
-  tap_on '^\[[0-9]+\] Close$' 30
-  wait_for_map 30
+  tap_on '^\[[0-9]+\] Close$'
+  wait_for_map
   # Two of the city's buttons: each opens its window over the map, closed again.
   for button in "$BUTTON_ONE" "$BUTTON_TWO"; do
-    tap "$button" 30
-    local start=$SECONDS
-    while map_on_top && (( SECONDS - start < 30 * SCALE )); do sleep 0.2; done
-    map_on_top && fail "$button opened no window over the map"
+    tap "$button"
+    await "$button to open a window over the map" map_off_top
     echo "opened $button: $(screen | grep '^== ' | head -n 1)"
-    tap_on '^\[[0-9]+\] (Close|Back|X)$' 30
-    wait_for_map 30
+    tap_on '^\[[0-9]+\] (Close|Back|X)$'
+    wait_for_map
   done
   # The main task the opening fulfilled: its award brings a speech over the
   # map, its line read out above the taps that advance it, then the reward
   # windows, each passed by its first tappable.
-  tap '^\[[0-9]+\] Tasks$' 30
-  tap '^\[[0-9]+\] Hand in$' 30
-  wait_for '^  "[^"]+"$' 30
+  tap '^\[[0-9]+\] Tasks$'
+  tap '^\[[0-9]+\] Hand in$'
+  wait_for '^  "[^"]+"$'
   echo "the award's speech: $(screen | grep -m1 -E '^  "')"
-  local start=$SECONDS
   local n before
   until map_on_top; do
-    (( SECONDS - start < 60 * SCALE )) || fail "the award's speech and windows did not give the map back"
+    still_waiting "the award's speech and windows to give the map back"
     # The speech's last tap may bring the city between two reads: the loop
     # looks again rather than clicking a number that went below the fold.
+    # A speech just opened may let a tap pass unheard: soon tapped again.
     before=$(screen)
     n=$(number_of '^\[[0-9]+\] ')
     if [ -n "$n" ] && click_number "$n"; then
-      wait_changed "$before"
+      wait_changed "$before" 5
     else
-      sleep 0.2
+      sleep "$POLL"
     fi
   done
   keys q
-  wait_for 'Quit\? y/n' 10
+  wait_for 'Quit\? y/n'
   keys y
-  wait_for 'qv_play exited: 0' 60
+  ended_well
 }
 
 BUTTON_ONE=Mail
@@ -546,7 +586,7 @@ MODE=keys road embedded
 coproc SERVER { "$DEV_SERVER"; }
 SERVER_PID=${SERVER_PID:-}
 URL=""
-while read -r -t $(( 30 * SCALE )) line <&"${SERVER[0]}"; do
+while (( SECONDS < DEADLINE )) && read -r -t $(( DEADLINE - SECONDS )) line <&"${SERVER[0]}"; do
   case $line in "play with: qv_play --server "*) URL=${line#play with: qv_play --server }; break ;; esac
 done
 [ -n "$URL" ] || fail "qv_dev_server printed no URL"
@@ -555,8 +595,8 @@ echo "both roads played"
 # The game's own way out: the agreement's Quit button ends qv_play.
 open_play quit
 MODE=keys
-tap 'Quick play' 120
-wait_for '\[[0-9]+\] Agree' 60
+tap 'Quick play'
+wait_for '\[[0-9]+\] Agree'
 tap 'Quit'
-wait_for 'qv_play exited: 0' 30
+ended_well
 echo "the agreement's Quit ended qv_play"
