@@ -689,14 +689,24 @@ std::string StateOf(const engine::GameObject* go) {
     if (const engine::GameObject* mark = go->FindChild("CheckState")) return mark->activeSelf() ? " (chosen)" : "";
   if (go->GetComponentInParent<UISelectPanel>())
     if (const engine::GameObject* mark = go->Find("selected")) return mark->activeSelf() ? " (on)" : " (off)";
-  // The trainer creation's Boy and Girl: the chosen one's hero stands on the stage.
+  // The trainer creation's Boy and Girl and the starter choice's balls: the
+  // chosen hero stands on the stage, the open ball glows there ("Pet3" is the
+  // first ball, "Pet1" the third).
   if (const engine::GameObject* panel = go->parent() ? go->parent()->parent() : nullptr;
-      panel && panel->name() == "PlayerCreatorPanel" && (go->name() == "BoyBtn" || go->name() == "GirlBtn"))
-    for (const engine::GameObject* up = panel; up; up = up->parent())
-      if (const engine::GameObject* stage = up->FindChild(qvlogin::kStage)) {
-        const engine::GameObject* hero = stage->Find(go->name() == "BoyBtn" ? "Boy/boy" : "Girl/girl");
-        return hero && hero->activeInHierarchy() ? " (chosen)" : "";
-      }
+      panel && panel->name() == "PlayerCreatorPanel") {
+    const std::string& name = go->name();
+    const std::string mark = name == "BoyBtn"    ? "Boy/boy"
+                             : name == "GirlBtn" ? "Girl/girl"
+                             : name == "Pet1" || name == "Pet2" || name == "Pet3"
+                                 ? "SelectPet/Pos" + std::to_string(4 - (name.back() - '0')) + "/Effect"
+                                 : "";
+    if (!mark.empty())
+      for (const engine::GameObject* up = panel; up; up = up->parent())
+        if (const engine::GameObject* stage = up->FindChild(qvlogin::kStage)) {
+          const engine::GameObject* shown = stage->Find(mark);
+          return shown && shown->activeInHierarchy() ? " (chosen)" : "";
+        }
+  }
   // A server entry's icon shows a state that is not open, as the login
   // label's words name it.
   if (go->GetComponentInParent<qvServerSelect>())
