@@ -561,15 +561,18 @@ void QVFriendListWindow::ApplyFriendListen(const protocol::ApplyFriendSC& reply)
   m_waitRequestItemList.emplace_back(row);
   Relayout(m_waitRequestFriendGrid);
   ShowRequestCounter(m_waitRequestUILable, m_waitRequestItemList.size());
-  const int32_t id = reply.sendMsg->friendId;
-  std::erase_if(m_RecommendItemList, [id](const engine::Handle<GO>& h) {
+  DropRecommendationsOf(reply.sendMsg->friendId);
+  Show(m_nullWaitRequestState, false);
+}
+
+void QVFriendListWindow::DropRecommendationsOf(int32_t playerId) {
+  std::erase_if(m_RecommendItemList, [playerId](const engine::Handle<GO>& h) {
     auto* item = h ? h->GetComponent<QVRecommendItem>() : nullptr;
-    if (!item || item->m_player.m_friendId != id) return false;
+    if (!item || item->m_player.m_friendId != playerId) return false;
     engine::Destroy(h.Get());
     return true;
   });
   Relayout(m_recommendFriendGrid);
-  Show(m_nullWaitRequestState, false);
 }
 
 void QVFriendListWindow::GetWaitRequestListen(const protocol::GetSendFriendMsgSC& reply) {
@@ -611,7 +614,11 @@ void QVFriendListWindow::ConfirmFriendListen(const protocol::ConfirmFriendMsgSC&
   RemoveRow(m_waitReceiveItemList, QVWaitReceiveItem::m_staCurrSelectedItem.Get());
   ShowRequestCounter(m_waitReceiveUILable, m_waitReceiveItemList.size());
   Relayout(m_waiReceiveFriendGrid);
-  if (reply.friendData) QVFriendDataManager::GetInstance()->RemoveWaitReceiveFriendList(reply.friendData->friendId);
+  if (reply.friendData) {
+    QVFriendDataManager::GetInstance()->RemoveWaitReceiveFriendList(reply.friendData->friendId);
+    // A friend now, he is no longer one to add.
+    DropRecommendationsOf(reply.friendData->friendId);
+  }
   DestroyRedPoint();
 }
 

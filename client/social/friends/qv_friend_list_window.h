@@ -97,6 +97,8 @@ class QVFriendListWindow : public QVUIWindow {
   void GetWaitRequestListen(const protocol::GetSendFriendMsgSC& reply);
   void RejectFriendListen();
   void ConfirmFriendListen(const protocol::ConfirmFriendMsgSC& reply);
+  // Takes the recommendation rows of the player away and lays the rest out again.
+  void DropRecommendationsOf(int32_t playerId);
   engine::GameObject* MakeRequestRow(const protocol::FriendMsg& msg, bool sent);
   engine::GameObject* MakeRecommendRow(const protocol::FriendData& data, engine::GameObject* grid);
   // Takes the row out of the list and destroys it; false when it is not there.
