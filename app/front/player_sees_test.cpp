@@ -242,6 +242,23 @@ class PlayerSeesTest : public testing::Test {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(engine::Engine::RunUntil([&] { return AnyWindowReads(See(), "Choose your first partner"); }, 60)) << Dump(See());
   }
+  // The long-time player on his friends' add tab, a trainer the server
+  // plays having asked him for friendship a while after he looked.
+  void AskedForFriendship() {
+    InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Press("Menu")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("Friends")) << Dump(See());
+    Answered();
+    server_->AdvanceClock(testkit::kDevFriendAskMs);
+    ASSERT_TRUE(Press("Add friends")) << Dump(See());
+    Answered();  // the request rides on these replies
+    ASSERT_TRUE(Press("My friends")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press("Add friends")) << Dump(See());
+    Answered();
+  }
   // The city's greetings, shown over it on arrival, closed.
   void CloseTheGreetings() {
     for (int i = 0; i < 6; ++i) {
@@ -1270,6 +1287,26 @@ TEST_F(PlayerSeesTest, EachPartnerOnOfferReadsItsNumberAndTypesBeforeItsStats) {
   }
 }
 
+// The partner on offer whose ball stands open reads as chosen, from the
+// middle one the choice opens on to each the player taps, so he knows which
+// one Confirm takes.
+TEST_F(PlayerSeesTest, TheStarterChoiceMarksThePartnerTapped) {
+  ASSERT_NO_FATAL_FAILURE(AtTheStarterChoice());
+  const auto chosen = [&] {
+    std::vector<std::string> marked;
+    for (const Tappable& t : Buttons(See()))
+      for (const char* partner : {"Sproutle", "Tidepup", "Emberkit"})
+        if (t.text.starts_with(partner) && t.text.ends_with(" (chosen)")) marked.push_back(partner);
+    return marked;
+  };
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !chosen().empty(); }, 10)) << Dump(See());
+  EXPECT_EQ(chosen(), std::vector<std::string>{"Tidepup"}) << Dump(See());
+  for (const char* partner : {"Emberkit", "Sproutle", "Tidepup"}) {
+    ASSERT_TRUE(Press(partner)) << Dump(See());
+    EXPECT_EQ(chosen(), std::vector<std::string>{partner}) << Dump(See());
+  }
+}
+
 // The creation's Boy and Girl say which of them is chosen, as the stage shows.
 TEST_F(PlayerSeesTest, TheCreationMarksTheChosenHero) {
   SignIn("tavik", "not-a-real-pw-1");
@@ -1300,7 +1337,8 @@ TEST_F(PlayerSeesTest, TheFirstBattleLeavesNothingOfTheStarterChoiceToTap) {
   ASSERT_TRUE(Press("Confirm")) << Dump(See());
   const auto starterChoice = [](const ScreenModel& model) {
     for (const Tappable& t : Buttons(model))
-      if (t.text == "Sproutle" || t.text == "Tidepup" || t.text == "Emberkit" || t.text == "Confirm") return true;
+      for (const char* text : {"Sproutle", "Tidepup", "Emberkit", "Confirm"})
+        if (t.text == text || t.text == std::string(text) + " (chosen)") return true;
     return AnyWindowReads(model, "Choose your first partner");
   };
   std::optional<std::string> underneath;  // the first screen still offering the choice
@@ -1469,6 +1507,45 @@ TEST_F(NewPlayerSees, TheGuidesTabsAndFoldsReadAsShown) {
   // The battles page lists the battle modes, each with the level it opens at.
   for (const char* entry : {"Go (Gym Battles)", "Go (Four Kings)", "Go (Arena)"}) EXPECT_TRUE(offers(entry)) << entry << ": " << Dump(See());
   EXPECT_FALSE(Reads(See(), "Creature Training")) << Dump(See());
+}
+
+// Each of the guide's tabs lists its entries, and each entry's Go opens the
+// window it tells of (a guild errand walks him to the one who gives it).
+TEST_F(PlayerSeesTest, EachGuideTabListsEntriesThatOpenTheirWindows) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  struct Go {
+    const char* tab;
+    const char* entry;
+    const char* opens;  // the window the Go brings up
+  };
+  const Go goes[] = {
+      // The guild's errand givers stand in another area: the way there asks first.
+      {"Guild", "Guild Studies", "Guild"},
+      {"Guild", "Guild Tasks", "Notice"},
+      {"Guild", "Guild Fruit Tree", "Notice"},
+      {"Events", "Hunting Grounds", "Hunting grounds"},
+      {"Events", "Egg Hatchery", "Hatchery"},
+      {"Events", "Champion Road", "Champion Road"},
+      {"More to Do", "World Map", "Map"},
+      {"More to Do", "Bonds", "Bonds"},
+      {"More to Do", "Creature Exchange", "The exchange"},
+      {"More to Do", "Trainer Looks", "Trainer"},
+  };
+  for (const Go& go : goes) {
+    SCOPED_TRACE(go.entry);
+    ASSERT_TRUE(Press("Where to go")) << Dump(See());
+    Answered();
+    ASSERT_TRUE(Press(go.tab)) << Dump(See());
+    engine::Engine::RunFor(1);
+    ASSERT_TRUE(Press("Go (" + std::string(go.entry) + ")")) << Dump(See());
+    Answered();
+    EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == go.opens; }, 30)) << Dump(See());
+    for (int i = 0; i < 4 && See().top && See().top->name != HudTitle(); ++i) {
+      if (!Press("Close", 1) && !Press("Cancel", 1) && !Press("Leave", 1) && !Press("Back", 1)) break;
+      Answered();
+    }
+  }
 }
 
 // The task window marks the tab it shows, lists each reward a task pays,
@@ -6005,19 +6082,7 @@ TEST_F(PlayerSeesTest, AQuestionsButtonsAreOfferedOnceTheyTakeTaps) {
 // his Accept makes them friends. The sent requests' tab reads as the one
 // chosen, the received one no longer.
 TEST_F(PlayerSeesTest, AloneHeIsAskedForFriendshipAndAcceptsIt) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Press("Menu")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Friends")) << Dump(See());
-  Answered();
-  server_->AdvanceClock(testkit::kDevFriendAskMs);
-  ASSERT_TRUE(Press("Add friends")) << Dump(See());
-  Answered();  // the request rides on these replies
-  ASSERT_TRUE(Press("My friends")) << Dump(See());
-  Answered();
-  ASSERT_TRUE(Press("Add friends")) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(AskedForFriendship());
   ScreenModel asked = See();
   EXPECT_TRUE(Shows(asked, "1/30")) << Dump(asked);
   EXPECT_TRUE(Shows(asked, "Idrel")) << Dump(asked);
@@ -6038,6 +6103,33 @@ TEST_F(PlayerSeesTest, AloneHeIsAskedForFriendshipAndAcceptsIt) {
   };
   EXPECT_TRUE(listed("Requests sent (on)")) << Dump(See());
   EXPECT_TRUE(listed("Requests received (off)")) << Dump(See());
+}
+
+// The trainer he accepts as a friend is no longer offered among those to
+// add, while the tab stays open.
+TEST_F(PlayerSeesTest, AFriendJustAcceptedIsNoLongerOfferedToAdd) {
+  ASSERT_NO_FATAL_FAILURE(AskedForFriendship());
+  const auto offered = [&] {
+    int rows = 0;
+    for (const Tappable& t : Buttons(See()))
+      if (t.text.find("Idrel") != std::string::npos) ++rows;
+    return rows;
+  };
+  ASSERT_GE(offered(), 2) << "asking and recommended: " << Dump(See());
+  ASSERT_TRUE(Press("Accept")) << Dump(See());
+  Answered();
+  EXPECT_EQ(offered(), 0) << Dump(See());
+}
+
+// His friends' page reads the stamina collections he has left today in its
+// own words, not under the name of the gifts he sends.
+TEST_F(PlayerSeesTest, HisFriendsPageReadsTheCollectionsLeftAsSuch) {
+  ThroughTheCity({"Menu", "Friends"});
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel page = See();
+  EXPECT_TRUE(Reads(page, "Collections left today: 5")) << Dump(page);
+  ASSERT_TRUE(page.top) << Dump(page);
+  for (const std::string& text : page.top->texts) EXPECT_EQ(text.find("gifts"), std::string::npos) << Dump(page);
 }
 
 // The trainer's two ways to his own window, the menu's Trainer and the
