@@ -565,7 +565,12 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
     if (LowerCase(name).find("count down") != std::string::npos && text.find(':') != std::string::npos &&
         uikit::Localization::Exists("ACTIVITY_LEFT_TIME"))
       return uikit::Localization::Get("ACTIVITY_LEFT_TIME") + " " + text;
-    if (!name.empty() && GameWords(name) && !numbered) return FigureInGameWords(GameSpelling(name), text);
+    // A caption made of the game's words is still the object's name, not
+    // the layout's: it reads, and is reported, until the layout captions it.
+    if (!name.empty() && GameWords(name) && !numbered) {
+      if (named) *named = true;
+      return FigureInGameWords(GameSpelling(name), text);
+    }
     // A figure beside words of its own row (a stat's name) is read after them, bare.
     if (WordsBeside(label)) return text;
     if (!name.empty()) {

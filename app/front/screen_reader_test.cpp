@@ -454,8 +454,8 @@ TEST_F(ScreenReaderTest, WhatTheReaderStandsInForIsReportedAndWhatIsOutOfSightIs
     fallbacks.push_back(std::string(KindName(f.kind)) + ": " + f.shown);
   }
   std::sort(fallbacks.begin(), fallbacks.end());
-  EXPECT_EQ(fallbacks, (std::vector<std::string>{"bare id: 30001", "object name: Tupo", "object name: Zzz Num: 4",
-                                                 "raw text key: SHOP_TIP_3"}));
+  EXPECT_EQ(fallbacks, (std::vector<std::string>{"bare id: 30001", "object name: Amount: 5", "object name: Tupo",
+                                                 "object name: Zzz Num: 4", "raw text key: SHOP_TIP_3"}));
 }
 
 // Picture buttons whose words the layout draws beside them: a drop-down's
