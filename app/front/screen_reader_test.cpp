@@ -167,6 +167,50 @@ TEST_F(ScreenReaderTest, FiguresReadInTheGamesSpellingAndFacesAndEmptySlotsInWor
   EXPECT_EQ(TapTexts(*model.top), (std::vector<std::string>{"Empty slot", "Chat: (smile) hi {frown}"}));
 }
 
+// Figures the layout captions with the game's words: a level captioned by
+// the level text's own word, a talent's level of its most, and a price.
+constexpr const char* kCaptionedFigures = R"({
+  "name": "CaptionedWindow_UI Root",
+  "children": [{
+    "name": "Camera",
+    "components": [{"kind": "Camera", "depth": 3}],
+    "children": [
+      {"name": "Panel", "components": [{"kind": "UIPanel", "depth": 1}], "children": [
+        {"name": "Title", "position": [0, 200, 0], "components": [{"kind": "UILabel", "text": "Trainer", "depth": 2}]},
+        {"name": "LvLabel", "position": [0, 100, 0], "components": [{"kind": "UILabel", "text": "37", "depth": 2}]},
+        {"name": "LvLabelCaption", "position": [-60, 100, 0], "components": [{"kind": "UILabel", "text": "Lv.", "depth": 2}]},
+        {"name": "Talent", "position": [0, 50, 0], "children": [
+            {"name": "Lv", "components": [{"kind": "UILabel", "text": "0/2", "depth": 2}]},
+            {"name": "LvCaption", "position": [-60, 0, 0], "components": [{"kind": "UILabel", "text": "Lv.", "depth": 2}]}]},
+        {"name": "Book", "position": [0, 0, 0], "children": [
+            {"name": "MapHomeNum", "components": [{"kind": "UILabel", "text": "7", "depth": 2}]},
+            {"name": "MapHomeNumCaption", "position": [-100, 0, 0], "components": [{"kind": "UILabel", "text": "Handbook No.", "depth": 2}]}]},
+        {"name": "PriceLabel", "position": [0, -50, 0], "components": [{"kind": "UILabel", "text": "20", "depth": 2}]},
+        {"name": "PriceLabelCaption", "position": [-60, -50, 0], "components": [{"kind": "UILabel", "text": "Price", "depth": 2}]}
+      ]}
+    ]
+  }]
+})";
+
+// A level the layout captions with the level text's word reads as the game
+// writes a level ("Lv.37"), not as a caption and its figure ("Lv.: 37"); a
+// number sign's caption keeps its space, and none of them is a stand-in.
+TEST_F(ScreenReaderTest, ALevelCaptionedByTheLevelWordReadsAsTheLevelText) {
+  root_->SetActive(false);
+  uikit::Localization::Set("en", {{"LEVEL", "Lv.{0}"}});
+  uikit::Localization::set_language("en");
+  struct Restore {
+    ~Restore() { uikit::Localization::Reset(); }
+  } restore;
+  engine::GameObject* window = engine::Layout::Build(kCaptionedFigures, "CaptionedWindow.json");
+  ASSERT_NE(window, nullptr);
+  ScreenReader reader;
+  const ScreenModel model = reader.Read("test");
+  ASSERT_TRUE(model.top) << uikit::DumpTree(window);
+  EXPECT_EQ(model.top->texts, (std::vector<std::string>{"Lv.37", "Lv.0/2", "Handbook No. 7", "Price: 20"}));
+  for (const Fallback& f : reader.fallbacks()) ADD_FAILURE() << KindName(f.kind) << ": " << f.shown;
+}
+
 // A shop panel with a camera of its own, opened inside the window root's
 // camera (as the UI system parents its panels): the root's camera reaches
 // the panel's buttons too.
