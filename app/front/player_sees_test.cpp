@@ -3354,13 +3354,13 @@ TEST_F(PlayerSeesTest, TheFatigueOfferCountsThePointsThatCameBack) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);  // 50 of 100
   ASSERT_FALSE(HasFatalFailure());
   server_->AdvanceClock(2 * 300 * 1000);  // two points come back
-  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Tired: 52/100"); }, 15)) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Fatigue: 52/100"); }, 15)) << Dump(See());
   ASSERT_TRUE(Press("+")) << Dump(See());
   Answered();
   EXPECT_TRUE(Reads(See(), "Pay 50 crystals for 48 fatigue points? 3 left today.")) << Dump(See());
   ASSERT_TRUE(Press("Buy")) << Dump(See());
   Answered();
-  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Tired: 100/100"); }, 10)) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Fatigue: 100/100"); }, 10)) << Dump(See());
   ASSERT_TRUE(Press("+")) << Dump(See());
   Answered();
   EXPECT_EQ(See().toast, "Your fatigue is full.") << Dump(See());
@@ -3370,7 +3370,7 @@ TEST_F(PlayerSeesTest, TheFatigueOfferCountsThePointsThatCameBack) {
 // the figure the login brings is not raised again by the points that made
 // it, and it never passes its cap.
 TEST_F(PlayerSeesTest, FatigueThatCameBackWhileAwayCountsOnce) {
-  for (const auto& [away, shown] : {std::pair{10, "Tired: 60/100"}, std::pair{80, "Tired: 100/100"}}) {
+  for (const auto& [away, shown] : {std::pair{10, "Fatigue: 60/100"}, std::pair{80, "Fatigue: 100/100"}}) {
     SCOPED_TRACE(away);
     server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) { a.game.tired = 50; });
     server_->AdvanceClock(int64_t{away} * 300 * 1000);  // a point each 300 s
@@ -3386,8 +3386,8 @@ TEST_F(PlayerSeesTest, FatigueThatCameBackWhileAwayCountsOnce) {
 TEST_F(PlayerSeesTest, EachAccountComesInWithItsOwnFatigue) {
   server_->EditAccount("quenra", [](testkit::DevAccount& a) { a.game.tired = 70; });
   server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) { a.game.tired = 20; });
-  for (const auto& [account, password, shown] : {std::tuple{"quenra", "not-a-real-pw-2", "Tired: 70/100"},
-                                                 std::tuple{testkit::kLongTimeAccount, testkit::kLongTimePassword, "Tired: 20/100"}}) {
+  for (const auto& [account, password, shown] : {std::tuple{"quenra", "not-a-real-pw-2", "Fatigue: 70/100"},
+                                                 std::tuple{testkit::kLongTimeAccount, testkit::kLongTimePassword, "Fatigue: 20/100"}}) {
     SCOPED_TRACE(account);
     InTheCity(account, password);
     ASSERT_FALSE(HasFatalFailure());
