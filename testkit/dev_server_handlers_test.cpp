@@ -689,6 +689,42 @@ TEST_F(DevServerHandlersTest, ADetectorRevealsItsKindsBeasts) {
   }
 }
 
+// A beast a detector reveals comes with a star, its quality and its own
+// individual values, and a ball catches it with those: the battle against
+// it and the creature caught count the same health.
+TEST_F(DevServerHandlersTest, AHuntedBeastIsCaughtAsItWasRevealed) {
+  constexpr int32_t kDetector = 100900001;
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+    a.game.backpack.push_back(testkit::DevItem(kDetector, 1));
+    a.game.backpack.push_back(testkit::DevItem(kBall, 1));
+  });
+  protocol::HuntUsingItemCS use;
+  use.itemId = kDetector;
+  const auto found = Read<protocol::SceneEnemyUpdateSC>(Ask(2023, use), 2012);
+  ASSERT_TRUE(found && !found->enemies.empty());
+  const protocol::Enemy beast = found->enemies.front();
+  EXPECT_GE(beast.star, 1);
+  EXPECT_GE(beast.quality, 1);
+  ASSERT_EQ(beast.individualAbility.size(), 6u);
+  protocol::StartHuntingCS start;
+  start.enemyPId = beast.id;
+  ASSERT_EQ(Refusal(Ask(2022, start), 2022), "<not refused>");
+  protocol::CatchPetCS ball;
+  ball.itemId = kBall;
+  ball.petId = beast.petId;
+  const auto creatures = Read<protocol::GetCardsSC>(Ask(2006, ball), 1401);
+  ASSERT_TRUE(creatures && creatures->cards.size() == 1u);
+  const protocol::Card& caught = creatures->cards[0];
+  EXPECT_EQ(caught.star, beast.star);
+  EXPECT_EQ(caught.quality, beast.quality);
+  for (const protocol::Ability& v : beast.individualAbility) {
+    auto kept = std::find_if(caught.individualAbility.begin(), caught.individualAbility.end(),
+                             [&](const protocol::Ability& c) { return c.type == v.type; });
+    ASSERT_NE(kept, caught.individualAbility.end()) << v.type;
+    EXPECT_EQ(kept->value, v.value) << v.type;
+  }
+}
+
 TEST_F(DevServerHandlersTest, PlunderWinsGrowWithTheStreakAndALossEndsIt) {
   dev.EditAccount(kAccount, [](testkit::DevAccount& a) {
     a.plunder.targets = {7101};

@@ -9,6 +9,7 @@
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_world.h"
 
 namespace testkit {
 
@@ -770,6 +771,7 @@ DevAccount DevLongTimePlayer(int64_t nowMs) {
     e.petId = id == 2 ? 1002 : 1001;  // a Blazefang among Emberkits
     e.level = 40 + id;
   }
+  for (protocol::Enemy& e : a.worldMap.incenseDraws) DevGiveWildValues(e);
   a.worldMap.incense = a.worldMap.incenseDraws;  // one burns already
 
   // What the champion road's first two chests give on a server without the chest table.

@@ -218,12 +218,7 @@ std::optional<protocol::EnemyAppearedSC> WildOf(const DevServer& server, DevAcco
     e.personalityId = natures[static_cast<size_t>(std::max(0, acc.world.encounters - 1) * 3) % natures.size()].m_personalityId;
   }
   e.gender = 1;
-  // Its own individual values, within the first reset stage's range.
-  for (int32_t type = 1; type <= 6; ++type) {
-    protocol::Ability& v = e.individualAbility.emplace_back();
-    v.type = type;
-    v.value = 1 + (acc.world.encounters * 7 + type * 5) % 10;
-  }
+  DevGiveWildValues(e);
   DevMeetWild(acc.world, e, DevWorldState::From::kField);
   return rsp;
 }
@@ -351,8 +346,10 @@ ScriptReply Fishing(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   if (!acc.world.fishing.empty()) {
     catchOf = acc.world.fishing.front();
     acc.world.fishing.erase(acc.world.fishing.begin());
-    if (catchOf.enemyAppearedSC && !catchOf.enemyAppearedSC->enemy.empty())
+    if (catchOf.enemyAppearedSC && !catchOf.enemyAppearedSC->enemy.empty()) {
+      for (protocol::Enemy& e : catchOf.enemyAppearedSC->enemy) DevGiveWildValues(e);
       DevMeetWild(acc.world, catchOf.enemyAppearedSC->enemy.front(), DevWorldState::From::kField);
+    }
   } else if (!DevWildCreatures(server, acc.world.sceneId, "water").empty()) {
     if (acc.world.casts++ % 2 == 0) {
       if (std::optional<protocol::EnemyAppearedSC> wild = WildOf(server, acc, "water")) catchOf.enemyAppearedSC.emplace() = *wild;
@@ -418,6 +415,17 @@ DevCaught DevKeepCaught(DevServer& server, DevAccount& acc, const protocol::Enem
     data.push_back(Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, cards));
   }
   return {card.id, toMail};
+}
+
+void DevGiveWildValues(protocol::Enemy& wild) {
+  wild.star = std::max(1, wild.star);
+  wild.quality = std::max(1, wild.quality);
+  if (!wild.individualAbility.empty()) return;
+  for (int32_t type = 1; type <= 6; ++type) {
+    protocol::Ability& v = wild.individualAbility.emplace_back();
+    v.type = type;
+    v.value = static_cast<int32_t>(1 + (wild.id * 7 + type * 5) % 10);
+  }
 }
 
 void DevMeetWild(DevWorldState& world, const protocol::Enemy& wild, DevWorldState::From from) {

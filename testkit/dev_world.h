@@ -72,6 +72,12 @@ struct DevWorldState {
 const std::vector<DevPveRules::Wild>& DevWildCreatures(const DevServer& server, int32_t sceneId,
                                                        const std::string& appearType);
 
+// A wild creature as it is shown and fought: at least one star and the
+// first quality, and its own individual values, each within the first
+// reset stage's range and fixed by its id (one that has them keeps them).
+// A ball catches it as it was fought.
+void DevGiveWildValues(protocol::Enemy& wild);
+
 // A battle the trainer starts against one wild creature (met in the grass or
 // the water, hunted or drawn by incense): it is the one a ball may catch and
 // the one the battle's report (1203) beats.

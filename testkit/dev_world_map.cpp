@@ -41,6 +41,7 @@ ScriptReply UseIncense(DevServer& server, DevAccount& acc, const ReceivedRequest
   std::optional<ScriptFrame> burnt = DevPay(acc.game, {{use.itemId, 1}});
   if (!burnt) return Refuse(req, "No incense left.");
   acc.worldMap.incense = acc.worldMap.incenseDraws;
+  for (protocol::Enemy& e : acc.worldMap.incense) DevGiveWildValues(e);
   ScriptReply reply = server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*burnt)});
   reply.frames.push_back(State(acc, 1));
   return reply;
@@ -135,6 +136,7 @@ ScriptReply UseDetector(DevServer&, DevAccount& acc, const ReceivedRequest& req)
   change.itemList = {used};
   protocol::SceneEnemyUpdateSC found;
   found.enemies = acc.worldMap.huntFinds.empty() ? DetectorFinds(acc, use.itemId) : acc.worldMap.huntFinds;
+  for (protocol::Enemy& e : found.enemies) DevGiveWildValues(e);
   acc.worldMap.huntRevealed = found.enemies;
   return ScriptReply::Frames({ScriptFrame::Ok(req.id),
                               Frame(ProtocolId::E_SceneEnemyUpdateSC_2012, found),

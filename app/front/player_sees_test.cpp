@@ -831,6 +831,31 @@ TEST_F(PlayerSeesTest, ABallCatchesTheRareCreatureHisIncenseDrew) {
       << Dump(caught);
 }
 
+// A creature caught is the one fought: the health the battle showed for it
+// is the health its new-creature window reads and the health it has on his
+// account.
+TEST_F(PlayerSeesTest, ACaughtCreatureKeepsTheHealthTheBattleShowed) {
+  ASSERT_NO_FATAL_FAILURE(HisIncenseInTheVale());
+  ASSERT_TRUE(Press("Lv.42")) << Dump(See());
+  std::int64_t fought = 0;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        const ScreenModel b = See();
+        if (b.battle && b.battle->foe) fought = b.battle->foe->maxHp;
+        return fought > 0;
+      },
+      60))
+      << Dump(See());
+  ASSERT_NO_FATAL_FAILURE(ThrowAZumiBall());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Keep"); }, 60)) << Dump(See());
+  const ScreenModel caught = See();
+  EXPECT_TRUE(Reads(caught, "HP: " + std::to_string(fought))) << "the battle showed " << fought << ": " << Dump(caught);
+  const auto account = server_->Account(testkit::kLongTimeAccount);
+  const protocol::Card& newest = account->game.creatures.back();
+  EXPECT_EQ(newest.cardId, 1002);
+  EXPECT_EQ(newest.hp, fought) << "the caught one comes in at the health it was fought with";
+}
+
 // The hatchery's free draw: its result reads by its title, its draw-again
 // button names its price's coin and its background says what a tap on it
 // does; the showcase's next page names its items without a count, as the
