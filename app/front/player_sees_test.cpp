@@ -3513,6 +3513,48 @@ TEST_F(PlayerSeesTest, TheCentresFiguresReadWithTheirCaptions) {
   }
 }
 
+// Each page of the creature centre that lists his creatures puts them in
+// order of level, highest first, once "By level" is picked from its sort
+// menu after another order.
+TEST_F(PlayerSeesTest, TheCentresListsByLevelReadHighestFirst) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Menu", "Creature centre"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  // The levels of the rows after the sort menu's button, as they read.
+  const auto levels = [this] {
+    const std::vector<Tappable> all = Buttons(See());
+    auto row = std::find_if(all.begin(), all.end(), [](const Tappable& t) { return t.text == "Sort by"; });
+    std::vector<int> out;
+    static const std::regex kLevel(R"(Lv\.(\d+))");
+    for (std::smatch m; row != all.end(); ++row)
+      if (std::regex_search(row->text, m, kLevel)) out.push_back(std::stoi(m[1]));
+    return out;
+  };
+  for (const char* page : {"Storage", "Training", "Reset"}) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(Press(page)) << Dump(See());
+    Answered();
+    for (const char* tap : {"Sort by", "By rarity", "Sort by", "By level"}) {
+      ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+      Answered();
+    }
+    const std::vector<int> shown = levels();
+    EXPECT_GE(shown.size(), 4u) << Dump(See());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end(), std::greater<>())) << Dump(See());
+    // Scrolled on, the rows further down go on downwards.
+    std::string why;
+    if (See().top && See().top->listScrolls && eyes_->ScrollList(true, &why)) {
+      Answered();
+      const std::vector<int> further = levels();
+      EXPECT_TRUE(std::is_sorted(further.begin(), further.end(), std::greater<>())) << Dump(See());
+      if (!shown.empty() && !further.empty()) EXPECT_LE(further.back(), shown.back()) << Dump(See());
+    }
+  }
+}
+
 // A characteristic study under way says what its count-down is.
 TEST_F(PlayerSeesTest, TheStudysCountDownSaysWhatItCounts) {
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);

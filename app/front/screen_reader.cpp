@@ -1395,11 +1395,36 @@ bool HasRowsBeyond(const uikit::UIScrollView* list, bool forward) {
   return forward ? content.bottom < clip.bottom - kSlack : content.top > clip.top + kSlack;
 }
 
+// A wrap-around list moves its rows about as it scrolls without changing
+// their order among its children: the buttons of its rows are put in the
+// order the rows show in, top row (or leftmost) first, each row's own
+// buttons as they were.
+void InRowOrder(std::vector<engine::GameObject*>& taps) {
+  std::map<const uikit::UIWrapContent*, std::vector<size_t>> lists;
+  const auto rowOf = [](const engine::GameObject* go) -> const engine::GameObject* {
+    for (; go && go->parent(); go = go->parent())
+      if (go->parent()->GetComponent<uikit::UIWrapContent>()) return go;
+    return nullptr;
+  };
+  for (size_t i = 0; i < taps.size(); ++i)
+    if (const engine::GameObject* row = rowOf(taps[i])) lists[row->parent()->GetComponent<uikit::UIWrapContent>()].push_back(i);
+  for (const auto& [wrap, at] : lists) {
+    std::vector<engine::GameObject*> rows;
+    for (size_t i : at) rows.push_back(taps[i]);
+    std::stable_sort(rows.begin(), rows.end(), [&](const engine::GameObject* a, const engine::GameObject* b) {
+      const engine::Vector3 pa = rowOf(a)->transform().localPosition, pb = rowOf(b)->transform().localPosition;
+      return wrap->horizontal ? pa.x < pb.x : pa.y > pb.y;
+    });
+    for (size_t k = 0; k < at.size(); ++k) taps[at[k]] = rows[k];
+  }
+}
+
 }  // namespace
 
 Window ScreenReader::ReadWindow(engine::GameObject* camera, bool top) {
   Window w;
-  const std::vector<engine::GameObject*> taps = top ? uikit::TappablesAnywhere({camera}) : uikit::Tappables({camera});
+  std::vector<engine::GameObject*> taps = top ? uikit::TappablesAnywhere({camera}) : uikit::Tappables({camera});
+  InRowOrder(taps);
   std::vector<engine::GameObject*> shownTaps;
   // A list's card whose middle its list clips away is not offered: only a
   // strip of it shows, its words hidden with it (the next scroll brings it in).
