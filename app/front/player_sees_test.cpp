@@ -6313,6 +6313,52 @@ TEST_F(PlayerSeesTest, TheMountTrainingNamesItsLevel) {
   EXPECT_TRUE(Reads(training, "Training level: 1")) << Dump(training);
 }
 
+// A mount trained to its next level reads that level and its bonus at
+// once, the ore and crystals its costs showed go, and it is at that level
+// when he comes back. Without the ore the server says what is missing.
+TEST_F(PlayerSeesTest, AMountTrainedReadsItsNewLevelAndChargesWhatItShowed) {
+  ThroughTheCity({"Menu", "Trainer", "Mount training", "Blazefang Saddle"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Press("Upgrade")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().toast == "Materials are missing."; }, 10)) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Training level: 1")) << Dump(See());
+  server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) { a.game.backpack.push_back(testkit::DevItem(100000003, 25)); });
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  ThroughTheCity({"Menu", "Trainer", "Mount training", "Blazefang Saddle"});
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel before = See();
+  for (const char* shown : {"Training level: 1", "Bonus: +50", "City Ore ×20", "Crystal ×50"})
+    ASSERT_TRUE(Reads(before, shown)) << shown << ": " << Dump(before);
+  const auto held = [this](int32_t item) { return testkit::DevOwned(server_->Account(testkit::kLongTimeAccount)->game, item); };
+  const int32_t ore = held(100000003), crystal = held(testkit::kDevCrystal);
+  ASSERT_TRUE(Press("Upgrade")) << Dump(before);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Reads(See(), "Training level: 2"); }, 10)) << Dump(See());
+  const ScreenModel after = See();
+  EXPECT_TRUE(Reads(after, "Bonus: +130")) << Dump(after);
+  EXPECT_FALSE(Reads(after, "City Ore ×20")) << "the top level asks nothing more: " << Dump(after);
+  EXPECT_TRUE(Shows(after, "Blazefang Saddle(2)")) << Dump(after);
+  EXPECT_EQ(held(100000003), ore - 20);
+  EXPECT_EQ(held(testkit::kDevCrystal), crystal - 50);
+  EXPECT_TRUE(Shows(after, "Crystal: " + std::to_string(crystal - 50))) << "the crystals held read at once: " << Dump(after);
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  ThroughTheCity({"Menu", "Trainer", "Mount training", "Blazefang Saddle"});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(Reads(See(), "Training level: 2")) << Dump(See());
+}
+
+// The bonuses button opens the window that sums every owned mount's bonus
+// by its attribute, and its close leaves it.
+TEST_F(PlayerSeesTest, TheMountBonusesWindowSumsTheBonusesAndCloses) {
+  ThroughTheCity({"Menu", "Trainer", "Mount training", "Bonuses"});
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel bonuses = See();
+  for (const char* shown : {"HP: +50", "Attack: +0", "Speed: +0"}) EXPECT_TRUE(Reads(bonuses, shown)) << shown << ": " << Dump(bonuses);
+  ASSERT_TRUE(Press("Got it")) << Dump(bonuses);
+  Answered();
+  EXPECT_TRUE(Reads(See(), "Training level: 1")) << Dump(See());
+  EXPECT_FALSE(Offers("Got it")) << Dump(See());
+}
+
 // The gym rankings list the player among the others and again in the
 // fixed row below, which says it is his; the list's row says no more.
 TEST_F(PlayerSeesTest, TheGymRankingsFixedRowSaysItIsThePlayers) {
