@@ -3550,7 +3550,9 @@ TEST_F(PlayerSeesTest, TheCentresListsByLevelReadHighestFirst) {
       Answered();
       const std::vector<int> further = levels();
       EXPECT_TRUE(std::is_sorted(further.begin(), further.end(), std::greater<>())) << Dump(See());
-      if (!shown.empty() && !further.empty()) EXPECT_LE(further.back(), shown.back()) << Dump(See());
+      if (!shown.empty() && !further.empty()) {
+        EXPECT_LE(further.back(), shown.back()) << Dump(See());
+      }
     }
   }
 }
