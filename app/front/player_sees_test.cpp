@@ -5291,7 +5291,7 @@ TEST_F(PlayerSeesTest, ARoyalBattleIsFollowedFromTheLobbyToItsSettlement) {
     EXPECT_TRUE(std::any_of(lobby.top->tappables.begin(), lobby.top->tappables.end(),
                             [&](const Tappable& t) { return t.text == button; }))
         << button << ": " << Dump(lobby);
-  EXPECT_TRUE(eyes_->fallbacks().empty()) << eyes_->fallbacks().front().shown;
+  EXPECT_TRUE(eyes_->fallbacks().empty()) << eyes_->fallbacks().front().shown << " (" << eyes_->fallbacks().front().object << ")";
 
   engine::LogCapture log;
   ASSERT_TRUE(Press("Start")) << Dump(See());

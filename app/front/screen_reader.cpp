@@ -556,6 +556,10 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
     if (const uikit::UILabel* caption = CaptionBeside(label)) {
       // A caption of the localisation may end with its colon already.
       const std::string words = caption->plainText();
+      // A level's caption is the game's level text without its figure ("Lv."):
+      // the level reads as that text ("Lv.37").
+      if (priced.empty() && uikit::Localization::Exists("LEVEL") && words == uikit::Localization::Format("LEVEL", ""))
+        return uikit::Localization::Format("LEVEL", text);
       // So does one ending in a number sign ("Handbook No.").
       const bool colon = words.ends_with(":") || words.ends_with("\uff1a") || words.ends_with("No.");
       // A level captioned by the level text's own word ("Lv.") reads as the game writes a level.

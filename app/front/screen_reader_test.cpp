@@ -127,6 +127,9 @@ constexpr const char* kFigures = R"({
         {"name": "Book", "position": [0, 20, 0], "children": [
             {"name": "MapHomeNumCaption", "position": [-100, 0, 0], "components": [{"kind": "UILabel", "text": "Handbook No."}]},
             {"name": "MapHomeNum", "components": [{"kind": "UILabel", "text": "1"}]}]},
+        {"name": "Grade", "position": [200, 20, 0], "children": [
+            {"name": "LevelCaption", "position": [-60, 0, 0], "components": [{"kind": "UILabel", "text": "Lv."}]},
+            {"name": "Level", "components": [{"kind": "UILabel", "text": "37"}]}]},
         {"name": "Slot1", "position": [-200, -100, 0], "components": [
             {"kind": "UISprite", "width": 60, "height": 60, "depth": 2, "spriteName": "slot_empty"}, {"kind": "BoxCollider"}, {"kind": "UIButton"}]},
         {"name": "ChatInput", "position": [0, -200, 0], "components": [
@@ -140,7 +143,8 @@ constexpr const char* kFigures = R"({
 })";
 
 // A figure named by its label reads in the game's own spelling of that
-// name, as its captions elsewhere write it; an empty slot and a picked face
+// name, as its captions elsewhere write it; a level captioned "Lv." reads as
+// the game's level text ("Lv.37"); an empty slot and a picked face
 // read as a player says them.
 TEST_F(ScreenReaderTest, FiguresReadInTheGamesSpellingAndFacesAndEmptySlotsInWords) {
   root_->SetActive(false);
@@ -161,7 +165,7 @@ TEST_F(ScreenReaderTest, FiguresReadInTheGamesSpellingAndFacesAndEmptySlotsInWor
   const auto& texts = model.top->texts;
   // An ordinary word keeps the layout's spelling: only abbreviations take the game's.
   for (const char* figure : {"HP: 22/22", "PP: 15/15", "VIP: 0", "Lv.20", "Power: 1234", "Gold Box: 7", "Handbook No. 1",
-                             "Time left: 00:14:48"})
+                             "Time left: 00:14:48", "Lv.37"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), figure), texts.end()) << figure << ": " << ::testing::PrintToString(texts);
   // "{frown}" is no face of the chat's: it stays as typed.
   EXPECT_EQ(TapTexts(*model.top), (std::vector<std::string>{"Empty slot", "Chat: (smile) hi {frown}"}));

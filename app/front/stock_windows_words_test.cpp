@@ -421,20 +421,6 @@ class StockWindowsTest : public testing::Test {
   std::map<std::string, std::string> found_;
 };
 
-// The gym window raises its player profile out of sight and leaves its tap
-// areas where they were, so the profile's cover reads as its object's name
-// until the profile's layout lies where the raise brings it into view.
-// The recharge shop's rebate wheel reads its eight rates by their labels'
-// names until its layout captions them.
-const std::set<std::string> kNotYetInWords = [] {
-  std::set<std::string> out = {
-      "object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/PVPRoadMuseumWindow(Clone)/PlayerInfoShowWindow(Clone)",
-  };
-  for (int rate = 1; rate <= 8; ++rate)
-    out.insert("object name | UIWindowRoot/Camera/ChildRoot/QVUISystem/QVRechargeShop/Rates/Rate" + std::to_string(rate) + "/Label");
-  return out;
-}();
-
 // The dev server's trainers, each toured in a test of his own: those who
 // have a city, and the new player once his opening is behind him.
 constexpr const char* kTouredTrainers[] = {"brannoch", "idrel", "morwick", "quenra", "tavik", "ysolde"};
@@ -469,8 +455,7 @@ TEST_P(StockTourTest, EveryWindowOpenedFromTheCityReadsInWords) {
   Tour(*trainer);
   if (HasFatalFailure()) return;
   std::string standIns;
-  for (const auto& [key, what] : found_)
-    if (!kNotYetInWords.contains(key)) standIns += "\n  " + what;
+  for (const auto& [key, what] : found_) standIns += "\n  " + what;
   EXPECT_TRUE(standIns.empty()) << "stand-ins:" << standIns;
 }
 
@@ -533,8 +518,7 @@ TEST_F(StockWindowsTest, EveryWindowOpenedInTheHuntingGroundsReadsInWords) {
   EXPECT_FALSE(left_) << "a tap took him out of the hunting grounds";
   EXPECT_TRUE(tried_.contains("Hunt | Use a lure")) << "the HUD lists no contracts' button";
   std::string standIns;
-  for (const auto& [key, what] : found_)
-    if (!kNotYetInWords.contains(key)) standIns += "\n  " + what;
+  for (const auto& [key, what] : found_) standIns += "\n  " + what;
   EXPECT_TRUE(standIns.empty()) << "stand-ins:" << standIns;
 }
 
