@@ -867,7 +867,7 @@ TEST_F(PlayerSeesTest, TheHatcherysDrawResultReadsInWordsAndItsShowcaseCountsNot
   Answered();
   ASSERT_TRUE(Press("Hatchery")) << Dump(See());
   Answered();
-  ASSERT_TRUE(Press("Free")) << Dump(See());
+  ASSERT_TRUE(Press("One draw: Free")) << Dump(See());
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return See().top && See().top->name == "Draw result"; }, 10)) << Dump(See());
   const ScreenModel result = See();
   for (const char* button : {"Draw once more 100 Gold", "Reveal faster"})
@@ -1657,7 +1657,7 @@ TEST_F(NewPlayerSees, TheTurntableShowsItsPricesAndADrawChargesThem) {
   ASSERT_TRUE(Press("Turntable")) << Dump(See());
   Answered();
   // The window counts its time down from the server's on its own clock.
-  EXPECT_TRUE(Reads(See(), "Time: 02:00:00") || Reads(See(), "Time: 01:59:59")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Time left: 02:00:00") || Reads(See(), "Time left: 01:59:59")) << Dump(See());
   for (const char* text : {"Free draws: 2", "One draw: Free", "Ten draws: 280 Crystal"})
     EXPECT_TRUE(Reads(See(), text)) << text << ": " << Dump(See());
   for (int draw = 1; draw <= 3; ++draw) {
@@ -1684,7 +1684,7 @@ TEST_F(NewPlayerSees, TheTurntableShowsItsPricesAndADrawChargesThem) {
   server_->AdvanceClock(3600 * 1000);
   ASSERT_TRUE(Press("Turntable")) << Dump(See());
   Answered();
-  EXPECT_TRUE(Reads(See(), "Time: 01:00:00") || Reads(See(), "Time: 00:59:59")) << Dump(See());
+  EXPECT_TRUE(Reads(See(), "Time left: 01:00:00") || Reads(See(), "Time left: 00:59:59")) << Dump(See());
 }
 
 // The evolution tab's line shows each form of the species, none of them
@@ -4102,7 +4102,7 @@ TEST_F(PlayerSeesTest, TheTurntablesTimeGoesOnBetweenOpenings) {
     Answered();
     int seconds = -1;
     for (const std::string& t : See().top ? See().top->texts : std::vector<std::string>{})
-      if (int h = 0, m = 0, sec = 0; std::sscanf(t.c_str(), "Time: %d:%d:%d", &h, &m, &sec) == 3) seconds = (h * 60 + m) * 60 + sec;
+      if (int h = 0, m = 0, sec = 0; std::sscanf(t.c_str(), "Time left: %d:%d:%d", &h, &m, &sec) == 3) seconds = (h * 60 + m) * 60 + sec;
     EXPECT_GE(seconds, 0) << Dump(See());
     BackToTheCity();
     return seconds;
