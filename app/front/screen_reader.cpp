@@ -518,15 +518,6 @@ std::string FigureInGameWords(const std::string& name, const std::string& figure
   return name + ": " + figure;
 }
 
-// Whether a caption is the word the game's level text puts before its
-// figure ("Lv." of "Lv.{0}").
-bool IsLevelWord(const std::string& words) {
-  if (words.empty() || !uikit::Localization::Exists("LEVEL")) return false;
-  const std::string level = uikit::Localization::Get("LEVEL");
-  constexpr std::string_view kFigure = "{0}";
-  return level.size() == words.size() + kFigure.size() && level.starts_with(words) && level.ends_with(kFigure);
-}
-
 std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
   std::string text = label->plainText();
   if (std::string stars = StarCount(label, text); !stars.empty()) text = stars;
@@ -554,16 +545,14 @@ std::string Reading(const uikit::UILabel* label, bool* named = nullptr) {
     if (const std::int32_t coin = amount ? 0 : CurrencyBeside(label))
       if (std::string currency = ItemName(coin); !currency.empty()) priced = text + " " + currency;
     if (const uikit::UILabel* caption = CaptionBeside(label)) {
-      // A caption of the localisation may end with its colon already.
       const std::string words = caption->plainText();
       // A level's caption is the game's level text without its figure ("Lv."):
       // the level reads as that text ("Lv.37").
       if (priced.empty() && uikit::Localization::Exists("LEVEL") && words == uikit::Localization::Format("LEVEL", ""))
         return uikit::Localization::Format("LEVEL", text);
-      // So does one ending in a number sign ("Handbook No.").
+      // A caption of the localisation may end with its colon already; so
+      // does one ending in a number sign ("Handbook No.").
       const bool colon = words.ends_with(":") || words.ends_with("\uff1a") || words.ends_with("No.");
-      // A level captioned by the level text's own word ("Lv.") reads as the game writes a level.
-      if (priced.empty() && !colon && IsLevelWord(words)) return uikit::Localization::Format("LEVEL", text);
       // An amount ("x5") goes with the thing its caption names, as an item's does.
       if (!colon && priced.empty() && text.size() > 1 && text[0] == 'x' && std::isdigit(static_cast<unsigned char>(text[1])))
         return words + " " + text;
