@@ -5143,6 +5143,16 @@ TEST_F(PlayerSeesTest, ThePassReadsItsFiguresByTheirCaptions) {
   EXPECT_TRUE(std::any_of(pass.top->tappables.begin(), pass.top->tappables.end(),
                           [](const Tappable& t) { return t.text.rfind("Claim all", 0) == 0; }))
       << Dump(pass);
+  // The tasks page names its level and experience figures too.
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  const ScreenModel tasks = See();
+  ASSERT_TRUE(tasks.top) << Dump(tasks);
+  for (const char* caption : {"Pass level: ", "Pass experience: ", "Next level at: "})
+    EXPECT_TRUE(std::any_of(tasks.top->texts.begin(), tasks.top->texts.end(),
+                            [&](const std::string& t) { return t.starts_with(caption); }))
+        << caption << ": " << Dump(tasks);
+  for (const Fallback& f : eyes_->fallbacks()) ADD_FAILURE() << "stand-in \"" << f.shown << "\" (" << f.object << ")";
 }
 
 // The bag's tabs and buttons read as words, not in capitals.
