@@ -134,7 +134,7 @@ class PlayerSeesTest : public testing::Test {
   }
 
   // Waits on the game's clock until a button starting with `text` is listed, then taps it.
-  // "Finish now#3" taps the second button of those words.
+  // "Finish now#3" taps the third button of those words.
   bool Press(const std::string& words, double seconds = 10) {
     const size_t mark = words.find('#');
     const std::string text = words.substr(0, mark);
@@ -3513,6 +3513,27 @@ TEST_F(PlayerSeesTest, TheCentresFiguresReadWithTheirCaptions) {
   }
 }
 
+// The training slots' prices name the crystals they cost (the slot raise
+// and the unlock), and both buttons of each study material's row add that
+// material: neither says finish or collect, as a study column's do.
+TEST_F(PlayerSeesTest, TheCentresSlotPricesAndMaterialRowsSayWhatTheyAre) {
+  ThroughTheCity({"Menu", "Creature centre", "Training"});
+  ASSERT_FALSE(HasFatalFailure());
+  const ScreenModel training = See();
+  for (const char* price : {"5000 Crystal", "100 Crystal"})
+    EXPECT_TRUE(Reads(training, price)) << price << ": " << Dump(training);
+  for (const char* bare : {"5000", "100"})
+    EXPECT_FALSE(Reads(training, bare)) << bare << ": " << Dump(training);
+  Through({"Characteristic study"});
+  ASSERT_FALSE(HasFatalFailure());
+  std::vector<std::string> rows;
+  for (const Tappable& t : Buttons(See()))
+    if (t.text.find("Rough Stone)") != std::string::npos) rows.push_back(t.text);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Add (Rough Stone)", "Add (Rough Stone)", "Add (Fine Rough Stone)",
+                                            "Add (Fine Rough Stone)"}))
+      << Dump(See());
+}
+
 // Each page of the creature centre that lists his creatures puts them in
 // order of level, highest first, once "By level" is picked from its sort
 // menu after another order.
@@ -5736,7 +5757,7 @@ TEST_F(PlayerSeesTest, EachPriceShownIsWhatGoesAndTheFiguresFollowAtOnce) {
       {"a seven-day goal", {"Seven-day targets", "Collect"}, {"Catch 2 wild creatures this week.", "Gold ×500"}, 500, 0},
       {"a spin of the lucky wheel", {"Lucky wheel", "Spin"}, {"Gold ×300"}, 300, -10, {},
        [&] { return "Your crystals: " + std::to_string(held(testkit::kDevCrystal)); }},
-      {"a study finished at once", {"Creature centre", "Characteristic study", "Finish now#3", "Confirm"},
+      {"a study finished at once", {"Creature centre", "Characteristic study", "Finish now", "Confirm"},
        {"Studies left today: 3/4", "Pay 270 crystals to finish this study now?"}, 0, -270},
       {"a discount offer", {"Discount market", "Grab it"}, {"Now 60 crystals", "You may buy 3; 10 left in all"}, 0, -60,
        {}, [] { return std::string("You may buy 2; 9 left in all"); }},
