@@ -95,6 +95,15 @@ ScriptReply FriendList(DevServer& server, DevAccount& acc, const ReceivedRequest
   return One(Frame(req.id, rsp));
 }
 
+// A request stands between the two, either way, or the trainer blocked them:
+// no recommendation.
+bool Asked(const DevAccount& acc, int32_t otherId) {
+  auto with = [otherId](const protocol::FriendMsg& m) { return m.friendId == otherId; };
+  return std::any_of(acc.friends.received.begin(), acc.friends.received.end(), with) ||
+         std::any_of(acc.friends.sent.begin(), acc.friends.sent.end(), with) ||
+         std::find(acc.friends.blacklist.begin(), acc.friends.blacklist.end(), otherId) != acc.friends.blacklist.end();
+}
+
 ScriptReply Search(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::FindFriendCS find;
   if (!protocol::Decode(req.body, find)) return Bad(req.id);
@@ -103,6 +112,7 @@ ScriptReply Search(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   for (const auto& [name, other] : server.AccountsLocked()) {
     if (other.playerId == 0 || other.playerId == acc.playerId || other.userState != 0) continue;
     if (acc.friends.friends.count(other.playerId)) continue;
+    if (text.empty() && Asked(acc, other.playerId)) continue;
     if (!text.empty() && other.playerName != text && std::to_string(other.playerId) != text) continue;
     rsp.friendList.push_back(DataOf(other, {}));
   }
@@ -183,23 +193,40 @@ ScriptReply FriendGive(DevServer&, DevAccount& acc, const ReceivedRequest& req) 
   return One(ScriptFrame::Ok(req.id));
 }
 
-ScriptReply VitGive(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+// The stamina one gift carries, by the friend table the client reads; 1
+// without it.
+int32_t GiftStamina(const DevServer& server) {
+  const auto& user = server.economy().user;
+  const int32_t each = user && user->m_localfriendInfo ? user->m_localfriendInfo->m_sendPowerEachTime : 0;
+  return each > 0 ? each : 1;
+}
+
+// Needs the server's lock. False when no gift is left to that friend.
+bool GiveStamina(DevServer& server, DevAccount& from, int32_t friendId) {
+  auto it = from.friends.friends.find(friendId);
+  if (it == from.friends.friends.end() || it->second.vitGiveSurplus < 1 || from.friends.vitGiveCount < 1) return false;
+  --it->second.vitGiveSurplus;
+  --from.friends.vitGiveCount;
+  // The gift waits on the friend's side until collected.
+  if (DevAccount* to = ById(server, friendId))
+    if (auto back = to->friends.friends.find(from.playerId); back != to->friends.friends.end())
+      back->second.vitGainSurplus = std::max(back->second.vitGainSurplus, 0) + GiftStamina(server);
+  return true;
+}
+
+ScriptReply VitGive(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::FriendVitGiveCS give;
   if (!protocol::Decode(req.body, give)) return Bad(req.id);
-  auto it = acc.friends.friends.find(give.friendId);
-  if (it == acc.friends.friends.end() || it->second.vitGiveSurplus < 1 || acc.friends.vitGiveCount < 1)
-    return Refuse(req, "No gift left.");
-  --it->second.vitGiveSurplus;
-  --acc.friends.vitGiveCount;
+  if (!GiveStamina(server, acc, give.friendId)) return Refuse(req, "No gift left.");
   protocol::FriendVitGiveSC rsp;
   rsp.friendId = give.friendId;
-  rsp.giveNum = 1;
-  rsp.friendSurplusCount = it->second.vitGiveSurplus;
+  rsp.giveNum = GiftStamina(server);
+  rsp.friendSurplusCount = acc.friends.friends[give.friendId].vitGiveSurplus;
   rsp.surplusCount = acc.friends.vitGiveCount;
   return One(Frame(req.id, rsp));
 }
 
-ScriptReply VitGain(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+ScriptReply VitGain(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::FriendVitGainCS gain;
   if (!protocol::Decode(req.body, gain)) return Bad(req.id);
   auto it = acc.friends.friends.find(gain.friendId);
@@ -208,12 +235,14 @@ ScriptReply VitGain(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   const int32_t got = it->second.vitGainSurplus;
   it->second.vitGainSurplus = 0;
   --acc.friends.vitGainCount;
+  acc.pve.ap += got;
   protocol::FriendVitGainSC rsp;
   rsp.friendId = gain.friendId;
   rsp.vitNum = got;
   rsp.friendSurplusCount = 0;
   rsp.surplusCount = acc.friends.vitGainCount;
-  return One(Frame(req.id, rsp));
+  // The stamina credited, in the same reply.
+  return server.Reply(acc, Frame(req.id, rsp), {DevStaminaFrame(acc.pve)});
 }
 
 ScriptReply SetBlacklist(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -673,6 +702,14 @@ void DevFriendsCloseRings(DevServer& server, const std::string& owner) {
   server.Locked([&] {
     auto& accounts = server.AccountsLocked();
     if (auto it = accounts.find(owner); it != accounts.end()) CloseRings(server, it->second);
+  });
+}
+
+void DevFriendsGiveStamina(DevServer& server, const std::string& from, const std::string& to) {
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto a = accounts.find(from), b = accounts.find(to);
+    if (a != accounts.end() && b != accounts.end()) GiveStamina(server, a->second, b->second.playerId);
   });
 }
 

@@ -68,6 +68,8 @@ inline constexpr int64_t kDevFriendInviteMs = 40000;
 void InstallDevFriends(DevServer& server);
 // `from` asks `to` for friendship, as if by 5203.
 void DevFriendsApply(DevServer& server, const std::string& from, const std::string& to);
+// `from` gives `to` stamina, as if by 5211.
+void DevFriendsGiveStamina(DevServer& server, const std::string& from, const std::string& to);
 // The power other players see of a trainer: the powers of its adventure
 // team's creatures (the first creature without a team), as the server
 // settles them by the creature rules.

@@ -230,6 +230,37 @@ TEST_F(FriendsWindowTest, ASearchByNameReplacesTheRecommendationsAndAnAskedPlaye
   EXPECT_EQ(std::count(log.begin(), log.end(), 5203), 1);
 }
 
+TEST_F(FriendsWindowTest, TrainersWithARequestEitherWayAreNotRecommended) {
+  testkit::DevFriendsApply(dev, kOther, kAccount);  // Orrin has asked her
+  ASSERT_TRUE(Heartbeat());
+  Open();
+  QVFriendListWindow* wnd = QVFriendListWindow::Find();
+  auto recommended = [&] {
+    std::vector<std::string> names;
+    for (auto& h : wnd->m_RecommendItemList)
+      if (h) names.push_back(h->Find("Name")->GetComponent<uikit::UILabel>()->text());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  size_t from = seen.size();
+  Tap(Win()->Find("AddFriendBtn"));
+  ASSERT_TRUE(RepliedSince(from, 5202));
+  EXPECT_EQ(wnd->m_waitReceiveItemList.size(), 1u);
+  const std::vector<std::string> first = recommended();
+  EXPECT_EQ(std::count(first.begin(), first.end(), "Orrin"), 0);
+  ASSERT_EQ(std::count(first.begin(), first.end(), "Brisk"), 1);
+
+  // She asks Brisk; a refresh no longer offers him either.
+  testkit::DevFriendsApply(dev, kAccount, kThird);
+  from = seen.size();
+  Tap(Win()->Find("AddFriendPanel/RefreshBtn"));
+  ASSERT_TRUE(RepliedSince(from, 5202));
+  const std::vector<std::string> later = recommended();
+  EXPECT_EQ(std::count(later.begin(), later.end(), "Orrin"), 0);
+  EXPECT_EQ(std::count(later.begin(), later.end(), "Brisk"), 0);
+  EXPECT_EQ(later.size() + 1, first.size());
+}
+
 // The stock trainers the server plays answer on its clock: her request to
 // one is taken a few seconds later and he joins her friend rows; a while
 // after her first look at her friends another asks her, and the request
@@ -372,6 +403,55 @@ TEST_F(FriendsWindowTest, AGiftOfStaminaMarksItsRowAndABlockFromTheCheckPanelTak
   EXPECT_NE(rowOf(kThird), nullptr);
   EXPECT_EQ(text(Win(), "FriendPanel/FriendNum"), "1/50");
   EXPECT_EQ(dev.Account(kAccount)->friends.blacklist, std::vector<int32_t>{PlayerId(kOther)});
+}
+
+TEST_F(FriendsWindowTest, StaminaGivenEitherWayWaitsOnTheOtherSideAndCollectingItCreditsTheTablesAmount) {
+  Texts({{"ONLINE", "online"}, {"SEND", "Give"}, {"HAD_SEND", "Given"}, {"PHY_RECEIVE", "Collect"},
+         {"HAD_RECVEIVE", "Collected"}, {"LEFTPHYPOWERCOUNT", "Collections left: {0}"}});
+  testkit::DevFriendsBefriend(dev, kAccount, kOther, {1, -1, 0});
+  Open();
+  QVFriendListWindow* wnd = QVFriendListWindow::Find();
+  auto orrinRow = [&]() -> GO* {
+    for (auto& h : wnd->m_friendList)
+      if (h && h->GetComponent<QVFriendItem>()->m_friendId == PlayerId(kOther)) return h.Get();
+    return nullptr;
+  };
+  auto text = [](GO* go) { return go->GetComponent<uikit::UILabel>()->plainText(); };
+  Tap(Win()->Find("FriendPanel/PhyBtn"));
+  ASSERT_NE(orrinRow(), nullptr);
+  EXPECT_FALSE(orrinRow()->Find("PhyPower/GetBtn")->activeSelf());  // nothing from Orrin yet
+  Tap(orrinRow()->Find("PhyPower/SendBtn"));
+  ASSERT_TRUE(Replied(5211));
+  EXPECT_EQ(text(orrinRow()->Find("PhyPower/SendBtn/Label")), "Given");
+  // Quenra's gift waits for Orrin: the friend table's two points.
+  EXPECT_EQ(dev.Account(kOther)->friends.friends.at(PlayerId(kAccount)).vitGainSurplus, 2);
+
+  // Orrin gives back; the next friend list offers it to collect.
+  testkit::DevFriendsGiveStamina(dev, kOther, kAccount);
+  Tap(Win()->Find("AddFriendBtn"));
+  Tap(Win()->Find("FriendListBtn"));
+  ASSERT_TRUE(Replied(5201));
+  GO* get = orrinRow()->Find("PhyPower/GetBtn");
+  ASSERT_TRUE(get->activeSelf());
+  EXPECT_EQ(text(get->Find("Label")), "Collect");
+  EXPECT_TRUE(Win()->Find("FriendPanel/PhyRedPoint")->activeSelf());
+  const int32_t apBefore = dev.Account(kAccount)->pve.ap;
+  const size_t from = seen.size();
+  Tap(get);
+  ASSERT_TRUE(RepliedSince(from, 5212));
+  ASSERT_TRUE(RepliedSince(from, 9101));  // the new stamina in the same reply
+  EXPECT_EQ(dev.Account(kAccount)->pve.ap, apBefore + 2);
+  EXPECT_EQ(text(orrinRow()->Find("PhyPower/GetBtn/Label")), "Collected");
+  EXPECT_EQ(text(Win()->Find("FriendPanel/LeftPhyPower")), "Collections left: 4");
+  EXPECT_FALSE(Win()->Find("FriendPanel/PhyRedPoint")->activeSelf());
+
+  // Held by the server: the next list still reads it collected.
+  Tap(Win()->Find("AddFriendBtn"));
+  Tap(Win()->Find("FriendListBtn"));
+  ASSERT_TRUE(Replied(5201));
+  EXPECT_EQ(text(orrinRow()->Find("PhyPower/GetBtn/Label")), "Collected");
+  EXPECT_EQ(text(Win()->Find("FriendPanel/LeftPhyPower")), "Collections left: 4");
+  EXPECT_EQ(dev.Account(kAccount)->pve.ap, apBefore + 2);
 }
 
 TEST_F(FriendsWindowTest, RefusingAndWithdrawingByTouchAskTheServerAndDropTheRows) {
