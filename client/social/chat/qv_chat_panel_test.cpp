@@ -10,6 +10,7 @@
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/chat/qv_private_ui_listen.h"
 #include "client/social/friends/qv_check_other_window.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/social/social_test_support.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -244,11 +245,18 @@ TEST_F(ChatPanelTest, ASendIsAnsweredInTheChannelItWasSentOnWithTheServersText) 
 }
 
 TEST_F(ChatPanelTest, PrivateAndGuildSendsNeedATargetAndAGuild) {
+  Texts({{"PRIVATE_CHAT", "{0} says"}, {"NOT_JOIN_GUILD", "No guild"}, {"CHOOSE_CHAT_TARGET", "Pick a trainer first"}});
   QVChatPanel* panel = Open();
   Tap(Find(panel, "PrivateBtn"));
   Type(panel->m_privateInput.Get(), "hi");
-  Tap(Find(panel, "PrivateInput/SendBtn"));  // no target: nothing sent, text lost
+  Tap(Find(panel, "PrivateInput/SendBtn"));  // no target: nothing sent, the player is told why
   EXPECT_EQ(panel->m_privateInput->value(), "");
+  {
+    QVPopupWindow* toast = QVPopupWindow::m_self;
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->gameObject()->activeInHierarchy());
+    EXPECT_EQ(toast->m_contentLabel->text(), "Pick a trainer first");
+  }
   panel->PrivateChatting(PlayerId(kOther), "Orrin");
   Type(panel->m_privateInput.Get(), "hi Orrin");
   Tap(Find(panel, "PrivateInput/SendBtn"));
