@@ -1225,6 +1225,39 @@ TEST_F(PlayerSeesTest, TheCitysStaminaLinesSayWhatTheyAre) {
   EXPECT_EQ(See().top->name, "Settings") << Dump(See());
 }
 
+// Logged out from the settings, he is back at one login window: its title
+// and its buttons read once, and so after choosing a server from it.
+TEST_F(PlayerSeesTest, LoggingOutShowsOneLoginWindow) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* tap : {"Settings", "Other", "Log out"}) {
+    ASSERT_TRUE(Press(tap)) << tap << ": " << Dump(See());
+    Answered();
+  }
+  // One window of that title, and `button` on it once.
+  const auto once = [this](const char* when, const char* button) {
+    const ScreenModel model = See();
+    std::vector<const Window*> windows;
+    if (model.top) windows.push_back(&*model.top);
+    for (const Window& w : model.behind) windows.push_back(&w);
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](const Window* w) { return w->name == "Log in"; }), 1)
+        << when << ": " << Dump(model);
+    const std::vector<Tappable> buttons = Buttons(model);
+    EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), [&](const Tappable& t) { return t.text == button; }), 1)
+        << when << ": " << Dump(model);
+  };
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return Offers("Log in"); }, 30)) << Dump(See());
+  once("logged out", "Log in");
+  SignIn(testkit::kLongTimeAccount, testkit::kLongTimePassword, false);
+  ASSERT_FALSE(HasFatalFailure());
+  once("logged in again", "Choose a server");
+  ASSERT_TRUE(Press("Choose a server")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("1\u00b7 Mossgate")) << Dump(See());
+  Answered();
+  once("a server chosen", "Choose a server");
+}
+
 // The city names the trainer once, by his HUD, the plate over his head
 // being the map's "@"; the plates of those about still name them.
 TEST_F(PlayerSeesTest, TheCityNamesTheTrainerOnce) {
@@ -1852,14 +1885,35 @@ TEST_F(NewPlayerSees, AfterTheMothChaserTheStoryGoesOnToTheCatch) {
   EXPECT_FALSE(Shows(See(), "No task to show.")) << Dump(See());
 }
 
-// A leader with a Z-move offers it in the battle by its name.
+// A leader with a Z-move offers it in the battle by its name; its panel
+// reads the move's power and accuracy under their captions, as a move's
+// row does, and nothing in it by an object's name.
 TEST_F(PlayerSeesTest, ALeadersZMoveIsOfferedByName) {
   server_->EditAccount(testkit::kLongTimeAccount, [](testkit::DevAccount& a) { a.game.creatures.front().cardId = 1002; });
   InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Press("Adventure")) << Dump(See());
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return QVBattleEntityManager::GetInstance() && QVBattleEntityManager::GetInstance()->m_isInSelectingSkill; }, 60)) << Dump(See());
-  EXPECT_TRUE(Shows(See(), "Z-move")) << Dump(See());
+  ASSERT_TRUE(Shows(See(), "Z-move")) << Dump(See());
+
+  ASSERT_TRUE(Press("Z-move")) << Dump(See());
+  engine::Engine::RunFor(0.5);
+  const ScreenModel panel = See();
+  std::vector<std::string> texts;
+  for (const Window& w : panel.behind) texts.insert(texts.end(), w.texts.begin(), w.texts.end());
+  if (panel.top) texts.insert(texts.end(), panel.top->texts.begin(), panel.top->texts.end());
+  const auto reads = [&](const std::string& start, const std::string& end) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+      const std::string figure = t.size() > start.size() + end.size() && t.starts_with(start) && t.ends_with(end)
+                                     ? t.substr(start.size(), t.size() - start.size() - end.size())
+                                     : std::string();
+      return !figure.empty() && figure.find_first_not_of("0123456789") == std::string::npos;
+    });
+  };
+  EXPECT_TRUE(reads("Power: ", "")) << Dump(panel);
+  EXPECT_TRUE(reads("Accuracy: ", "%")) << Dump(panel);
+  for (const Fallback& f : eyes_->fallbacks())
+    EXPECT_EQ(f.object.find("ZSkillPanel"), std::string::npos) << "\"" << f.shown << "\" (" << f.object << ")";
 }
 
 // A ball thrown in the city's adventure battle, where no catch is allowed,
