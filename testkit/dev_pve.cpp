@@ -65,6 +65,20 @@ void UnlockNext(const DevPveRules& rules, DevPveState& pve, int32_t levelId) {
   Unlock(pve, *(chapter + 1), next == rules.chapterLevels.end() || next->second.empty() ? 0 : next->second.front());
 }
 
+// A beaten field trainer stays beaten: the chapter list holds him as a
+// passed level (ahead of the chapters' own, which the newest level is read
+// from), so that after a new login he no longer blocks the way.
+void MarkTrainerBeaten(DevPveState& pve, int32_t npcId, int32_t star) {
+  protocol::Level* level = FindLevel(pve, npcId);
+  if (!level) {
+    level = &*pve.levels.emplace(pve.levels.begin());
+    level->id = npcId;
+  }
+  level->passed = true;
+  level->star = std::max(level->star, star);
+  level->attackTimes += 1;
+}
+
 int32_t ChapterStars(const DevPveRules& rules, DevPveState& pve, int32_t chapterId) {
   int32_t sum = 0;
   auto it = rules.chapterLevels.find(chapterId);
@@ -259,6 +273,7 @@ void DevServer::SetPveRules(DevPveRules given) {
       reply.score = report.remainCardNum < 0 ? 0 : std::max(1, 3 - report.remainCardNum);
       if (reply.score == 0 || npc == rules->npcBattles.end()) return ScriptReply::Frames({Frame(req.id, reply)});
       reply.reward = npc->second.drop;
+      MarkTrainerBeaten(acc.pve, npc->first, reply.score);
       std::vector<ScriptFrame> after = {Grant(acc.game, reply.reward)};
       if (std::optional<ScriptFrame> grown = DevAwardBattleExp(server, acc, npc->second.foes, report, acc.pve.team))
         after.push_back(std::move(*grown));

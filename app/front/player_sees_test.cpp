@@ -1869,6 +1869,37 @@ TEST_F(NewPlayerSees, TheTaskRewardsCreatureCellIsShownAndNoButton) {
   EXPECT_TRUE(Reads(rewards, "Tidepup Card \u00d71")) << Dump(rewards);
 }
 
+// The moth chaser beaten, the player logs out from the settings and in
+// again: the city comes back with no battle, the trainer does not call him
+// out a second time.
+TEST_F(NewPlayerSees, ABeatenTrainerDoesNotBattleAgainAfterANewLogin) {
+  ASSERT_NO_FATAL_FAILURE(SecondTaskHandedIn());
+  ASSERT_TRUE(Press("Go on")) << Dump(See());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shows(See(), "Keep"); }, 10)) << Dump(See());
+  ASSERT_TRUE(Press("Keep")) << Dump(See());  // the task's Tidepup
+  ASSERT_TRUE(OnTo("Stamina:")) << Dump(See());
+  ASSERT_TRUE(Press("Settings")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Other")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Log out")) << Dump(See());
+  Answered();
+  if (Shows(See(), "Confirm")) {
+    ASSERT_TRUE(Press("Confirm")) << Dump(See());
+  }
+  ASSERT_NO_FATAL_FAILURE(InTheCity("tavik", "not-a-real-pw-1"));
+  read_.clear();
+  const bool fights = OnUntil([](const ScreenModel& model) { return model.battle.has_value(); }, 30);
+  std::string heard;
+  for (const std::string& t : read_) heard += " \"" + t + "\"";
+  EXPECT_FALSE(fights) << "heard:" << heard << "; now " << Dump(See());
+  EXPECT_EQ(std::find(read_.begin(), read_.end(), "Moth Chaser Tobin wants to battle!"), read_.end()) << heard;
+  EXPECT_TRUE(QVCityMainScreen::Get() != nullptr) << Dump(See());
+  ASSERT_TRUE(Press("Tasks")) << Dump(See());
+  Answered();
+  EXPECT_TRUE(Shows(See(), "Catch 3 wild creatures. (0 / 3)")) << Dump(See());
+}
+
 // The story goes on after the moth chaser: the task window's main tab shows
 // the next task of the chain, the catch in the grass.
 TEST_F(NewPlayerSees, AfterTheMothChaserTheStoryGoesOnToTheCatch) {
