@@ -81,6 +81,22 @@ int32_t Sum(const protocol::Card& card) {
   return sum;
 }
 
+std::optional<ScriptFrame> Spend(DevAccount& acc, const std::map<int32_t, int32_t>& costs) {
+  std::map<int32_t, int32_t> delta;
+  for (const auto& [item, count] : costs) {
+    if (DevOwned(acc.game, item) < count) return std::nullopt;  // gold and crystal too
+    delta[item] = -count;
+  }
+  return Change(acc, delta);
+}
+
+// The refusal of a price not held: gold or crystals short by name, else the items.
+const char* ShortOf(const DevAccount& acc, const std::map<int32_t, int32_t>& costs) {
+  for (const auto& [item, count] : costs)
+    if (DevOwned(acc.game, item) < count && (item == kDevGold || item == kDevCrystal)) return DevShortOf(item);
+  return "Not enough items.";
+}
+
 ScriptReply Add(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::AddBaseStatCS msg;
   if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
@@ -122,14 +138,14 @@ ScriptReply Unlock(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   const Tier* cap = a ? Unlocked(acc.train, *a) : nullptr;
   const Tier* next = cap ? TierById(acc.train, cap->m_NextStatId) : nullptr;
   if (!next) return Refuse(req.id, "Nothing to unlock.");
-  std::map<int32_t, int32_t> delta;
+  // The price the cost window lists, gold among the items.
+  std::map<int32_t, int32_t> costs;
   if (next->m_UnlockCondition)
-    for (const auto& c : next->m_UnlockCondition->m_CostItemList) {
-      delta[c.m_CostItemId] -= c.m_CostItemCount;
-      if (acc.game.Count(c.m_CostItemId) + delta[c.m_CostItemId] < 0) return Refuse(req.id, "Not enough items.");
-    }
+    for (const auto& c : next->m_UnlockCondition->m_CostItemList) costs[c.m_CostItemId] += c.m_CostItemCount;
+  std::optional<ScriptFrame> spent = Spend(acc, costs);
+  if (!spent) return Refuse(req.id, ShortOf(acc, costs));
   a->baseStatId = next->m_BaseStatId;
-  return server.Reply(acc, ScriptFrame::Ok(req.id), {Change(acc, delta), Creature(*card)});
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*spent), Creature(*card)});
 }
 
 ScriptReply Reset(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -179,22 +195,6 @@ void Roll(DevTrainingState& s, int32_t& addType, float& value, int32_t& valueTyp
   value = 1.0f + static_cast<float>(r % 10 + 1) / 100.0f;
   // The grade reads apart from the amount it follows.
   lvShow = r % 10 >= 8 ? " (S)" : r % 10 >= 4 ? " (A)" : " (B)";
-}
-
-std::optional<ScriptFrame> Spend(DevAccount& acc, const std::map<int32_t, int32_t>& costs) {
-  std::map<int32_t, int32_t> delta;
-  for (const auto& [item, count] : costs) {
-    if (DevOwned(acc.game, item) < count) return std::nullopt;  // gold and crystal too
-    delta[item] = -count;
-  }
-  return Change(acc, delta);
-}
-
-// The refusal of a price not held: gold or crystals short by name, else the items.
-const char* ShortOf(const DevAccount& acc, const std::map<int32_t, int32_t>& costs) {
-  for (const auto& [item, count] : costs)
-    if (DevOwned(acc.game, item) < count && (item == kDevGold || item == kDevCrystal)) return DevShortOf(item);
-  return "Not enough items.";
 }
 
 void ClearRoll(protocol::PetTalent& t) {

@@ -104,6 +104,7 @@ void QVEffortValueItem::Show(int64_t cardId, const protocol::Ability& ability, Q
                          ? Effort().GetEffortValueInfoById(m_CurrentValueItem->m_NextStatId)
                          : nullptr;
   m_NextUnlockCondition = next && next->m_UnlockCondition ? &*next->m_UnlockCondition : nullptr;
+  m_NextCap = next ? next->m_BaseStatMaxCount : 0;
   if (!m_EffortValueItem) return;
   // The row's icon shows its stat; the caption names it beside the figure.
   if (valueCaption) valueCaption->set_text(QVEffortValueDataMgr::GetEffortValueTypeString(ability.type));
@@ -206,9 +207,9 @@ void QVEffortValueItem::OnClickLockBtn() {
     m.itemCount = c.m_CostItemCount;
   }
   const std::string name = QVEffortValueDataMgr::GetEffortValueTypeString(m_Ability.type);
-  const int32_t max = m_EffortValueItem ? m_EffortValueItem->m_BaseStatMaxCount : 0;
+  // The offer names the cap the unlock reaches, not the one already full.
   QVWastageWindow::Create(uikit::Localization::Get("EFFORT_VALUE_DEBLOCKING_MAX"),
-                          uikit::Localization::Format("EFFORT_VALUE_DEBLOCKING_CONTENT", name, max), cost,
+                          uikit::Localization::Format("EFFORT_VALUE_DEBLOCKING_CONTENT", name, m_NextCap), cost,
                           [id = m_CardId, type = m_Ability.type] {
                             QVEffortValueDataMgr::SendUnlockEffortValueMessage(id, type);
                           });

@@ -44,6 +44,7 @@ class QVEffortValueItem : public engine::Component {
   const QVEffortValueDataMgr::EffortValue* m_EffortValueItem = nullptr;
   const QVEffortValueDataMgr::EffortValue* m_CurrentValueItem = nullptr;
   const LocalDataProto::QVEffortValueUnlockCondition* m_NextUnlockCondition = nullptr;
+  int32_t m_NextCap = 0;  // the cap an unlock raises the stat to
   int32_t m_OwnedPoint = 0;
   bool m_IsPress = false;
   QVSuperTrainingWindow* m_SuperTraningWindow = nullptr;

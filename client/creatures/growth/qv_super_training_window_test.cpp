@@ -544,3 +544,45 @@ TEST_F(StockSuperTrainingTest, EachRowReadsItsStatsStepPriceAndHisHpItsCap) {
     EXPECT_EQ(a.game.Count(kAttackPoints), held - 2) << "two steps at the price shown";
   });
 }
+
+// His HP stands at the cap of its first tier: the lock offers the next
+// tier's cap at the price the table gives, and confirming charges that
+// price, gold included, and opens the row again.
+TEST_F(StockSuperTrainingTest, HisHpCapIsRaisedToTheNextTierForTheGoldAndCrystalsShown) {
+  auto item = std::make_shared<QVUICharacterBaseItem>();
+  item->m_pbCharacter = Mgr().GetPbCard(kLeader);
+  ASSERT_TRUE(item->m_pbCharacter);
+  item->m_localCharacter = Mgr().GetLocalCharacter(item->m_pbCharacter->cardId);
+  QVSuperTrainingWindow* w = QVSuperTrainingWindow::Create(item);
+  engine::Engine::RunFrame();
+  ASSERT_NE(w, nullptr);
+  QVEffortValueItem* hp = nullptr;
+  for (auto& r : w->m_EffortValueItemList)
+    if (r && r->GetValueType() == 1) hp = r.Get();
+  ASSERT_NE(hp, nullptr);
+  constexpr int32_t kEffortCrystal = 100000027;
+  int64_t gold = 0;
+  int32_t crystals = 0;
+  dev_.EditAccount("morwick", [&](testkit::DevAccount& a) {
+    gold = a.game.gold;
+    crystals = a.game.Count(kEffortCrystal);
+  });
+  ASSERT_GE(gold, 10000);
+  ASSERT_GE(crystals, 5);
+
+  Tap(hp->lockBtn.Get());
+  QVWastageWindow* cost = QVWastageWindow::Last();
+  ASSERT_NE(cost, nullptr);
+  EXPECT_EQ(cost->contentLabel->text(), "Raise the cap of HP to 200?");
+  const size_t before = seen_.size();
+  Tap(cost->confirmBtn.Get());
+  ASSERT_TRUE(RepliedSince(before, 1452));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Popup(), "") << "no refusal";
+  EXPECT_TRUE(hp->plusBtn->activeInHierarchy());
+  EXPECT_FALSE(hp->lockBtn->activeInHierarchy());
+  dev_.EditAccount("morwick", [&](testkit::DevAccount& a) {
+    EXPECT_EQ(a.game.gold, gold - 10000);
+    EXPECT_EQ(a.game.Count(kEffortCrystal), crystals - 5);
+  });
+}
