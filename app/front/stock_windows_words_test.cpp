@@ -641,6 +641,47 @@ TEST_F(GrowthPricesReadTest, StarUpBreakThroughAndRerollReadThePriceTheyTake) {
   ShownThenTaken("Reset", "Reroll", ConfigLookup::RerollCost(*reset, 0));
 }
 
+// His Blazefang's mega evolution page reads in words: each figure under
+// what it is, the page's button its deed.
+TEST_F(StockWindowsTest, TheMegaEvolutionPageReadsInWords) {
+  InHisCity(*dev_->Account(testkit::kLongTimeAccount));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(TapText("Menu", "the city"));
+  Settle();
+  ASSERT_TRUE(TapText("Creatures", "the city"));
+  Settle();
+  ASSERT_TRUE(TapText("Blazefang", "his creatures"));
+  Settle();
+  // The tabs by their whole words: "Mega Blazefang" is a creature's cell.
+  for (const char* tab : {"Evolution", "Mega"}) {
+    int number = 0;
+    std::string shown;
+    for (const Tappable& t : TappablesOf(Look(tab))) {
+      if (t.text == tab && number == 0) number = t.number;
+      shown += " [" + t.text + "]";
+    }
+    std::string why;
+    ASSERT_TRUE(number > 0 && reader_->TapNumber(number, &why)) << "no \"" << tab << "\" to tap among" << shown << why;
+    Settle();
+  }
+  const ScreenModel model = Look("the mega evolution page");
+  ASSERT_TRUE(model.top);
+  std::string texts;
+  for (const std::string& t : model.top->texts) texts += "\n  " + t;
+  EXPECT_EQ(model.top->name, "Mega evolution") << texts;
+  // What the mega form asks, from its evolution row: the level, the quality
+  // (the name as that quality shows it) and one star mark per star.
+  for (const char* need : {"Level needed: 50", "Quality needed: Blazefang+1", "Stars needed: 11111", "Attack gain: +258"})
+    EXPECT_NE(std::find(model.top->texts.begin(), model.top->texts.end(), need), model.top->texts.end())
+        << "\"" << need << "\" is not shown; the page reads:" << texts;
+  bool evolve = false;
+  for (const Tappable& t : model.top->tappables) evolve = evolve || t.text == "Mega evolve";
+  EXPECT_TRUE(evolve) << "no \"Mega evolve\" button; the page reads:" << texts;
+  std::string standIns;
+  for (const auto& [key, what] : found_) standIns += "\n  " + what;
+  EXPECT_TRUE(standIns.empty()) << "stand-ins:" << standIns << "\nthe page reads:" << texts;
+}
+
 // The leaderboards read each board's own figure under its own name: the
 // power board his team's power as the city shows it, the arena board his
 // score, the level board his level.
