@@ -1127,13 +1127,37 @@ TEST_F(PlayerSeesTest, TheHuntingGroundsButtonsReadInWords) {
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return shown("Leave the hunt"); }, 60)) << Dump(See());
   Answered();
   const ScreenModel hunt = See();
-  for (const char* words : {"Faint Lure X6", "Steady Lure X3", "Keen Lure X1", "What lures find", "Adventurer shop", "Use a lure",
+  for (const char* words : {"Faint Lure X6", "Steady Lure X3", "Keen Lure X1", "What lures find", "Adventurer shop", "Contracts",
                             "Creature centre", "Leave the hunt"})
     EXPECT_TRUE(shown(words)) << words << ": " << Dump(hunt);
   for (const Tappable& t : Buttons(hunt)) {
     EXPECT_EQ(t.text.find("GMT+8"), std::string::npos) << t.text;
     EXPECT_NE(t.text.rfind("X", 0), 0u) << "a bare count: " << t.text;
   }
+}
+
+// In the hunting grounds a lure reveals a creature and Catch takes him to
+// its battle, all from the HUD's buttons.
+TEST_F(PlayerSeesTest, ALureRevealsACreatureAndCatchStartsItsBattle) {
+  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(MeetPerson(6, "Hunting grounds"));  // the hunt steward
+  ASSERT_TRUE(Press("Enter the hunt")) << Dump(See());
+  const auto shown = [&](const std::string& words) {
+    const std::vector<Tappable> now = Buttons(See());
+    return std::any_of(now.begin(), now.end(), [&](const Tappable& t) { return t.text == words; });
+  };
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return shown("Leave the hunt"); }, 60)) << Dump(See());
+  Answered();
+  ASSERT_TRUE(Press("Faint Lure X6")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(shown("Faint Lure X5")) << Dump(See());
+  // A second lure before the catch: the newer creature stands instead.
+  ASSERT_TRUE(Press("Faint Lure X5")) << Dump(See());
+  Answered();
+  ASSERT_TRUE(shown("Faint Lure X4")) << Dump(See());
+  ASSERT_TRUE(Press("Catch")) << Dump(See());
+  EXPECT_TRUE(engine::Engine::RunUntil([&] { return See().battle.has_value(); }, 30)) << Dump(See());
 }
 
 // The battles tab's live battles card opens the live lobby, as the

@@ -516,7 +516,7 @@ TEST_F(StockWindowsTest, EveryWindowOpenedInTheHuntingGroundsReadsInWords) {
     }
   }
   EXPECT_FALSE(left_) << "a tap took him out of the hunting grounds";
-  EXPECT_TRUE(tried_.contains("Hunt | Use a lure")) << "the HUD lists no contracts' button";
+  EXPECT_TRUE(tried_.contains("Hunt | Contracts")) << "the HUD lists no contracts' button";
   std::string standIns;
   for (const auto& [key, what] : found_) standIns += "\n  " + what;
   EXPECT_TRUE(standIns.empty()) << "stand-ins:" << standIns;
