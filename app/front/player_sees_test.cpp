@@ -304,6 +304,20 @@ class PlayerSeesTest : public testing::Test {
   Answered();
   }
 
+  // Whether a button reads exactly these words now.
+  bool Shown(const std::string& words) {
+    const std::vector<Tappable> now = Buttons(See());
+    return std::any_of(now.begin(), now.end(), [&](const Tappable& t) { return t.text == words; });
+  }
+  // The long-time trainer from his city into the hunting grounds, by the hunt steward.
+  void IntoTheHunt() {
+    InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(MeetPerson(6, "Hunting grounds"));  // the hunt steward
+    ASSERT_TRUE(Press("Enter the hunt")) << Dump(See());
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return Shown("Leave the hunt"); }, 60)) << Dump(See());
+    Answered();
+  }
   // From the city through the menu's battle modes to the one named `mode`.
   void ToTheBattleMode(const std::string& mode) {
     ASSERT_TRUE(Press("Menu")) << Dump(See());
@@ -1116,16 +1130,8 @@ TEST_F(PlayerSeesTest, EachStewardOpensHisOwnModeOrSaysItsLevel) {
 // lure beside its count, the buttons say where they go, and the city's clock
 // names none of them.
 TEST_F(PlayerSeesTest, TheHuntingGroundsButtonsReadInWords) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(MeetPerson(6, "Hunting grounds"));  // the hunt steward
-  ASSERT_TRUE(Press("Enter the hunt")) << Dump(See());
-  const auto shown = [&](const std::string& words) {
-    const std::vector<Tappable> now = Buttons(See());
-    return std::any_of(now.begin(), now.end(), [&](const Tappable& t) { return t.text == words; });
-  };
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return shown("Leave the hunt"); }, 60)) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(IntoTheHunt());
+  const auto shown = [&](const std::string& words) { return Shown(words); };
   const ScreenModel hunt = See();
   for (const char* words : {"Faint Lure X6", "Steady Lure X3", "Keen Lure X1", "What lures find", "Adventurer shop", "Contracts",
                             "Creature centre", "Leave the hunt"})
@@ -1139,16 +1145,8 @@ TEST_F(PlayerSeesTest, TheHuntingGroundsButtonsReadInWords) {
 // In the hunting grounds a lure reveals a creature and Catch takes him to
 // its battle, all from the HUD's buttons.
 TEST_F(PlayerSeesTest, ALureRevealsACreatureAndCatchStartsItsBattle) {
-  InTheCity(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(MeetPerson(6, "Hunting grounds"));  // the hunt steward
-  ASSERT_TRUE(Press("Enter the hunt")) << Dump(See());
-  const auto shown = [&](const std::string& words) {
-    const std::vector<Tappable> now = Buttons(See());
-    return std::any_of(now.begin(), now.end(), [&](const Tappable& t) { return t.text == words; });
-  };
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return shown("Leave the hunt"); }, 60)) << Dump(See());
-  Answered();
+  ASSERT_NO_FATAL_FAILURE(IntoTheHunt());
+  const auto shown = [&](const std::string& words) { return Shown(words); };
   ASSERT_TRUE(Press("Faint Lure X6")) << Dump(See());
   Answered();
   ASSERT_TRUE(shown("Faint Lure X5")) << Dump(See());

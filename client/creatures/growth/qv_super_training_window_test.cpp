@@ -470,15 +470,20 @@ class StockSuperTrainingTest : public GrowthScreenTest {
     UnloadSampleTables();
     GrowthScreenTest::TearDown();
   }
+  // His Emberkit's training window, as its detail opens it.
+  QVSuperTrainingWindow* OpenHis() {
+    auto item = std::make_shared<QVUICharacterBaseItem>();
+    item->m_pbCharacter = Mgr().GetPbCard(kLeader);
+    if (!item->m_pbCharacter) return nullptr;
+    item->m_localCharacter = Mgr().GetLocalCharacter(item->m_pbCharacter->cardId);
+    QVSuperTrainingWindow* w = QVSuperTrainingWindow::Create(item);
+    engine::Engine::RunFrame();
+    return w;
+  }
 };
 
 TEST_F(StockSuperTrainingTest, HisPointsFillTheSlotsAndAPlusTapIsUploadedAndTaken) {
-  auto item = std::make_shared<QVUICharacterBaseItem>();
-  item->m_pbCharacter = Mgr().GetPbCard(kLeader);
-  ASSERT_TRUE(item->m_pbCharacter);
-  item->m_localCharacter = Mgr().GetLocalCharacter(item->m_pbCharacter->cardId);
-  QVSuperTrainingWindow* w = QVSuperTrainingWindow::Create(item);
-  engine::Engine::RunFrame();
+  QVSuperTrainingWindow* w = OpenHis();
   ASSERT_NE(w, nullptr);
   // A slot for each stat's points and one for any stat's.
   EXPECT_EQ(w->m_SlotItemDict.size(), 7u);
@@ -510,12 +515,7 @@ TEST_F(StockSuperTrainingTest, HisPointsFillTheSlotsAndAPlusTapIsUploadedAndTake
 // shown, and a step of training (not of the stat itself); his HP, trained
 // to the cap of its tier, says so by name beside its lock.
 TEST_F(StockSuperTrainingTest, EachRowReadsItsStatsStepPriceAndHisHpItsCap) {
-  auto item = std::make_shared<QVUICharacterBaseItem>();
-  item->m_pbCharacter = Mgr().GetPbCard(kLeader);
-  ASSERT_TRUE(item->m_pbCharacter);
-  item->m_localCharacter = Mgr().GetLocalCharacter(item->m_pbCharacter->cardId);
-  QVSuperTrainingWindow* w = QVSuperTrainingWindow::Create(item);
-  engine::Engine::RunFrame();
+  QVSuperTrainingWindow* w = OpenHis();
   ASSERT_NE(w, nullptr);
   std::map<int32_t, QVEffortValueItem*> rows;
   for (auto& r : w->m_EffortValueItemList)
@@ -549,12 +549,7 @@ TEST_F(StockSuperTrainingTest, EachRowReadsItsStatsStepPriceAndHisHpItsCap) {
 // tier's cap at the price the table gives, and confirming charges that
 // price, gold included, and opens the row again.
 TEST_F(StockSuperTrainingTest, HisHpCapIsRaisedToTheNextTierForTheGoldAndCrystalsShown) {
-  auto item = std::make_shared<QVUICharacterBaseItem>();
-  item->m_pbCharacter = Mgr().GetPbCard(kLeader);
-  ASSERT_TRUE(item->m_pbCharacter);
-  item->m_localCharacter = Mgr().GetLocalCharacter(item->m_pbCharacter->cardId);
-  QVSuperTrainingWindow* w = QVSuperTrainingWindow::Create(item);
-  engine::Engine::RunFrame();
+  QVSuperTrainingWindow* w = OpenHis();
   ASSERT_NE(w, nullptr);
   QVEffortValueItem* hp = nullptr;
   for (auto& r : w->m_EffortValueItemList)
