@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "client/protocol/codec.h"
+#include "platform/engine/log.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
@@ -429,7 +430,8 @@ ScriptReply SetupRing(DevServer& server, DevAccount& acc, const ReceivedRequest&
 }
 
 // The challenger joins: the room message to both. Needs the server's lock.
-void EnterRing(DevServer& server, DevAccount& challenger, DevAccount& owner, const DevRingRoom& room) {
+void EnterRing(DevServer& server, DevAccount& challenger, DevAccount& owner, DevRingRoom& room) {
+  room.entrant = challenger.account;
   for (auto [to, other] : {std::pair{&challenger, &owner}, std::pair{&owner, &challenger}}) {
     protocol::RingFightMsg msg;
     msg.pvpInfo.emplace(DevPvpSeasonPlayer(*other));
@@ -482,9 +484,28 @@ void CloseRings(DevServer& server, DevAccount& acc) {
   acc.friends.rings.clear();
 }
 
-ScriptReply QuitRing(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+// The player leaves every ring he is in: the other player of each hears
+// who left, his readiness goes, and the rings he opened close. The notice,
+// his own id, is his answer too. Needs the server's lock.
+protocol::QuitRingSC LeaveRings(DevServer& server, DevAccount& acc) {
+  protocol::QuitRingSC left;
+  left.servetId = DevServer::kServerId;
+  left.playerId = acc.playerId;
+  for (auto& [name, owner] : server.AccountsLocked())
+    for (DevRingRoom& room : owner.friends.rings) {
+      if (&owner == &acc && !room.entrant.empty()) server.QueuePush(room.entrant, Frame(kQuitRing, left));
+      if (room.entrant == acc.account) {
+        room.entrant.clear();
+        server.QueuePush(name, Frame(kQuitRing, left));
+      }
+    }
+  DevPvpRingLeft(server, acc.account);
   CloseRings(server, acc);
-  return One(ScriptFrame::Ok(req.id));
+  return left;
+}
+
+ScriptReply QuitRing(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  return One(Frame(req.id, LeaveRings(server, acc)));
 }
 
 ScriptReply Bubble(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -710,6 +731,25 @@ void DevFriendsGiveStamina(DevServer& server, const std::string& from, const std
     auto& accounts = server.AccountsLocked();
     auto a = accounts.find(from), b = accounts.find(to);
     if (a != accounts.end() && b != accounts.end()) GiveStamina(server, a->second, b->second.playerId);
+  });
+}
+
+void DevFriendsEnterRing(DevServer& server, const std::string& account, int32_t ringId, const std::string& password) {
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto it = accounts.find(account);
+    DevAccount* owner = nullptr;
+    DevRingRoom* room = RingById(server, ringId, &owner);
+    if (it == accounts.end() || !room || owner == &it->second || room->password != password)
+      return engine::Debug::LogError("DevFriends: " + account + " cannot enter ring " + std::to_string(ringId));
+    EnterRing(server, it->second, *owner, *room);
+  });
+}
+
+void DevFriendsQuitRing(DevServer& server, const std::string& account) {
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    if (auto it = accounts.find(account); it != accounts.end()) LeaveRings(server, it->second);
   });
 }
 

@@ -31,6 +31,7 @@ struct DevFriendLink {
 struct DevRingRoom {
   protocol::Ring ring;
   std::string password;
+  std::string entrant;  // the account that entered it; empty while the ring waits
 };
 
 struct DevFriendsState {
@@ -86,5 +87,11 @@ int32_t DevFriendsOpenRing(DevServer& server, const std::string& owner, const st
                            const std::string& password, int32_t minLevel = 1, int32_t maxLevel = 100);
 // Closes every ring `owner` opened, as if by 5253.
 void DevFriendsCloseRings(DevServer& server, const std::string& owner);
+// `account` enters the ring, as if by 5254 with its password: the room
+// message (5257) to both players.
+void DevFriendsEnterRing(DevServer& server, const std::string& account, int32_t ringId, const std::string& password = "");
+// `account` leaves the rings it is in, as if by 5253: the other player of
+// each hears who left (5253), and the rings it opened close.
+void DevFriendsQuitRing(DevServer& server, const std::string& account);
 
 }  // namespace testkit

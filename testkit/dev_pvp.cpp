@@ -322,6 +322,15 @@ void PairWithHouse(DevServer& server, Matchmaker& mm, std::deque<std::string>& q
   Match(server, mm, PlayerSide(a, fights), std::move(house), roomBattle, settle, standing);
 }
 
+// A ring or friend-room battle is a private one: the ranked season's score,
+// wins, level and medals stay as they were, and the result says so.
+void SettlePrivate(DevAccount& acc, bool, protocol::PVPBattleResult& result) {
+  result.battleType = 1;
+  result.level = acc.pvp.season.level;
+  result.score = acc.pvp.season.score;
+  result.medal = acc.game.Count(kRealPvpMedal);
+}
+
 // A room's readiness: two different accounts ready in it make a match.
 void RoomReady(DevServer& server, Matchmaker& mm, std::map<std::string, bool>& room) {
   std::vector<std::string> ready;
@@ -336,7 +345,7 @@ void RoomReady(DevServer& server, Matchmaker& mm, std::map<std::string, bool>& r
     sides[i] = PlayerSide(acc.account, RoomTeamOf(acc));
     sides[i].housePlayed = acc.friends.playedByServer;
   }
-  Match(server, mm, std::move(sides[0]), std::move(sides[1]), true);
+  Match(server, mm, std::move(sides[0]), std::move(sides[1]), true, SettlePrivate);
 }
 
 const std::string* AccountOfPlayer(DevServer& server, int32_t playerId) {
@@ -643,6 +652,11 @@ void DevPvpFriendRoomReply(DevServer& server, DevAccount& acc, const protocol::F
   }
   room[acc.account] = reply.replyType == kRoomReady;
   RoomReady(server, *mm, room);
+}
+
+void DevPvpRingLeft(DevServer& server, const std::string& account) {
+  if (auto mm = MatchmakerOf(server))
+    for (auto& [ringId, room] : mm->rings) room.erase(account);
 }
 
 size_t DevPvpMatchCount(DevServer& server) {

@@ -82,6 +82,9 @@ void DevPvpGymQueue(DevServer& server, const std::string& account, std::vector<p
 // (5231 with the entry's status 9). Needs the server's lock.
 void DevPvpFriendRoomReply(DevServer& server, DevAccount& acc, const protocol::FriendFightMsg& fight,
                            const protocol::FriendFightReplyCS& reply);
+// The account has left the rings it was in: its readiness there is gone.
+// Needs the server's lock.
+void DevPvpRingLeft(DevServer& server, const std::string& account);
 // The account's ring readiness (5260) as its client would send it.
 void DevPvpRingReady(DevServer& server, const std::string& account, int32_t ringId, bool ready);
 // Seats logged in to the battle server of the last match (0 when none).

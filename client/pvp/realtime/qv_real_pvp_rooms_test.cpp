@@ -1,6 +1,9 @@
 // The ring room and the friend room against the dev server: readiness,
 // the count-downs on real time, leaving, and a room battle from both ready
-// players to the launch with the room flag set.
+// players to the launch with the room flag set, which counts for neither
+// player's ranked standing.
+
+#include <gmock/gmock.h>
 
 #include "client/battle/state/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
@@ -19,6 +22,7 @@ namespace pvp_test {
 namespace {
 
 constexpr int32_t kRing = 41;
+constexpr int32_t kRealPvpMedal = 100000012;
 
 class RealPvpRoomsTest : public PvpWindowTest {
  protected:
@@ -194,6 +198,91 @@ TEST_F(RealPvpRoomsTest, BothReadyInARingStartARoomBattle) {
   EXPECT_TRUE(wnd->m_prepareBtn->activeSelf());
   EXPECT_EQ(wnd->m_opponentSlotsList.size(), 6u);
   EXPECT_EQ(Text(wnd->m_countDownLabel), "prepare now");
+}
+
+// A ring or friend-room battle is a private one: it leaves the ranked score,
+// wins and medals of both players as they were, and a room opened after it
+// shows the same score line.
+TEST_F(RealPvpRoomsTest, ARoomBattleLeavesBothPlayersRankedStandingAsItWas) {
+  LogIn();
+  WatchLaunch();
+  for (const bool ring : {true, false}) {
+    SCOPED_TRACE(ring ? "ring room" : "friend room");
+    launched.reset();
+    const size_t matches = testkit::DevPvpMatchCount(dev);
+    const int32_t medals = dev.Account(kAccount)->game.Count(kRealPvpMedal);
+    if (ring) {
+      QVRingPvpWindow* wnd = QVRingPvpWindow::Create(nullptr, "Nook", kRing, false);
+      ASSERT_NE(wnd, nullptr);
+      testkit::DevPvpRingReady(dev, kOther, kRing, true);
+      ASSERT_TRUE(Tap(wnd->m_prepareBtn));
+    } else {
+      const protocol::FriendFightMsg invitation = Invitation();
+      QVPrivatePvpWindow* wnd = QVPrivatePvpWindow::Create(invitation);
+      ASSERT_NE(wnd, nullptr);
+      testkit::DevFriendsAnswer(dev, kOther, invitation.indexId, 7);
+      ASSERT_TRUE(Tap(wnd->m_prepareBtn));
+    }
+    ASSERT_TRUE(Replied(1902));
+    ASSERT_EQ(testkit::DevPvpMatchCount(dev), matches + 1);
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return launched.has_value(); }, 5));
+    // The player wins, the other loses.
+    testkit::DevPvpReportEnd(dev, 0, 2);
+    testkit::DevPvpReportEnd(dev, 1, 1);
+    HttpMgr::HttpCmdRequest(1911, 0);
+    ASSERT_TRUE(Replied(1904));
+    const testkit::DevAccount me = *dev.Account(kAccount);
+    const testkit::DevAccount other = *dev.Account(kOther);
+    ASSERT_FALSE(me.pvp.results.empty());
+    EXPECT_EQ(me.pvp.results.back().score, 1200) << "the result names the score as it was";
+    EXPECT_EQ(me.pvp.season.score, 1200);
+    EXPECT_EQ(me.pvp.season.winTimes, 3);
+    EXPECT_EQ(me.game.Count(kRealPvpMedal), medals) << "no medals either";
+    EXPECT_EQ(other.pvp.season.score, 1300);
+    EXPECT_EQ(other.pvp.season.winTimes, 0);
+    events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+    engine::Engine::RunFrame();
+    // As after a new login: the season info asked again, a room opened with it.
+    HttpMgr::HttpCmdRequest(1911, 0);
+    ASSERT_TRUE(Replied(1911));
+    QVRingPvpWindow* again = QVRingPvpWindow::Create(nullptr, "Nook", kRing, false);
+    ASSERT_NE(again, nullptr);
+    EXPECT_THAT(Text(again->m_selfInfoLabel), ::testing::EndsWith("|1200|9|3")) << "score, rank and wins as before";
+    QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_RING_PVP);
+    QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_PRIVATE_PVP);
+    engine::Engine::RunFrame();
+  }
+}
+
+// The other player leaves the ring: the room hears it from the server and
+// clears his seat, and his readiness goes with him.
+TEST_F(RealPvpRoomsTest, TheOtherPlayerLeavingTheRingClearsHisSeat) {
+  LogIn();
+  const int32_t ringId = testkit::DevFriendsOpenRing(dev, kAccount, "Nook", "");
+  QVRingPvpWindow* wnd = QVRingPvpWindow::Create(nullptr, "Nook", ringId, false);
+  ASSERT_NE(wnd, nullptr);
+  testkit::DevFriendsEnterRing(dev, kOther, ringId);
+  HttpMgr::HttpCmdRequest(1911, 0);
+  ASSERT_TRUE(Replied(5257));
+  EXPECT_EQ(Text(wnd->m_opponentNameLabel), uikit::EscapeMarkup("Orrin [b]"));
+  testkit::DevPvpRingReady(dev, kOther, ringId, true);
+  HttpMgr::HttpCmdRequest(1911, 0);
+  ASSERT_TRUE(Replied(5260));
+  EXPECT_EQ(Text(wnd->m_OpponentStatusLabel), "ready");
+
+  testkit::DevFriendsQuitRing(dev, kOther);
+  HttpMgr::HttpCmdRequest(1911, 0);
+  ASSERT_TRUE(Replied(5253));
+  EXPECT_EQ(Text(wnd->m_opponentNameLabel), "");
+  EXPECT_EQ(Text(wnd->m_OpponentStatusLabel), "");
+  EXPECT_EQ(Text(wnd->m_opponentInfoLabel), "");
+  EXPECT_EQ(Text(wnd->m_countDownLabel), "waiting for a challenger");
+  EXPECT_EQ(wnd->m_opponentAvatar, nullptr);
+  // Alone and ready: no battle with the one who left.
+  ASSERT_TRUE(Tap(wnd->m_prepareBtn));
+  ASSERT_TRUE(Replied(5260));
+  EXPECT_EQ(Text(wnd->m_SelfStatusLabel), "ready");
+  EXPECT_EQ(testkit::DevPvpMatchCount(dev), 0u);
 }
 
 TEST_F(RealPvpRoomsTest, FriendRoomTimesOutAfterSixtyOneSecondsAndLeavingTellsTheOtherPlayer) {
