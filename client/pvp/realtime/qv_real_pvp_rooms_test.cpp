@@ -59,6 +59,20 @@ class RealPvpRoomsTest : public PvpWindowTest {
       if (r.replyType >= 7) out.push_back(r);
     return out;
   }
+  // Opens the room with the other player ready in it, and taps ready; none
+  // when the room or the tap fails.
+  QVRingPvpWindow* ReadyInRing() {
+    QVRingPvpWindow* wnd = QVRingPvpWindow::Create(nullptr, "Nook", kRing, false);
+    if (!wnd) return nullptr;
+    testkit::DevPvpRingReady(dev, kOther, kRing, true);
+    return Tap(wnd->m_prepareBtn) ? wnd : nullptr;
+  }
+  QVPrivatePvpWindow* ReadyInFriendRoom(const protocol::FriendFightMsg& invitation) {
+    QVPrivatePvpWindow* wnd = QVPrivatePvpWindow::Create(invitation);
+    if (!wnd) return nullptr;
+    testkit::DevFriendsAnswer(dev, kOther, invitation.indexId, 7);
+    return Tap(wnd->m_prepareBtn) ? wnd : nullptr;
+  }
   // Records the launched battle.
   void WatchLaunch() {
     events::Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &launched,
@@ -180,10 +194,8 @@ TEST_F(RealPvpRoomsTest, RingRoomEndsOnTheRingsTimeOverOrTheCloseButton) {
 TEST_F(RealPvpRoomsTest, BothReadyInARingStartARoomBattle) {
   LogIn();
   WatchLaunch();
-  QVRingPvpWindow* wnd = QVRingPvpWindow::Create(nullptr, "Nook", kRing, false);
+  QVRingPvpWindow* wnd = ReadyInRing();
   ASSERT_NE(wnd, nullptr);
-  testkit::DevPvpRingReady(dev, kOther, kRing, true);
-  ASSERT_TRUE(Tap(wnd->m_prepareBtn));
   ASSERT_TRUE(Replied(1902));
   EXPECT_EQ(testkit::DevPvpMatchCount(dev), 1u);
   ASSERT_TRUE(FramesUntil([&] { return wnd->IsPresenting(); }));
@@ -212,16 +224,9 @@ TEST_F(RealPvpRoomsTest, ARoomBattleLeavesBothPlayersRankedStandingAsItWas) {
     const size_t matches = testkit::DevPvpMatchCount(dev);
     const int32_t medals = dev.Account(kAccount)->game.Count(kRealPvpMedal);
     if (ring) {
-      QVRingPvpWindow* wnd = QVRingPvpWindow::Create(nullptr, "Nook", kRing, false);
-      ASSERT_NE(wnd, nullptr);
-      testkit::DevPvpRingReady(dev, kOther, kRing, true);
-      ASSERT_TRUE(Tap(wnd->m_prepareBtn));
+      ASSERT_NE(ReadyInRing(), nullptr);
     } else {
-      const protocol::FriendFightMsg invitation = Invitation();
-      QVPrivatePvpWindow* wnd = QVPrivatePvpWindow::Create(invitation);
-      ASSERT_NE(wnd, nullptr);
-      testkit::DevFriendsAnswer(dev, kOther, invitation.indexId, 7);
-      ASSERT_TRUE(Tap(wnd->m_prepareBtn));
+      ASSERT_NE(ReadyInFriendRoom(Invitation()), nullptr);
     }
     ASSERT_TRUE(Replied(1902));
     ASSERT_EQ(testkit::DevPvpMatchCount(dev), matches + 1);
@@ -350,11 +355,8 @@ TEST_F(RealPvpRoomsTest, FriendRoomEndsOnlyOnTheQuitOfItsOwnInvitation) {
 TEST_F(RealPvpRoomsTest, BothFriendsReadyStartARoomBattleAndTheRoomCountsAgainAfterIt) {
   LogIn();
   WatchLaunch();
-  const protocol::FriendFightMsg invitation = Invitation();
-  QVPrivatePvpWindow* wnd = QVPrivatePvpWindow::Create(invitation);
+  QVPrivatePvpWindow* wnd = ReadyInFriendRoom(Invitation());
   ASSERT_NE(wnd, nullptr);
-  testkit::DevFriendsAnswer(dev, kOther, invitation.indexId, 7);
-  ASSERT_TRUE(Tap(wnd->m_prepareBtn));
   ASSERT_TRUE(Replied(1902));
   ASSERT_TRUE(FramesUntil([&] { return wnd->IsPresenting(); }));
   EXPECT_FALSE(wnd->IsCountingDown());
