@@ -4388,7 +4388,7 @@ TEST_F(PlayerSeesTest, ThePassPagesScrolledByHandSettleOnAPageThatTheLabelNames)
   EXPECT_FALSE(Shows(See(), "Lv.15 ")) << Dump(See());
   ASSERT_TRUE(Press("Tasks")) << Dump(See());
   engine::Engine::RunFor(0.3);
-  ASSERT_TRUE(Press("Get")) << Dump(See());
+  ASSERT_TRUE(Press("Collect")) << Dump(See());
   Answered();
   EXPECT_TRUE(Shows(See(), "Collected")) << "the claimed task: " << Dump(See());
   eyes_->ScrollList(true, &why);
@@ -4405,7 +4405,7 @@ TEST_F(PlayerSeesTest, APassTasksGoLeadsToWhereItIsDone) {
   ASSERT_TRUE(Press("Pass")) << Dump(See());
   Answered();
   ASSERT_TRUE(Press("Tasks")) << Dump(See());
-  ASSERT_TRUE(Press("Right")) << Dump(See());
+  ASSERT_TRUE(Press("Next page")) << Dump(See());
   engine::Engine::RunFor(0.3);
   ASSERT_TRUE(Shows(See(), "Challenge the kings' hall once.")) << Dump(See());
   ASSERT_TRUE(Press("Go#2")) << Dump(See());
