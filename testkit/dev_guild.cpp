@@ -128,6 +128,13 @@ DevGuildMember Me(const DevAccount& acc, int32_t position) {
   return m;
 }
 
+// A dev account's record keeps the guild it is in (the player record's guild
+// name, its guild chat). Needs the server's lock.
+void NameGuildOf(DevServer& s, const std::string& account, const std::string& guild) {
+  if (auto it = s.AccountsLocked().find(account); !account.empty() && it != s.AccountsLocked().end())
+    it->second.guildName = guild;
+}
+
 // The guild of an officer of at least `position`, else nothing.
 DevGuild* Officed(DevGuildWorld& w, const DevAccount& acc, int32_t position) {
   DevGuild* g = w.GuildOf(acc.playerId);
@@ -222,6 +229,7 @@ void DevServer::InstallGuildHandlers() {
     g.id = w.nextGuildId++;
     g.name = name;
     g.members.push_back(Me(acc, 2));
+    acc.guildName = name;
     Log(s, g, acc.playerId, acc.playerName + " founded the guild");
     return ScriptReply::Frames({Frame(req.id, RecordOf(w, acc)), RecordFrame(w, acc),
                                 InfoFrame(s, ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), g), std::move(*paid)});
@@ -335,6 +343,7 @@ void DevServer::InstallGuildHandlers() {
       joined.position = 0;
       g->members.push_back(joined);
       Log(s, *g, a.playerId, a.name + " joined the guild");
+      NameGuildOf(s, a.account, g->name);
       if (!a.account.empty()) {
         DevAccount record;
         record.playerId = a.playerId;
@@ -361,6 +370,7 @@ void DevServer::InstallGuildHandlers() {
       if (me->position == 2 && g->members.size() > 1) return Refuse(req, "Hand over the presidency first.");
       const std::string name = me->name;
       std::erase_if(g->members, [&](const auto& m) { return m.playerId == acc.playerId; });
+      acc.guildName.clear();
       if (g->members.empty()) {
         std::erase_if(w.guilds, [&](const DevGuild& x) { return x.members.empty(); });
       } else {
@@ -398,6 +408,7 @@ void DevServer::InstallGuildHandlers() {
         DevGuildMember gone = *target;
         std::erase_if(g->members, [&](const auto& m) { return m.playerId == gone.playerId; });
         Log(s, *g, gone.playerId, gone.name + " was expelled");
+        NameGuildOf(s, gone.account, {});
         push(gone);
         break;
       }

@@ -28,13 +28,21 @@ protocol::PlayerInfo InfoOf(const DevAccount& a) {
   return p;
 }
 
+// The guild a trainer chats in: the one he is a member of on this server,
+// else the one his record was made with. Needs the server's lock.
+std::string GuildNameOf(DevServer& server, const DevAccount& acc) {
+  if (const DevGuild* g = server.GuildsLocked().GuildOf(acc.playerId)) return g->name;
+  return acc.guildName;
+}
+
 // Queues the line for every recipient. Needs the server's lock.
 void Relay(DevServer& server, const DevAccount& from, DevChatChannel channel, const protocol::ChatMsg& msg,
            std::optional<uint64_t> prevOverride, const std::string& onlyTo = {}) {
+  const std::string guild = channel == DevChatChannel::Guild ? GuildNameOf(server, from) : std::string();
   for (auto& [name, acc] : server.AccountsLocked()) {
     if (acc.playerId == 0 || acc.playerId == from.playerId || acc.userState != 0) continue;
     if (!onlyTo.empty() && name != onlyTo) continue;
-    if (channel == DevChatChannel::Guild && (from.guildName.empty() || acc.guildName != from.guildName)) continue;
+    if (channel == DevChatChannel::Guild && (guild.empty() || GuildNameOf(server, acc) != guild)) continue;
     if (channel == DevChatChannel::Private && acc.playerId != msg.recvID) continue;
     protocol::GetChatSC frame;
     (channel == DevChatChannel::World   ? frame.worldChatList
@@ -72,7 +80,7 @@ ScriptReply SendChat(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   if (!protocol::Decode(req.body, send) || send.chatType < 1 || send.chatType > 3)
     return Bad(req);
   const auto channel = static_cast<DevChatChannel>(send.chatType);
-  if (channel == DevChatChannel::Guild && acc.guildName.empty())
+  if (channel == DevChatChannel::Guild && GuildNameOf(server, acc).empty())
     return Refuse(req, "You are in no guild.");
   std::string text = send.chatStr.value_or("");
   if (acc.social.nextAcceptedText) {

@@ -282,6 +282,56 @@ TEST_F(ChatPanelTest, PrivateAndGuildSendsNeedATargetAndAGuild) {
   Tap(Find(panel, "WorldBtn"));
 }
 
+// Two trainers of the server's guild hear each other on the guild tab: the
+// leader takes in an applicant who played under another guild name before,
+// and each one's guild line reaches the other.
+TEST_F(ChatPanelTest, AGuildLineReachesTheOtherMemberOfTheGuildJoinedOnTheServer) {
+  dev.EditAccount(kOther, [](testkit::DevAccount& a) { a.guildName = "Emberfall"; });
+  const int32_t leader = PlayerId(kOther), applicant = PlayerId(kAccount);
+  dev.EditGuilds([&](testkit::DevGuildWorld& w) {
+    testkit::DevGuild& g = w.guilds.emplace_back();
+    g.id = 7100;
+    g.name = "Emberfall";
+    g.members.push_back({leader, "Orrin", 2, 10, 0, 0, 0, 0, kOther});
+    g.applicants.push_back({applicant, "Quenra", 0, 12, 0, 0, 0, 0, kAccount});
+  });
+  auto as = [&](const char* account, const char* password) {
+    ASSERT_TRUE(testkit::DevClientLogIn(dev, account, password));
+  };
+  as(kOther, "not-a-real-pw-3");
+  protocol::ApplyForAllianceRetCS take;
+  take.targetId = applicant;
+  take.accept = true;
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(9006, take, false);
+  ASSERT_TRUE(Replied(9006));
+  protocol::SendChatCS welcome;
+  welcome.chatStr = "welcome aboard";
+  welcome.chatType = 2;
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(5002, welcome, false);
+  ASSERT_TRUE(Replied(5002));
+
+  as(kAccount, "not-a-real-pw-2");
+  QVChatPanel* panel = Open();
+  ASSERT_TRUE(Heartbeat());
+  engine::Engine::RunFrame();
+  ASSERT_EQ(panel->m_guildChatItemList.size(), 1u);
+  EXPECT_EQ(panel->m_guildChatItemList.back()->GetComponent<QVChatTextItem>()->m_heroname, "Orrin");
+  EXPECT_EQ(Shown(panel->m_guildChatItemList.back()), "welcome aboard");
+
+  Tap(Find(panel, "GuildBtn"));
+  Type(panel->m_guildInputCS.Get(), "glad to be here");
+  Tap(Find(panel, "GuildInput/SendBtn"));
+  ASSERT_TRUE(Replied(5002));
+
+  QVChattingDataMgr::Release();
+  as(kOther, "not-a-real-pw-3");
+  ASSERT_TRUE(Heartbeat());
+  const auto& guild = QVChattingDataMgr::SharedInstance()->GetGuildChattingList();
+  ASSERT_EQ(guild.size(), 1u);
+  EXPECT_EQ(guild.back().chatStr, "glad to be here");
+  EXPECT_EQ(guild.back().playerInfo->name, "Quenra");
+}
+
 TEST_F(ChatPanelTest, ThePrivateChatPopupActsOnItsPlayerAndBlocksOnlyAfterAYes) {
   Texts({{"BLACKLIST", "Block"}, {"YESORNO_BLACK_LIST", "Sure?"}});
   QVChatPanel* panel = Open();
