@@ -318,6 +318,11 @@ void DevServer::InstallGuildHandlers() {
       item.playerName = a.name;
       item.level = a.level;
       item.fightingCapacity = a.fightingCapacity;
+      // An applicant who plays here shows his level and team power as they are now.
+      if (auto acc = s.AccountsLocked().find(a.account); !a.account.empty() && acc != s.AccountsLocked().end()) {
+        item.level = acc->second.level;
+        item.fightingCapacity = DevTrainerPower(acc->second);
+      }
     }
     list.hasData = !list.items.empty();
     return One(Frame(req.id, list));

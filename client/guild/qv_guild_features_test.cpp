@@ -9,6 +9,7 @@
 #include "client/guild/qv_guild_gx_rank_run.h"
 #include "client/guild/qv_guild_rank_mgr.h"
 #include "client/guild/union_data_logic.h"
+#include "testkit/dev_friends.h"
 #include "testkit/fake_providers.h"
 
 namespace {
@@ -208,6 +209,37 @@ TEST_F(GuildFeaturesTest, ApplicationsShowAHundredRowsAndAChangedJoinLevelGoesOn
   ASSERT_EQ(Sent<protocol::SetAllianceJoinLimitCS>(9011).size(), 1u);
   EXPECT_EQ(Sent<protocol::SetAllianceJoinLimitCS>(9011)[0].joinLevel, 21);
   EXPECT_EQ(UnionDataLogic::Instance()->allianceInfoSC().applyLimit, 21);
+}
+
+// An application made while the leader is in the game shows when he next
+// opens the guild window, with the applicant's level and power as they are.
+TEST_F(GuildFeaturesTest, ANewApplicationShowsOnTheNextOpeningWithTheApplicantsPower) {
+  InGuild(2, [](DevGuild& g) { g.applicants = {Member(501, "Quill", 0)}; });
+  OpenAs();
+  Tap("Body/YesGuild/Button/GuildApplicationBtn");
+  engine::GameObject* grid = Find("Body/NoGuild/QVScrollViewY(Clone)/Grid", "QVGuildApplication");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->childCount(), 1u);
+  Tap("Body/CloseButton", "QVGuildApplication");
+  ASSERT_TRUE(Idle());
+
+  const testkit::DevAccount applicant = *dev.Account("quenra");
+  ASSERT_GT(testkit::DevTrainerPower(applicant), 0);
+  dev.EditGuilds([&](DevGuildWorld& w) {
+    DevGuildMember a = Member(applicant.playerId, applicant.playerName, 0);  // as it was when she applied
+    a.account = "quenra";
+    w.guilds[0].applicants.push_back(a);
+  });
+  Tap("Body/YesGuildPart2/CloseButton");
+  ASSERT_TRUE(Idle());
+  QVUISystem::Instance()->ShowUI("QVGuild");
+  ASSERT_TRUE(Idle());
+  Tap("Body/YesGuild/Button/GuildApplicationBtn");
+  grid = Find("Body/NoGuild/QVScrollViewY(Clone)/Grid", "QVGuildApplication");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->childCount(), 2u);
+  EXPECT_EQ(Text(grid->FindChild("2"), "Name"), applicant.playerName);
+  EXPECT_EQ(Text(grid->FindChild("2"), "Flighting"), std::to_string(testkit::DevTrainerPower(applicant)));
 }
 
 TEST_F(GuildFeaturesTest, ApplicationRowsButtonsLevelBoundsAndRedPoints) {
