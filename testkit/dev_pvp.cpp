@@ -39,6 +39,7 @@ protocol::PVPPlayer DevPvpSeasonPlayer(const DevAccount& acc) {
   p.pvpLevel = acc.pvp.season.level;
   p.pvpWinStreak = acc.pvp.season.winTimes;
   p.modelName = acc.pvp.modelName;
+  p.fightingCapacity = DevTrainerPower(acc);  // a battle's player is given his team's instead
   return p;
 }
 

@@ -402,6 +402,25 @@ TEST_F(InteractionTest, TheRingListPagesHidesSpareRowsAndFollowsOtherTrainersRin
   EXPECT_EQ(shown(), std::vector<std::string>{});
 }
 
+// A ring's row shows its owner's team power.
+TEST_F(InteractionTest, ARingRowShowsItsOwnersPower) {
+  // A partner for the owner: the server reckons its power.
+  dev.EditAccount(kOther, [](testkit::DevAccount& acc) {
+    protocol::Card& card = acc.game.creatures.emplace_back();
+    card.id = 90001;
+    card.cardId = 1004;
+  });
+  const int32_t power = testkit::DevTrainerPower(*dev.Account(kOther));
+  ASSERT_GT(power, 0);
+  testkit::DevFriendsOpenRing(dev, kOther, "Fern Court", "");
+  QVFriendFightWindow* wnd = QVFriendFightWindow::Create();
+  ASSERT_NE(wnd, nullptr);
+  Tap(wnd->gameObject()->Find("ArenaFightBtn"));
+  ASSERT_TRUE(Replied(5250));
+  ASSERT_FALSE(wnd->m_ArenaFightItemList.empty());
+  EXPECT_EQ(Text(wnd->m_ArenaFightItemList.front().Get(), "Fighting"), std::to_string(power));
+}
+
 TEST_F(InteractionTest, TheRingDialogCapsLevelsAndReadsNonNumbersAsZero) {
   QVArenaHandleWindow* dialog = QVArenaHandleWindow::Create(QVArenaHandleWindow::HandleType::Create, 0, true);
   ASSERT_NE(dialog, nullptr);
