@@ -267,6 +267,12 @@ std::string GameSpelling(const std::string& words) {
 
 bool Shown(const uikit::UILabel* label);
 
+// The label of `go` when it shows words, as a caption must; null otherwise.
+const uikit::UILabel* ShownWords(const engine::GameObject* go) {
+  const auto* label = go->GetComponent<uikit::UILabel>();
+  return label && Shown(label) && !label->plainText().empty() && !IsBareFigure(label->plainText()) ? label : nullptr;
+}
+
 // The caption's name of a figure a layout names after it with "Num"
 // ("MapHomeNum" beside "MapHome"); empty for any other name.
 std::string NumberedStem(const std::string& figure) {
@@ -298,9 +304,7 @@ const uikit::UILabel* CaptionBeside(const uikit::UILabel* label) {
   for (const std::string& name : {own + "Caption", stem + "Caption", std::string("Caption"), titled, NumberedStem(own)})
     for (const engine::GameObject* c : holder->children())
       if (c != label->gameObject() && !name.empty() && c->name() == name)
-        if (const auto* caption = c->GetComponent<uikit::UILabel>(); caption && Shown(caption) && !caption->plainText().empty() &&
-                                                                     !IsBareFigure(caption->plainText()))
-          return caption;
+        if (const auto* caption = ShownWords(c)) return caption;
   return nullptr;
 }
 
@@ -312,9 +316,7 @@ const uikit::UILabel* WordsCaption(const uikit::UILabel* label) {
   for (int up = 0; up < 3 && at && at->parent(); ++up, at = at->parent())
     for (const engine::GameObject* c : at->parent()->children())
       if (c != at && (c->name() == at->name() + "Caption" || (up == 0 && !stem.empty() && c->name() == stem)))
-        if (const auto* caption = c->GetComponent<uikit::UILabel>(); caption && Shown(caption) && !caption->plainText().empty() &&
-                                                                     !IsBareFigure(caption->plainText()))
-          return caption;
+        if (const auto* caption = ShownWords(c)) return caption;
   return nullptr;
 }
 
